@@ -1,0 +1,32 @@
+#pragma once
+
+#include "common/real_rect.h"
+#include "common/vector2.h"
+#include "kivra/world/step_timer.h"
+
+// What all critters of one document share. The time step is not a constant: it is the
+// measured real duration of a world step times the run speed, so a world runs at a fixed
+// multiple of real time however fast the machine steps it.
+class World {
+public:
+    World(const RealRect& bounds_, double dt_, double runSpeed_, int wrap_)
+        : bounds(bounds_), dt(dt_), runSpeed(runSpeed_), wrap(wrap_) {}
+
+    // Called once per world step after the critters moved; a finished measurement sets dt.
+    void Tick() {
+        if (timer.Tick()) dt = timer.secondsPerStep * runSpeed;
+    }
+    // Takes effect at once: dt follows from the last measurement.
+    void SetRunSpeed(double v) {
+        runSpeed = v;
+        dt = timer.secondsPerStep * v;
+    }
+    void RestartTiming() { timer.Restart(); }
+
+    RealRect bounds;
+    double dt;        // simulated seconds per world step
+    double runSpeed;  // multiple of real time; negative runs backwards
+    int wrap;         // nonzero: leave one edge, enter at the opposite; zero: bounce
+    Vector2 cursor;   // world point the mouse set last
+    StepTimer timer{10};
+};

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "platform/gfx/color.h"
+
+// A picture in memory: width x height pixels of 1, 4, 8, 16, 24 or 32 bits, rows stored top
+// row first, each row padded to a multiple of 4 bytes.
+//
+// Pixel formats, per row from the left:
+//   1, 4, 8  palette indices, most significant bits first within a byte
+//   16       little-endian 5-5-5: blue in bits 0-4, green 5-9, red 10-14
+//   24       bytes blue, green, red
+//   32       the display format: one Color per pixel (red in the low byte)
+// Bitmaps of 8 bits and fewer carry a palette of 2^bits colours (black until set).
+class Bitmap {
+public:
+    // Largest picture the program makes or reads: 256 megapixels.
+    static constexpr std::int64_t kMaxPixels = std::int64_t{1} << 28;
+
+    // A zero-filled bitmap, or nullptr when the size is negative, beyond kMaxPixels, the bit
+    // count is not one of the six, or the memory cannot be had.
+    static std::unique_ptr<Bitmap> Create(int width, int height, int bitCount);
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    int BitCount() const { return bitCount_; }
+    // Bytes per row including the padding.
+    int Stride() const { return stride_; }
+    static std::int64_t StrideFor(int width, int bitCount) {
+        return ((static_cast<std::int64_t>(width) * bitCount + 31) / 32) * 4;
+    }
+
+    std::uint8_t* Scanline(int y) {
+        assert(y >= 0 && y < height_);
+        return pixels_.data() + static_cast<std::size_t>(y) * stride_;
+    }
+    const std::uint8_t* Scanline(int y) const {
+        assert(y >= 0 && y < height_);
+        return pixels_.data() + static_cast<std::size_t>(y) * stride_;
+    }
+    // Row y of a 32-bit bitmap as colours.
+    Color* Row32(int y) {
+        assert(bitCount_ == 32);
+        return reinterpret_cast<Color*>(Scanline(y));
+    }
+    const Color* Row32(int y) const {
+        assert(bitCount_ == 32);
+        return reinterpret_cast<const Color*>(Scanline(y));
+    }
+
+    // 2^bits entries for 8 bits and fewer; empty otherwise.
+    std::span<Color> Palette() { return palette_; }
+    std::span<const Color> Palette() const { return palette_; }
+
+    // The colour of a pixel in any format (through the palette for 8 bits and fewer).
+    // Coordinates must lie inside.
+    Color PixelColor(int x, int y) const;
+
+private:
+    Bitmap() = default;
+
+    int width_ = 0;
+    int height_ = 0;
+    int bitCount_ = 32;
+    int stride_ = 0;
+    std::vector<std::uint8_t> pixels_;
+    std::vector<Color> palette_;
+};
