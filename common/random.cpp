@@ -15,7 +15,8 @@ std::uint32_t g_counter = 0;  // wraps on overflow
 }  // namespace
 
 std::uint32_t SeedRandom(std::uint32_t s) {
-    if (s == 0) return NextRandom();
+    if (s == 0)
+        return NextRandom();
     g_state = s;
     g_counter = 0;
     return s;
@@ -29,7 +30,9 @@ std::uint32_t NextRandom() {
     return next;
 }
 
-void SeedRandomFromTime() { SeedRandom(static_cast<std::uint32_t>(CalendarSeconds())); }
+void SeedRandomFromTime() {
+    SeedRandom(static_cast<std::uint32_t>(CalendarSeconds()));
+}
 
 double Random01() {
     NextRandom();
@@ -38,7 +41,9 @@ double Random01() {
     return static_cast<double>(v) * 2.3283064370807974e-10;
 }
 
-double RandomSigned() { return 2.0 * Random01() - 1.0; }
+double RandomSigned() {
+    return 2.0 * Random01() - 1.0;
+}
 
 double RandomRange(double a, double b) {
     double u = Random01();
@@ -65,4 +70,6 @@ Vector2 RandomDirection() {
     return v;
 }
 
-RandomState GetRandomState() { return {g_state, g_counter}; }
+RandomState GetRandomState() {
+    return {g_state, g_counter};
+}

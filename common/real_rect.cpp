@@ -6,8 +6,10 @@
 #include "common/random.h"
 
 RealRect::RealRect(double loX, double loY, double hiX, double hiY) : lo(loX, loY), hi(hiX, hiY) {
-    if (lo.x > hi.x) std::swap(lo.x, hi.x);
-    if (lo.y > hi.y) std::swap(lo.y, hi.y);
+    if (lo.x > hi.x)
+        std::swap(lo.x, hi.x);
+    if (lo.y > hi.y)
+        std::swap(lo.y, hi.y);
 }
 
 Vector2 RealRect::RandomPoint() const {
@@ -61,9 +63,13 @@ int RealRect::Clamp(Vector2& p) const {
 
 int RealRect::Bounce(Vector2& p, Vector2& direction) const {
     int flags = Clamp(p);
-    if (flags & EDGE_LEFT) direction.x = std::fabs(direction.x);
-    if (flags & EDGE_RIGHT) direction.x = -std::fabs(direction.x);
-    if (flags & EDGE_TOP) direction.y = -std::fabs(direction.y);
-    if (flags & EDGE_BOTTOM) direction.y = std::fabs(direction.y);
+    if (flags & EDGE_LEFT)
+        direction.x = std::fabs(direction.x);
+    if (flags & EDGE_RIGHT)
+        direction.x = -std::fabs(direction.x);
+    if (flags & EDGE_TOP)
+        direction.y = -std::fabs(direction.y);
+    if (flags & EDGE_BOTTOM)
+        direction.y = std::fabs(direction.y);
     return flags;
 }

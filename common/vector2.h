@@ -27,7 +27,8 @@ struct Vector2 {
     // Divisors closer to zero than 0.00001 are replaced by +-0.00001 (zero counts as positive),
     // so a division never produces an infinity.
     Vector2& operator/=(double d) {
-        if (std::fabs(d) < 0.00001) d = d >= 0.0 ? 0.00001 : -0.00001;
+        if (std::fabs(d) < 0.00001)
+            d = d >= 0.0 ? 0.00001 : -0.00001;
         x /= d;
         y /= d;
         return *this;
@@ -61,8 +62,18 @@ struct Vector2 {
     }
 };
 
-inline Vector2 operator+(const Vector2& a, const Vector2& b) { return {a.x + b.x, a.y + b.y}; }
-inline Vector2 operator-(const Vector2& a, const Vector2& b) { return {a.x - b.x, a.y - b.y}; }
-inline Vector2 operator-(const Vector2& v) { return {-v.x, -v.y}; }
-inline Vector2 operator*(const Vector2& v, double k) { return {k * v.x, k * v.y}; }
-inline Vector2 operator*(double k, const Vector2& v) { return {k * v.x, k * v.y}; }
+inline Vector2 operator+(const Vector2& a, const Vector2& b) {
+    return {a.x + b.x, a.y + b.y};
+}
+inline Vector2 operator-(const Vector2& a, const Vector2& b) {
+    return {a.x - b.x, a.y - b.y};
+}
+inline Vector2 operator-(const Vector2& v) {
+    return {-v.x, -v.y};
+}
+inline Vector2 operator*(const Vector2& v, double k) {
+    return {k * v.x, k * v.y};
+}
+inline Vector2 operator*(double k, const Vector2& v) {
+    return {k * v.x, k * v.y};
+}

@@ -55,7 +55,8 @@ bool WorldWindow::WorldToPixel(double x, double y, int& px, int& py) const {
     double fx = x * scaleX + offsetX;
     double fy = offsetY - y * scaleY;
     // Written so that NaN also fails: only values within the range pass.
-    if (!(fx <= 32000.0 && fy <= 32000.0 && fx >= -32000.0 && fy >= -32000.0)) return false;
+    if (!(fx <= 32000.0 && fy <= 32000.0 && fx >= -32000.0 && fy >= -32000.0))
+        return false;
     px = static_cast<int>(fx);
     py = static_cast<int>(fy);
     return true;

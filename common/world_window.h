@@ -7,7 +7,7 @@
 // keepAspect is set, in which case both take the smaller one so world circles stay circles.
 // Every change of size, rectangle, keepAspect or zoom recomputes scales and offsets.
 class WorldWindow {
-public:
+  public:
     WorldWindow(double halfWidth, double halfHeight, int pixelWidth = 600, int pixelHeight = 480);
 
     void SetPixelSize(int w, int h);
@@ -43,6 +43,6 @@ public:
     double offsetY = 0.0;
     int keepAspect = 0;
 
-private:
+  private:
     void RecomputeScales();
 };

@@ -8,9 +8,11 @@ void StepTimer::Restart() {
 }
 
 bool StepTimer::Tick() {
-    if (count >= period) return false;
+    if (count >= period)
+        return false;
     count += 1;
-    if (count < period) return false;
+    if (count < period)
+        return false;
     secondsPerStep = (MillisecondsSinceStart() - startClock) * 0.001 / period;
     return true;
 }

@@ -3,7 +3,7 @@
 // Measures the real seconds a world step takes, once per restart: over the `period` steps
 // that follow a Restart, then it stays finished until the next Restart.
 class StepTimer {
-public:
+  public:
     explicit StepTimer(int period_) : period(period_) {}
 
     // startClock = now, count = 0.
@@ -12,8 +12,8 @@ public:
     // secondsPerStep has just been measured.
     bool Tick();
 
-    int count = 0;                  // steps since the last restart; stops at period
-    int period;                     // steps measured over
-    double secondsPerStep = 0.01;   // last measurement
-    long startClock = 0;            // milliseconds since process start at the last restart
+    int count = 0;                 // steps since the last restart; stops at period
+    int period;                    // steps measured over
+    double secondsPerStep = 0.01;  // last measurement
+    long startClock = 0;           // milliseconds since process start at the last restart
 };

@@ -8,13 +8,14 @@
 // measured real duration of a world step times the run speed, so a world runs at a fixed
 // multiple of real time however fast the machine steps it.
 class World {
-public:
+  public:
     World(const RealRect& bounds_, double dt_, double runSpeed_, int wrap_)
         : bounds(bounds_), dt(dt_), runSpeed(runSpeed_), wrap(wrap_) {}
 
     // Called once per world step after the critters moved; a finished measurement sets dt.
     void Tick() {
-        if (timer.Tick()) dt = timer.secondsPerStep * runSpeed;
+        if (timer.Tick())
+            dt = timer.secondsPerStep * runSpeed;
     }
     // Takes effect at once: dt follows from the last measurement.
     void SetRunSpeed(double v) {

@@ -6,15 +6,17 @@
 namespace {
 
 class SystemClock final : public ClockSource {
-public:
+  public:
     long MillisecondsSinceStart() override {
         auto elapsed = std::chrono::steady_clock::now() - start_;
         return static_cast<long>(
             std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
     }
-    std::int64_t CalendarSeconds() override { return static_cast<std::int64_t>(std::time(nullptr)); }
+    std::int64_t CalendarSeconds() override {
+        return static_cast<std::int64_t>(std::time(nullptr));
+    }
 
-private:
+  private:
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
@@ -30,5 +32,9 @@ ClockSource* SetClockSource(ClockSource* source) {
     return previous;
 }
 
-long MillisecondsSinceStart() { return g_clock->MillisecondsSinceStart(); }
-std::int64_t CalendarSeconds() { return g_clock->CalendarSeconds(); }
+long MillisecondsSinceStart() {
+    return g_clock->MillisecondsSinceStart();
+}
+std::int64_t CalendarSeconds() {
+    return g_clock->CalendarSeconds();
+}

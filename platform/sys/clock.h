@@ -7,7 +7,7 @@
 // time in whole seconds.
 
 class ClockSource {
-public:
+  public:
     virtual ~ClockSource() = default;
     virtual long MillisecondsSinceStart() = 0;
     virtual std::int64_t CalendarSeconds() = 0;
@@ -21,7 +21,7 @@ std::int64_t CalendarSeconds();
 
 // A clock that tests set by hand. Installs itself while it lives.
 class ManualClock final : public ClockSource {
-public:
+  public:
     ManualClock() : previous_(SetClockSource(this)) {}
     ~ManualClock() override { SetClockSource(previous_); }
     ManualClock(const ManualClock&) = delete;
@@ -33,6 +33,6 @@ public:
     long milliseconds = 0;
     std::int64_t calendarSeconds = 0;
 
-private:
+  private:
     ClockSource* previous_;
 };

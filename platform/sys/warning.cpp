@@ -5,7 +5,7 @@
 namespace {
 
 class StderrWarningSink final : public WarningSink {
-public:
+  public:
     void Warning(std::string_view caption, std::string_view text) override {
         std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(caption.size()), caption.data(),
                      static_cast<int>(text.size()), text.data());
@@ -25,12 +25,18 @@ WarningSink* SetWarningSink(WarningSink* sink) {
     return previous;
 }
 
-void ShowWarning(std::string_view caption, std::string_view text) { g_sink->Warning(caption, text); }
+void ShowWarning(std::string_view caption, std::string_view text) {
+    g_sink->Warning(caption, text);
+}
 
 void ShowFatal(std::string_view caption, std::string_view text) {
     g_fatalRequested = true;
     g_sink->Fatal(caption, text);
 }
 
-bool FatalRequested() { return g_fatalRequested; }
-void ClearFatalRequest() { g_fatalRequested = false; }
+bool FatalRequested() {
+    return g_fatalRequested;
+}
+void ClearFatalRequest() {
+    g_fatalRequested = false;
+}

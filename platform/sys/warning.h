@@ -9,7 +9,7 @@
 // "caption: text" to standard error.
 
 class WarningSink {
-public:
+  public:
     virtual ~WarningSink() = default;
     // Shows the box and returns when the user has closed it; the caller goes on.
     virtual void Warning(std::string_view caption, std::string_view text) = 0;

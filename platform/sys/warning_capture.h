@@ -8,7 +8,7 @@
 // Records every warning and fatal box shown while it lives, instead of showing them.
 // Tests use it to check which messages an operation reports.
 class WarningCapture final : public WarningSink {
-public:
+  public:
     struct Entry {
         std::string caption;
         std::string text;
@@ -33,6 +33,6 @@ public:
 
     std::vector<Entry> entries;
 
-private:
+  private:
     WarningSink* previous_;
 };
