@@ -1,0 +1,19 @@
+#pragma once
+
+// Sizes of the screen the programs size their full-screen canvases by, in pixels.
+// The desktop programs fill them from the primary screen at start; the headless defaults are
+// a 1024 x 768 screen whose maximised window client is 1024 x 742 with a 19-pixel menu bar,
+// so a full-screen canvas (client less one menu bar) is 1024 x 723. The batch programs set
+// them from their --size option.
+struct ScreenMetrics {
+    int screenWidth = 1024;  // whole screen
+    int screenHeight = 768;
+    int fullScreenClientWidth = 1024;  // client area of a maximised top-level window
+    int fullScreenClientHeight = 742;
+    int menuBarHeight = 19;
+    int borderWidth = 1;
+    int borderHeight = 1;
+};
+
+const ScreenMetrics& GetScreenMetrics();
+void SetScreenMetrics(const ScreenMetrics& metrics);
