@@ -1,0 +1,167 @@
+#include "kivra/world/critter_list.h"
+
+#include <cassert>
+
+#include "platform/sys/warning.h"
+
+namespace {
+
+Critter* AsPointer(Critter* critter) {
+    return critter;
+}
+Critter* AsPointer(const std::unique_ptr<Critter>& critter) {
+    return critter.get();
+}
+
+// Self is skipped wherever it stands among the candidates, so the result is never self.
+// Of candidates at the same distance the earlier one wins.
+template <class Candidates>
+Critter* NearestAmong(const CritterList& list, const Critter& self, const Candidates& candidates) {
+    std::size_t n = candidates.size();
+    std::size_t k = 0;
+    while (k < n && AsPointer(candidates[k]) == &self)
+        ++k;
+    if (k == n)
+        return nullptr;
+    Critter* best = AsPointer(candidates[k]);
+    double bestDistance = list.Distance(*best, self);
+    for (++k; k < n; ++k) {
+        Critter* c = AsPointer(candidates[k]);
+        if (c == &self)
+            continue;
+        double d = list.Distance(*c, self);
+        if (d < bestDistance) {
+            best = c;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+bool CritterList::IsElement(const Critter& critter) const {
+    return critter.list == this && critter.index >= 0 && critter.index < Count() &&
+           elements_[static_cast<std::size_t>(critter.index)].get() == &critter;
+}
+
+Critter* CritterList::Add(std::unique_ptr<Critter> critter) {
+    if (critter == nullptr)
+        return nullptr;
+    if (IsElement(*critter))
+        return critter.release();  // already owned by elements_
+    int n = Count() + 1;
+    // Everything that can fail comes first, so a failed Add leaves the elements as they were.
+    elements_.reserve(static_cast<std::size_t>(n));
+    separations_.Reset(n, Separation{});
+    scores_.Reset(n, 0);
+    Critter* added = critter.get();
+    elements_.push_back(std::move(critter));
+    added->list = this;
+    added->index = n - 1;
+    if (focus_ == nullptr)
+        focus_ = added;
+    return added;
+}
+
+Critter* CritterList::operator()(int i) const {
+    if (i < 0 || i >= Count()) {
+        ShowWarning("CRITTER", "Parenthesis operator out of range in CritterList");
+        return elements_.empty() ? nullptr : elements_.front().get();
+    }
+    return elements_[static_cast<std::size_t>(i)].get();
+}
+
+void CritterList::SetFocus(Critter* critter) {
+    assert(critter == nullptr || IsElement(*critter));
+    focus_ = critter;
+}
+
+void CritterList::SetWorld(World& world) {
+    for (auto& critter : elements_)
+        critter->world = &world;
+}
+
+void CritterList::RandomizeAll() {
+    for (auto& critter : elements_)
+        critter->Randomize();
+}
+
+void CritterList::UpdateSeparations() {
+    int n = Count();
+    for (int i = 1; i < n; ++i) {
+        const Vector2& pi = elements_[static_cast<std::size_t>(i)]->position;
+        for (int j = 0; j < i; ++j) {
+            Vector2 off = elements_[static_cast<std::size_t>(j)]->position - pi;
+            double d = off.Length();
+            separations_.At(i, j) = {d, off};
+            separations_.At(j, i) = {d, -off};
+        }
+    }
+}
+
+bool CritterList::HandleContacts() {
+    bool touched = false;
+    int n = Count();
+    for (int i = 1; i < n; ++i) {
+        Critter& ci = *elements_[static_cast<std::size_t>(i)];
+        for (int j = 0; j < i; ++j) {
+            Critter& cj = *elements_[static_cast<std::size_t>(j)];
+            if (separations_.At(i, j).distance <= ci.radius + cj.radius) {
+                ci.Touch(cj);
+                cj.Touch(ci);
+                touched = true;
+            }
+        }
+    }
+    return touched;
+}
+
+void CritterList::StepAll() {
+    for (auto& critter : elements_) {
+        if (critter->active)
+            critter->Update();
+    }
+}
+
+void CritterList::DrawAll(Dc& canvas, const WorldWindow& window) {
+    for (auto& critter : elements_) {
+        if (critter->active)
+            critter->Draw(canvas, window);
+    }
+}
+
+void CritterList::RescaleSprites(double sx, double sy) {
+    for (auto& critter : elements_)
+        critter->SetSpriteScale(sx, sy);
+}
+
+double CritterList::Distance(const Critter& a, const Critter& b) const {
+    assert(IsElement(a) && IsElement(b));
+    return separations_.At(a.index, b.index).distance;
+}
+
+Vector2 CritterList::Offset(const Critter& a, const Critter& b) const {
+    assert(IsElement(a) && IsElement(b));
+    return separations_.At(a.index, b.index).offset;
+}
+
+int CritterList::Score(const Critter& a, const Critter& b) const {
+    assert(IsElement(a) && IsElement(b));
+    return scores_.At(a.index, b.index);
+}
+
+void CritterList::SetScore(int a, int b, int value) {
+    bool inRange = a >= 0 && a < Count() && b >= 0 && b < Count();
+    assert(inRange);
+    if (inRange)
+        scores_.At(a, b) = value;
+}
+
+Critter* CritterList::Nearest(const Critter& self, const CritterLinks& candidates) const {
+    return NearestAmong(*this, self, candidates);
+}
+
+Critter* CritterList::NearestOfAll(const Critter& self) const {
+    return NearestAmong(*this, self, elements_);
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "common/vector2.h"
+#include "kivra/world/critter.h"
+#include "kivra/world/pair_table.h"
+
+class Dc;
+class World;
+class WorldWindow;
+
+// All critters of one document's world, in a fixed order, owned. Element i has index i, its
+// row and column in the separation and score tables.
+//
+// A world step is these passes, run by the document in this order:
+//   UpdateSeparations, HandleContacts, StepAll, (the world's Tick, the background), DrawAll.
+// The chasers' searches in StepAll therefore use the positions from before anyone moved,
+// while the spring and gravity kinds read their partners' live positions. Once the list is
+// built, a step allocates nothing: the tables are reallocated only by Add.
+class CritterList {
+  public:
+    CritterList() = default;
+    CritterList(const CritterList&) = delete;
+    CritterList& operator=(const CritterList&) = delete;
+
+    // Takes ownership and appends; returns the element. A critter that already is an element
+    // is left where it is and the list keeps its one ownership of it (the pointer handed in
+    // is released, not freed). The first critter added becomes the focus. Grows both tables
+    // to n by n: every separation to (0, (1, 0)) until the next refresh, every score to 0,
+    // so scores are set after the last Add. A null critter is ignored.
+    Critter* Add(std::unique_ptr<Critter> critter);
+
+    int Count() const { return static_cast<int>(elements_.size()); }
+
+    // Element i. An index outside [0, count) is a programming error: it shows the warning
+    // "Parenthesis operator out of range in CritterList" (caption "CRITTER") and yields
+    // element 0, or null when the list is empty.
+    Critter* operator()(int i) const;
+
+    // The critter whose score the Score dialog shows: the first one added unless set.
+    Critter* Focus() const { return focus_; }
+    // Only an element of this list (or null) can be the focus.
+    void SetFocus(Critter* critter);
+
+    void SetWorld(World& world);
+    // Randomize on every critter, in list order.
+    void RandomizeAll();
+
+    // Pass 1: distance and offset of every pair from the current positions; each pair's
+    // square root is taken once and shared by both directions.
+    void UpdateSeparations();
+    // Pass 2: each unordered pair once (larger index first) whose distance is at most the sum
+    // of the radii touches both ways, i then j. Active flags are not consulted and nothing
+    // separates the pair, so an overlap of k steps scores k times. True when any pair touched.
+    bool HandleContacts();
+    // Pass 3: Update on every active critter, in list order.
+    void StepAll();
+    // Draw on every active critter, in list order, so later critters cover earlier ones.
+    void DrawAll(Dc& canvas, const WorldWindow& window);
+    // SetSpriteScale on every critter, active or not.
+    void RescaleSprites(double sx, double sy);
+
+    // Lookups in the tables as of the last refresh; both critters must be elements.
+    double Distance(const Critter& a, const Critter& b) const;
+    Vector2 Offset(const Critter& a, const Critter& b) const;  // from a toward b
+    int Score(const Critter& a, const Critter& b) const;
+    // Entry (a, b) of the score table, by indices.
+    void SetScore(int a, int b, int value);
+
+    // The candidate nearest to self, never self itself; ties keep the earlier candidate.
+    // Null when there is no candidate other than self.
+    Critter* Nearest(const Critter& self, const CritterLinks& candidates) const;
+    // Nearest with every element as a candidate.
+    Critter* NearestOfAll(const Critter& self) const;
+
+    const SeparationTable& Separations() const { return separations_; }
+    const ScoreTable& Scores() const { return scores_; }
+
+  private:
+    bool IsElement(const Critter& critter) const;
+
+    std::vector<std::unique_ptr<Critter>> elements_;
+    Critter* focus_ = nullptr;
+    SeparationTable separations_;
+    ScoreTable scores_;
+};
