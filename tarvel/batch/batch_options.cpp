@@ -1,0 +1,295 @@
+#include "tarvel/batch/batch_options.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+#include <utility>
+
+#include "tarvel/clock/hand.h"
+#include "tarvel/clock/presets.h"
+
+namespace {
+
+// The whole text as a number: no sign prefix '+', no spaces, nothing left over, in range.
+// Doubles also take "inf" and "nan": the clock's clamps decide what they become.
+template <typename T>
+bool ParseNumber(std::string_view text, T& out) {
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, out);
+    return !text.empty() && result.ec == std::errc() && result.ptr == end;
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) {
+            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        };
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+bool ParsePreset(std::string_view text, int& index) {
+    if (ParseNumber(text, index))
+        return index >= 0 && index < kPresetCount;
+    for (int i = 0; i < kPresetCount; ++i) {
+        if (EqualsIgnoringCase(text, kPresetNames[i])) {
+            index = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+// A number 0 ... 31, or flag names joined by '+'.
+bool ParseRandomizeFlags(std::string_view text, int& flags) {
+    if (ParseNumber(text, flags))
+        return flags >= 0 && flags <= 31;
+    struct Name {
+        std::string_view name;
+        int flag;
+    };
+    static constexpr Name kNames[] = {{"count", RANDOM_HAND_COUNT},
+                                      {"colors", RANDOM_COLORS},
+                                      {"rates", RANDOM_RATES},
+                                      {"lengths", RANDOM_LENGTHS},
+                                      {"phases", RANDOM_PHASES}};
+    flags = 0;
+    while (true) {
+        const std::size_t plus = text.find('+');
+        const std::string_view part = text.substr(0, plus);
+        bool known = false;
+        for (const Name& n : kNames) {
+            if (EqualsIgnoringCase(part, n.name)) {
+                flags |= n.flag;
+                known = true;
+            }
+        }
+        if (!known)
+            return false;
+        if (plus == std::string_view::npos)
+            return true;
+        text.remove_prefix(plus + 1);
+    }
+}
+
+bool ParseSize(std::string_view text, int& width, int& height) {
+    const std::size_t x = text.find_first_of("xX");
+    if (x == std::string_view::npos)
+        return false;
+    return ParseNumber(text.substr(0, x), width) && ParseNumber(text.substr(x + 1), height) &&
+           width >= 1 && width <= kMaxBatchPixelSize && height >= 1 && height <= kMaxBatchPixelSize;
+}
+
+bool ParseZoom(std::string_view text, BatchAction& action) {
+    const std::size_t first = text.find(',');
+    if (first == std::string_view::npos)
+        return false;
+    const std::size_t second = text.find(',', first + 1);
+    if (second == std::string_view::npos)
+        return false;
+    return ParseNumber(text.substr(0, first), action.px) &&
+           ParseNumber(text.substr(first + 1, second - first - 1), action.py) &&
+           ParseNumber(text.substr(second + 1), action.value) && std::isfinite(action.value) &&
+           action.value > 0.0;
+}
+
+bool ParseOnOff(std::string_view text, int& flag) {
+    if (text == "on") {
+        flag = 1;
+        return true;
+    }
+    if (text == "off") {
+        flag = 0;
+        return true;
+    }
+    return false;
+}
+
+// How the value of each option is read.
+enum class ValueType {
+    kNone,
+    kSeed,
+    kSize,
+    kInt,
+    kCount,  // int >= 0
+    kDouble,
+    kPreset,
+    kFlags,
+    kOnOff,
+    kZoom,
+    kPath,
+};
+
+struct OptionInfo {
+    std::string_view name;
+    ValueType type;
+    BatchActionKind kind;  // the action made; not used by --seed and --size
+    const char* expected;  // what a good value looks like, for the message
+};
+
+constexpr OptionInfo kOptions[] = {
+    {"--seed", ValueType::kSeed, BatchActionKind::kFit, "an integer 0 ... 4294967295"},
+    {"--size", ValueType::kSize, BatchActionKind::kFit, "WxH, each 1 ... 16384"},
+    {"--hands", ValueType::kInt, BatchActionKind::kHands, "an integer"},
+    {"--preset", ValueType::kPreset, BatchActionKind::kPreset, "a preset name or an index 0 ... 6"},
+    {"--randomize", ValueType::kFlags, BatchActionKind::kRandomize,
+     "0 ... 31 or names joined by '+': count, colors, rates, lengths, phases"},
+    {"--permute", ValueType::kNone, BatchActionKind::kPermute, ""},
+    {"--time-step", ValueType::kDouble, BatchActionKind::kTimeStep, "a number"},
+    {"--select", ValueType::kInt, BatchActionKind::kSelect, "an integer"},
+    {"--length", ValueType::kDouble, BatchActionKind::kLength, "a number"},
+    {"--rate", ValueType::kDouble, BatchActionKind::kRate, "a number"},
+    {"--phase", ValueType::kDouble, BatchActionKind::kPhase, "a number"},
+    {"--keep-aspect", ValueType::kOnOff, BatchActionKind::kKeepAspect, "on or off"},
+    {"--fit", ValueType::kNone, BatchActionKind::kFit, ""},
+    {"--zoom", ValueType::kZoom, BatchActionKind::kZoom,
+     "PX,PY,FACTOR with integer pixels and a factor above 0"},
+    {"--steps", ValueType::kCount, BatchActionKind::kSteps, "an integer 0 or more"},
+    {"--state", ValueType::kPath, BatchActionKind::kState, "a file name or '-'"},
+};
+
+const OptionInfo* FindOption(std::string_view name) {
+    for (const OptionInfo& option : kOptions) {
+        if (option.name == name)
+            return &option;
+    }
+    return nullptr;
+}
+
+// Reads value into options: --seed and --size set how the clock is made, every other
+// option appends its action.
+bool ApplyValue(const OptionInfo& info, std::string_view value, BatchOptions& options) {
+    if (info.type == ValueType::kSeed) {
+        std::uint32_t seed = 0;
+        if (!ParseNumber(value, seed))
+            return false;
+        options.seed = seed;
+        return true;
+    }
+    if (info.type == ValueType::kSize)
+        return ParseSize(value, options.width, options.height);
+
+    BatchAction action{info.kind, 0, 0.0, 0, 0, {}};
+    bool ok = true;
+    switch (info.type) {
+        case ValueType::kNone:
+            break;
+        case ValueType::kInt:
+            ok = ParseNumber(value, action.integer);
+            break;
+        case ValueType::kCount:
+            ok = ParseNumber(value, action.integer) && action.integer >= 0;
+            break;
+        case ValueType::kDouble:
+            ok = ParseNumber(value, action.value);
+            break;
+        case ValueType::kPreset:
+            ok = ParsePreset(value, action.integer);
+            break;
+        case ValueType::kFlags:
+            ok = ParseRandomizeFlags(value, action.integer);
+            break;
+        case ValueType::kOnOff:
+            ok = ParseOnOff(value, action.integer);
+            break;
+        case ValueType::kZoom:
+            ok = ParseZoom(value, action);
+            break;
+        case ValueType::kPath:
+            action.path = std::string(value);
+            ok = !value.empty();
+            break;
+        case ValueType::kSeed:
+        case ValueType::kSize:
+            ok = false;
+            break;
+    }
+    if (ok)
+        options.actions.push_back(std::move(action));
+    return ok;
+}
+
+std::string Quoted(std::string_view s) {
+    return "'" + std::string(s) + "'";
+}
+
+}  // namespace
+
+bool ParseBatchOptions(std::span<const std::string> args, BatchOptions& options,
+                       std::string& error) {
+    options = BatchOptions{};
+    bool seenSeed = false;
+    bool seenSize = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+            continue;
+        }
+        if (arg.size() < 3 || arg.substr(0, 2) != "--") {
+            error = "unexpected argument " + Quoted(arg);
+            return false;
+        }
+        const std::size_t equals = arg.find('=');
+        const std::string_view name = arg.substr(0, equals);
+        const OptionInfo* info = FindOption(name);
+        if (!info) {
+            error = "unknown option " + Quoted(name);
+            return false;
+        }
+        if ((name == "--seed" && std::exchange(seenSeed, true)) ||
+            (name == "--size" && std::exchange(seenSize, true))) {
+            error = std::string(name) + " given more than once";
+            return false;
+        }
+
+        std::string_view value;
+        if (info->type == ValueType::kNone) {
+            if (equals != std::string_view::npos) {
+                error = std::string(name) + " takes no value";
+                return false;
+            }
+        } else if (equals != std::string_view::npos) {
+            value = arg.substr(equals + 1);
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            error = std::string(name) + " needs a value (" + info->expected + ")";
+            return false;
+        }
+
+        if (!ApplyValue(*info, value, options)) {
+            error = std::string(name) + ": invalid value " + Quoted(value) + " (expected " +
+                    info->expected + ")";
+            return false;
+        }
+    }
+    return true;
+}
+
+const char* BatchUsage() {
+    return "usage: tarvel-batch [options]\n"
+           "Runs the Tarvel clock without a window. The clock is made first (seeded by --seed,\n"
+           "or from the calendar time; 5 hands; view fitted; keep-aspect on; sized by --size);\n"
+           "then the other options run in the order given.\n"
+           "  --seed S              seed of the random generator\n"
+           "  --size WxH            window and screen size in pixels (default 640x480)\n"
+           "  --hands N             number of active hands\n"
+           "  --preset NAME|INDEX   Line, Smooth Triangle, Triangle, Square, Pentagon,\n"
+           "                        Seven-Gon, Twelve-Gon (0 ... 6)\n"
+           "  --randomize FLAGS     a number, or count+colors+rates+lengths+phases\n"
+           "  --permute             rearrange the active hands\n"
+           "  --time-step V         clock time per step\n"
+           "  --select I            hand edited by --length, --rate and --phase\n"
+           "  --length V, --rate V, --phase V\n"
+           "                        set a field of the selected hand, then restart the trace\n"
+           "  --keep-aspect on|off  keep world circles round\n"
+           "  --fit                 fit the view to the chain\n"
+           "  --zoom PX,PY,FACTOR   zoom by FACTOR around the world point under pixel PX,PY\n"
+           "  --steps N             run N ticks\n"
+           "  --state FILE          write the state as JSON to FILE ('-': standard output)\n";
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+// The command line of tarvel-batch, parsed without side effects: nothing is run, printed or
+// exited here, so the parser can be driven by tests and fuzzers with any argument list.
+//
+// --seed and --size describe how the clock is made and hold wherever they appear; every other
+// option becomes one action, run in command-line order. An option's value follows it as the
+// next argument or after '=' ("--hands 7", "--hands=7").
+
+enum class BatchActionKind {
+    kHands,       // integer: SetHandCount
+    kPreset,      // integer: preset index 0 ... 6
+    kRandomize,   // integer: RANDOM_* flags
+    kPermute,     //
+    kTimeStep,    // value
+    kSelect,      // integer: SelectHand
+    kLength,      // value: the selected hand, then Reset
+    kRate,        // value: the selected hand, then Reset
+    kPhase,       // value (radians): the selected hand, then Reset
+    kKeepAspect,  // integer: 1 on, 0 off
+    kFit,         //
+    kZoom,        // px, py, value (factor): ZoomAtPixel
+    kSteps,       // integer: ticks to run
+    kState,       // path: state JSON, "-" for standard output
+};
+
+struct BatchAction {
+    BatchActionKind kind;
+    int integer = 0;
+    double value = 0.0;
+    int px = 0;
+    int py = 0;
+    std::string path;
+};
+
+struct BatchOptions {
+    std::optional<std::uint32_t> seed;  // unset: seeded from the calendar time
+    int width = 640;                    // client and screen size in pixels
+    int height = 480;
+    bool help = false;
+    std::vector<BatchAction> actions;
+};
+
+// Largest accepted --size side: a canvas of this size squared still fits in 1 GiB.
+constexpr int kMaxBatchPixelSize = 16384;
+
+// Parses the arguments that follow the program name. A bad option or value gives false and a
+// one-line message (without the program name) in error.
+bool ParseBatchOptions(std::span<const std::string> args, BatchOptions& options,
+                       std::string& error);
+
+// The usage text printed by --help.
+const char* BatchUsage();

@@ -1,0 +1,146 @@
+#include "tarvel/batch/batch_runner.h"
+
+#include <ostream>
+
+#include "common/random.h"
+#include "common/world_window.h"
+#include "platform/sys/warning.h"
+#include "tarvel/batch/state_json.h"
+#include "tarvel/batch/text_file.h"
+#include "tarvel/clock/tarvel_clock.h"
+
+namespace {
+
+constexpr const char* kProgram = "tarvel-batch";
+
+struct Session {
+    TarvelClock& clock;
+    WorldWindow& view;
+    std::ostream& out;
+    std::ostream& err;
+};
+
+// One tick of the program's run loop.
+void RunTicks(Session& s, int count) {
+    for (int n = 0; n < count && !FatalRequested(); ++n) {
+        s.clock.Project(s.view);
+        // TODO(rendering): clear the canvas when s.clock.eraseOldImages is set, then draw the
+        // clock into it, between Project and Step as the run loop does.
+        s.clock.Step();
+    }
+}
+
+bool WriteState(Session& s, const std::string& path) {
+    const std::string json = TarvelStateJson(s.clock, s.view);
+    if (path == "-") {
+        s.out << json;
+        s.out.flush();
+        if (!s.out) {
+            s.err << kProgram << ": cannot write the state to standard output\n";
+            return false;
+        }
+        return true;
+    }
+    std::string reason;
+    if (!WriteTextFileReplacing(path, json, reason)) {
+        s.err << kProgram << ": cannot write state file '" << path << "': " << reason << "\n";
+        return false;
+    }
+    return true;
+}
+
+// The bare model operation of one action; false stops the run.
+bool RunAction(Session& s, const BatchAction& a) {
+    TarvelClock& clock = s.clock;
+    switch (a.kind) {
+        case BatchActionKind::kHands:
+            if (!clock.SetHandCount(a.integer))
+                s.err << kProgram << ": hand count " << a.integer << " refused\n";
+            break;
+        case BatchActionKind::kPreset:
+            clock.ApplyPreset(a.integer);
+            break;
+        case BatchActionKind::kRandomize:
+            clock.Randomize(a.integer);
+            break;
+        case BatchActionKind::kPermute:
+            clock.Permute();
+            break;
+        case BatchActionKind::kTimeStep:
+            clock.SetTimeStep(a.value);
+            break;
+        case BatchActionKind::kSelect:
+            clock.SelectHand(a.integer);
+            break;
+        case BatchActionKind::kLength:
+            clock.SetLength(clock.selectedHand, a.value);
+            clock.Reset();
+            break;
+        case BatchActionKind::kRate:
+            clock.SetRate(clock.selectedHand, a.value);
+            clock.Reset();
+            break;
+        case BatchActionKind::kPhase:
+            clock.SetPhase(clock.selectedHand, a.value);
+            clock.Reset();
+            break;
+        case BatchActionKind::kKeepAspect:
+            s.view.SetKeepAspect(a.integer);
+            break;
+        case BatchActionKind::kFit:
+            clock.FitView(s.view);
+            break;
+        case BatchActionKind::kZoom:
+            s.view.ZoomAtPixel(a.px, a.py, a.value);
+            break;
+        case BatchActionKind::kSteps:
+            RunTicks(s, a.integer);
+            break;
+        case BatchActionKind::kState:
+            if (!WriteState(s, a.path))
+                return false;
+            break;
+    }
+    return !FatalRequested();
+}
+
+}  // namespace
+
+int RunTarvelBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) {
+    ClearFatalRequest();
+
+    // As the main window's creation: seed, the clock with 5 hands, the view fitted with
+    // circles kept round; then the window's first resize gives the view its pixel size.
+    if (options.seed)
+        SeedRandom(*options.seed);
+    else
+        SeedRandomFromTime();
+    TarvelClock clock(5);
+    WorldWindow view(10.0, 8.0, 640, 480);
+    clock.FitView(view);
+    view.SetKeepAspect(1);
+    view.SetPixelSize(options.width, options.height);
+    if (FatalRequested())
+        return kBatchFailed;
+
+    Session session{clock, view, out, err};
+    for (const BatchAction& action : options.actions) {
+        if (!RunAction(session, action))
+            return kBatchFailed;
+    }
+    return kBatchOk;
+}
+
+int TarvelBatchMain(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    BatchOptions options;
+    std::string error;
+    if (!ParseBatchOptions(args, options, error)) {
+        err << kProgram << ": " << error << "\n";
+        return kBatchBadOptions;
+    }
+    if (options.help) {
+        out << BatchUsage();
+        return kBatchOk;
+    }
+    return RunTarvelBatch(options, out, err);
+}

@@ -1,0 +1,92 @@
+#include "tarvel/batch/state_json.h"
+
+#include "common/json_writer.h"
+#include "common/world_window.h"
+#include "tarvel/clock/tarvel_clock.h"
+
+namespace {
+
+using Layout = JsonWriter::Layout;
+
+void WriteHands(JsonWriter& json, const TarvelClock& clock) {
+    json.Key("hands").BeginArray();
+    for (const Hand& hand : clock.hands) {
+        json.BeginObject(Layout::kInline)
+            .Key("color")
+            .Integer(hand.color)
+            .Key("rate")
+            .Number(hand.rate)
+            .Key("length")
+            .Number(hand.length)
+            .Key("phase")
+            .Number(hand.phase)
+            .EndObject();
+    }
+    json.EndArray();
+}
+
+void WritePoints(JsonWriter& json, const char* key, const PlotPoint* points, int count) {
+    json.Key(key).BeginArray();
+    for (int i = 0; i < count; ++i)
+        json.Point(points[i].x, points[i].y);
+    json.EndArray();
+}
+
+void WriteView(JsonWriter& json, const WorldWindow& view) {
+    json.Key("view")
+        .BeginObject()
+        .Key("center")
+        .Point(view.center.x, view.center.y)
+        .Key("halfWidth")
+        .Number(view.halfWidth)
+        .Key("halfHeight")
+        .Number(view.halfHeight)
+        .Key("scaleX")
+        .Number(view.scaleX)
+        .Key("scaleY")
+        .Number(view.scaleY)
+        .Key("offsetX")
+        .Number(view.offsetX)
+        .Key("offsetY")
+        .Number(view.offsetY)
+        .Key("pixelWidth")
+        .Integer(view.pixelWidth)
+        .Key("pixelHeight")
+        .Integer(view.pixelHeight)
+        .Key("keepAspect")
+        .Integer(view.keepAspect)
+        .EndObject();
+}
+
+}  // namespace
+
+std::string TarvelStateJson(const TarvelClock& clock, const WorldWindow& view) {
+    JsonWriter json;
+    json.BeginObject()
+        .Key("time")
+        .Number(clock.time)
+        .Key("timeStep")
+        .Number(clock.timeStep)
+        .Key("handCount")
+        .Integer(clock.handCount)
+        .Key("selectedHand")
+        .Integer(clock.selectedHand)
+        .Key("capacity")
+        .Integer(clock.capacity)
+        .Key("markCapacity")
+        .Integer(clock.markCapacity)
+        .Key("markCount")
+        .Integer(clock.markCount)
+        .Key("displayStyle")
+        .Integer(clock.displayStyle)
+        .Key("eraseOldImages")
+        .Integer(clock.eraseOldImages)
+        .Key("presetType")
+        .Integer(clock.presetType);
+    WriteHands(json, clock);
+    WritePoints(json, "tips", clock.tips.data(), clock.handCount);
+    WritePoints(json, "marks", clock.marks.data(), clock.markCount);
+    WriteView(json, view);
+    json.EndObject();
+    return json.Text() + "\n";
+}

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "tarvel/clock/display_style.h"
+#include "tarvel/clock/hand.h"
+#include "tarvel/clock/plot_point.h"
+
+class WorldWindow;
+
+// A chain of rotating hands pinned end to end at a fixed origin. At clock time t,
+//
+//     tip[i] = tip[i - 1] + length[i] * (cos a, sin a),   a = rate[i] * t + phase[i],
+//
+// for the active hands i = 0 ... handCount - 1, with tip[-1] the origin. Angles are never
+// reduced; t grows without bound. The tip of the last active hand leaves the trace ("marks"),
+// which covers one turn of the slowest hand and then stays complete until the next Reset.
+//
+// Every change of a hand's shape or of the time step is followed by Reset: directly in the
+// operations below, by the caller after the three field setters.
+//
+// Storage that cannot be had is fatal (ShowFatal), except for a hand-count growth, which is
+// refused. The failing operation goes no further and leaves a whole clock behind: as it was
+// before the operation, or, for a trace that cannot grow, with the trace cut short.
+class TarvelClock {
+  public:
+    // count is clamped to 1 ... 20 (the program passes 5). Hand i of the 20 gets the rate
+    // +-(i div 2 + 1) (1, -1, 2, -2, ...) and a random colour, length and phase, in index order.
+    explicit TarvelClock(int count);
+
+    // Time 0, tips at t = 0, and a new trace holding the last tip: markCapacity =
+    // trunc(6.2831852 / m / timeStep), at least 1, where m is the smallest non-zero |rate| of
+    // the active hands (rates that are not a number are skipped), starting from 1000000 and
+    // clamped to 1e-7 ... 1. A capacity beyond kMaxMarkCapacity (or not an int) is fatal
+    // ("Out of _mark Memory!") and leaves the clock as it was.
+    void Reset();
+    // time += timeStep; new tips; while recording, the last tip becomes the next mark. The
+    // mark storage grows geometrically up to markCapacity; if it cannot grow, the trace is
+    // cut where it is (markCapacity = markCount, so it counts as complete) and that is fatal.
+    void Step();
+
+    // Refuses count <= 0 and a growth beyond kMaxHandCapacity or whose arrays cannot be had,
+    // returning false with nothing changed. Growing gives each new hand i the rate
+    // +-(i div 2 + 1) and a random colour, length and phase, in index order. Shrinking only
+    // deactivates hands: they keep their values and capacity never falls.
+    bool SetHandCount(int count);
+    bool AddHands(int delta);
+    // Clamped to 0.003 ... 6.0 (not a number: 0.003), then Reset.
+    void SetTimeStep(double v);
+    // Ignored unless 0 <= i < handCount.
+    void SelectHand(int i);
+
+    // Hand i's field, clamped. Applied for 0 <= i <= handCount (one past the last active hand
+    // too) and i < capacity; other indices are ignored. Below the lower bound, or not a
+    // number: the lower bound; above the upper bound: the upper bound. No Reset.
+    void SetLength(int i, double v);  // -1000 ... 1000
+    void SetRate(int i, double v);    // -1000 ... 1000
+    void SetPhase(int i, double v);   // -6.2831852 ... 6.2831852
+    double SelectedLength() const;
+    double SelectedRate() const;
+    double SelectedPhase() const;
+
+    void SetDisplayStyle(int style) { displayStyle = style; }
+
+    // RANDOM_HAND_COUNT first sets 2 + RandomBelow(6) hands; then every active hand, in index
+    // order, gets RandomizeHand(flags); then, for any non-zero flags, Reset.
+    void Randomize(int flags);
+    // Types 0 ... kPresetCount - 1 set rate, length and phase 0 of every hand record (inactive
+    // ones too; colours stay) and presetType. Any type then Resets.
+    void ApplyPreset(int type);
+    // Reorders the active hands by a new permutation of the shared PermuteBuffer; each hand
+    // keeps its fields. The last tip's path does not change (the chain is a sum), only its
+    // joints move. Then Reset.
+    void Permute();
+
+    // Fits the view to the square that the fully stretched chain can reach, with a margin of
+    // 0.2: half size 0.2 + |length[0]| + |length[1]| + ..., added in that order, around the
+    // origin.
+    void FitView(WorldWindow& view) const;
+    // Window positions of the origin, the active tips and the recorded marks, in that order.
+    // A point beyond the view's pixel range keeps the window position it had.
+    void Project(const WorldWindow& view);
+
+    // The tip that leaves the trace (the origin when there are no hands).
+    const PlotPoint& LastTip() const;
+
+    // A growth of the hand arrays beyond this many records counts as storage that cannot be
+    // had (the count can come from a file or a typed number).
+    static constexpr int kMaxHandCapacity = 65536;
+    // The longest trace: 1 GiB of marks. The storage is only taken as marks are recorded.
+    static constexpr int kMaxMarkCapacity =
+        static_cast<int>((std::size_t{1} << 30) / sizeof(PlotPoint));
+    // Marks reserved at each Reset before the trace starts growing.
+    static constexpr int kInitialMarkReserve = 4096;
+
+    double time = 0.0;
+    double timeStep = 0.06;        // clock time per Step, 0.003 ... 6.0
+    PlotPoint origin;              // pivot of the first hand; never moves
+    int handCount = 1;             // active hands: the first handCount records
+    int selectedHand = 0;          // the hand the Parameters dialog shows and edits
+    int capacity = 20;             // hand records held (== hands.size()); only grows
+    std::vector<Hand> hands;       // capacity records, active and inactive
+    std::vector<PlotPoint> tips;   // tip of hand i in element i, capacity elements
+    int markCapacity = 0;          // marks in one complete trace
+    int markCount = 0;             // marks recorded since the last Reset (== marks.size())
+    std::vector<PlotPoint> marks;  // the recorded trace; storage grows while recording
+    int displayStyle = DISPLAY_DISKS;
+    int eraseOldImages = 1;  // clear the picture before each frame
+    int presetType = 0;      // preset applied last
+
+  private:
+    void ComputeTips();
+    void RecordMark();
+    std::optional<int> TraceLength() const;
+    bool AcceptsHandIndex(int i) const;
+    void BecomeEmpty();
+};

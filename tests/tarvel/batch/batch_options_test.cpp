@@ -1,0 +1,157 @@
+#include "tarvel/batch/batch_options.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "tarvel/clock/hand.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+BatchOptions Parse(const Args& args) {
+    BatchOptions options;
+    std::string error;
+    EXPECT_TRUE(ParseBatchOptions(args, options, error)) << error;
+    return options;
+}
+
+TEST(BatchOptions, DefaultsWithoutArguments) {
+    const BatchOptions options = Parse({});
+    EXPECT_FALSE(options.seed.has_value());
+    EXPECT_EQ(options.width, 640);
+    EXPECT_EQ(options.height, 480);
+    EXPECT_TRUE(options.actions.empty());
+}
+
+TEST(BatchOptions, SeedAndSizeAreNotActionsWhereverTheyStand) {
+    const BatchOptions options = Parse({"--fit", "--seed", "4294967295", "--size=800x600"});
+    EXPECT_EQ(options.seed, 4294967295u);
+    EXPECT_EQ(options.width, 800);
+    EXPECT_EQ(options.height, 600);
+    ASSERT_EQ(options.actions.size(), 1u);
+    EXPECT_EQ(options.actions[0].kind, BatchActionKind::kFit);
+}
+
+TEST(BatchOptions, ActionsKeepTheirOrderAndValues) {
+    const BatchOptions options =
+        Parse({"--hands",    "25",          "--preset",     "seven-gon",
+               "--preset=3", "--randomize", "count+Rates",  "--randomize",
+               "16",         "--permute",   "--time-step",  "0.003",
+               "--select",   "-1",          "--length=nan", "--rate",
+               "-inf",       "--phase",     "1e1",          "--keep-aspect",
+               "off",        "--fit",       "--zoom",       "320,-5,0.6666666666666666",
+               "--steps",    "0",           "--state",      "-"});
+    const auto& a = options.actions;
+    ASSERT_EQ(a.size(), 16u);
+    EXPECT_EQ(a[0].kind, BatchActionKind::kHands);
+    EXPECT_EQ(a[0].integer, 25);
+    EXPECT_EQ(a[1].kind, BatchActionKind::kPreset);
+    EXPECT_EQ(a[1].integer, 5);
+    EXPECT_EQ(a[2].integer, 3);
+    EXPECT_EQ(a[3].kind, BatchActionKind::kRandomize);
+    EXPECT_EQ(a[3].integer, RANDOM_HAND_COUNT | RANDOM_RATES);
+    EXPECT_EQ(a[4].integer, RANDOM_PHASES);
+    EXPECT_EQ(a[5].kind, BatchActionKind::kPermute);
+    EXPECT_EQ(a[6].kind, BatchActionKind::kTimeStep);
+    EXPECT_EQ(a[6].value, 0.003);
+    EXPECT_EQ(a[7].kind, BatchActionKind::kSelect);
+    EXPECT_EQ(a[7].integer, -1);
+    EXPECT_EQ(a[8].kind, BatchActionKind::kLength);
+    EXPECT_TRUE(std::isnan(a[8].value));
+    EXPECT_EQ(a[9].kind, BatchActionKind::kRate);
+    EXPECT_EQ(a[9].value, -INFINITY);
+    EXPECT_EQ(a[10].kind, BatchActionKind::kPhase);
+    EXPECT_EQ(a[10].value, 10.0);
+    EXPECT_EQ(a[11].kind, BatchActionKind::kKeepAspect);
+    EXPECT_EQ(a[11].integer, 0);
+    EXPECT_EQ(a[12].kind, BatchActionKind::kFit);
+    EXPECT_EQ(a[13].kind, BatchActionKind::kZoom);
+    EXPECT_EQ(a[13].px, 320);
+    EXPECT_EQ(a[13].py, -5);
+    EXPECT_EQ(a[13].value, 0.6666666666666666);
+    EXPECT_EQ(a[14].kind, BatchActionKind::kSteps);
+    EXPECT_EQ(a[14].integer, 0);
+    EXPECT_EQ(a[15].kind, BatchActionKind::kState);
+    EXPECT_EQ(a[15].path, "-");
+    EXPECT_EQ(Parse({"--state=out/s.json"}).actions.at(0).path, "out/s.json");
+}
+
+TEST(BatchOptions, PresetNamesMatchIgnoringCase) {
+    const struct {
+        const char* text;
+        int index;
+    } cases[] = {{"Line", 0},     {"smooth triangle", 1}, {"TRIANGLE", 2},   {"Square", 3},
+                 {"pentagon", 4}, {"Seven-Gon", 5},       {"twelve-gon", 6}, {"6", 6}};
+    for (const auto& c : cases) {
+        const BatchOptions options = Parse({"--preset", c.text});
+        ASSERT_EQ(options.actions.size(), 1u) << c.text;
+        EXPECT_EQ(options.actions[0].integer, c.index) << c.text;
+    }
+}
+
+TEST(BatchOptions, BadArgumentsGiveAOneLineMessage) {
+    const struct {
+        Args args;
+        const char* message;  // a part of the message
+    } cases[] = {
+        {{"--load", "a.tvl"}, "unknown option '--load'"},
+        {{"--save", "a.tvl"}, "unknown option '--save'"},
+        {{"--style", "pies"}, "unknown option '--style'"},
+        {{"--erase", "on"}, "unknown option '--erase'"},
+        {{"--out", "a.bmp"}, "unknown option '--out'"},
+        {{"--hand", "3"}, "unknown option '--hand'"},
+        {{"steps"}, "unexpected argument 'steps'"},
+        {{"-"}, "unexpected argument '-'"},
+        {{"--hands"}, "--hands needs a value"},
+        {{"--hands", "3.5"}, "--hands: invalid value '3.5'"},
+        {{"--hands", "+3"}, "--hands: invalid value '+3'"},
+        {{"--hands", "99999999999"}, "--hands: invalid value"},
+        {{"--seed", "-1"}, "--seed: invalid value '-1'"},
+        {{"--seed", "4294967296"}, "--seed: invalid value"},
+        {{"--seed", "1", "--seed", "2"}, "--seed given more than once"},
+        {{"--size", "640"}, "--size: invalid value '640'"},
+        {{"--size", "0x480"}, "--size: invalid value"},
+        {{"--size", "640x16385"}, "--size: invalid value"},
+        {{"--size", "640x480x3"}, "--size: invalid value"},
+        {{"--size", "1x1", "--size", "2x2"}, "--size given more than once"},
+        {{"--preset", "Hexagon"}, "--preset: invalid value 'Hexagon'"},
+        {{"--preset", "7"}, "--preset: invalid value '7'"},
+        {{"--preset", "-1"}, "--preset: invalid value"},
+        {{"--randomize", "32"}, "--randomize: invalid value"},
+        {{"--randomize", "rates+"}, "--randomize: invalid value"},
+        {{"--randomize", "rates+sizes"}, "--randomize: invalid value"},
+        {{"--randomize", ""}, "--randomize: invalid value"},
+        {{"--permute=1"}, "--permute takes no value"},
+        {{"--time-step", "fast"}, "--time-step: invalid value 'fast'"},
+        {{"--time-step", "0.1x"}, "--time-step: invalid value"},
+        {{"--time-step", ""}, "--time-step: invalid value"},
+        {{"--keep-aspect", "yes"}, "--keep-aspect: invalid value 'yes'"},
+        {{"--zoom", "1,2"}, "--zoom: invalid value"},
+        {{"--zoom", "1,2,0"}, "--zoom: invalid value"},
+        {{"--zoom", "1,2,-1.5"}, "--zoom: invalid value"},
+        {{"--zoom", "1,2,nan"}, "--zoom: invalid value"},
+        {{"--zoom", "1.5,2,1"}, "--zoom: invalid value"},
+        {{"--zoom", "1,2,1,4"}, "--zoom: invalid value"},
+        {{"--steps", "-1"}, "--steps: invalid value '-1'"},
+        {{"--state"}, "--state needs a value"},
+        {{"--state="}, "--state: invalid value ''"},
+    };
+    for (const auto& c : cases) {
+        BatchOptions options;
+        std::string error;
+        EXPECT_FALSE(ParseBatchOptions(c.args, options, error)) << c.args[0];
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+}
+
+TEST(BatchOptions, HelpIsAFlag) {
+    EXPECT_TRUE(Parse({"--help"}).help);
+    EXPECT_TRUE(Parse({"--steps", "3", "-h"}).help);
+}
+
+}  // namespace

@@ -1,0 +1,207 @@
+#include "tarvel/batch/batch_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/sys/warning_capture.h"
+#include "tarvel/batch/text_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct BatchRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+BatchRun RunBatch(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    const int status = TarvelBatchMain(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+// The number of a top-level field, as printed.
+std::string Field(const std::string& json, const std::string& key) {
+    const std::regex pattern("\n  \"" + key + "\": ([^,\n]+)");
+    std::smatch match;
+    return std::regex_search(json, match, pattern) ? match[1].str() : "<missing>";
+}
+
+std::vector<std::string> HandRates(const std::string& json) {
+    std::vector<std::string> rates;
+    const std::regex pattern("\"rate\": ([^,]+),");
+    for (auto it = std::sregex_iterator(json.begin(), json.end(), pattern);
+         it != std::sregex_iterator(); ++it)
+        rates.push_back((*it)[1].str());
+    return rates;
+}
+
+// A fresh folder for state files, removed afterwards.
+class BatchFiles : public testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("tarvel_batch_test_" +
+                std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    fs::path dir_;
+};
+
+TEST(BatchRunner, GrowingToTwentyFiveHandsAddsTheDefaultRates) {
+    const BatchRun run = RunBatch({"--seed", "1946", "--hands", "25", "--state", "-"});
+    ASSERT_EQ(run.status, kBatchOk) << run.err;
+    EXPECT_EQ(Field(run.out, "capacity"), "25");
+    EXPECT_EQ(Field(run.out, "handCount"), "25");
+    const std::vector<std::string> rates = HandRates(run.out);
+    ASSERT_EQ(rates.size(), 25u);
+    EXPECT_EQ(std::vector<std::string>(rates.begin() + 20, rates.end()),
+              (std::vector<std::string>{"11", "-11", "12", "-12", "13"}));
+}
+
+TEST(BatchRunner, SeedAppliesBeforeTheClockWhereverItStands) {
+    const BatchRun first = RunBatch({"--seed", "77", "--randomize", "31", "--state", "-"});
+    const BatchRun last = RunBatch({"--randomize", "31", "--state", "-", "--seed", "77"});
+    ASSERT_EQ(first.status, kBatchOk);
+    EXPECT_EQ(first.out, last.out);
+}
+
+TEST(BatchRunner, StepsRecordTheTraceAndEachStateShowsItsMoment) {
+    const BatchRun run =
+        RunBatch({"--seed", "1946", "--state", "-", "--steps", "3", "--state", "-"});
+    ASSERT_EQ(run.status, kBatchOk) << run.err;
+    const std::size_t second = run.out.find("\n{");
+    ASSERT_NE(second, std::string::npos);
+    const std::string before = run.out.substr(0, second + 1);
+    const std::string after = run.out.substr(second + 1);
+    EXPECT_EQ(Field(before, "markCount"), "1");
+    EXPECT_EQ(Field(after, "markCount"), "4");
+    EXPECT_EQ(Field(after, "time"), "0.17999999999999999");  // 0.06 added three times
+}
+
+TEST(BatchRunner, ViewStartsFittedWithKeepAspectAtTheGivenSize) {
+    const BatchRun run = RunBatch({"--seed", "1946", "--size", "800x400", "--state", "-",
+                                   "--keep-aspect", "off", "--state", "-"});
+    ASSERT_EQ(run.status, kBatchOk) << run.err;
+    EXPECT_NE(run.out.find("\"pixelWidth\": 800,"), std::string::npos);
+    EXPECT_NE(run.out.find("\"pixelHeight\": 400,"), std::string::npos);
+    EXPECT_NE(run.out.find("\"keepAspect\": 1\n"), std::string::npos);
+    EXPECT_NE(run.out.find("\"keepAspect\": 0\n"), std::string::npos);
+    EXPECT_NE(run.out.find("\"offsetX\": 400,"), std::string::npos);
+}
+
+TEST(BatchRunner, SelectedHandSettersClampAndRestartTheTrace) {
+    const BatchRun run = RunBatch({"--seed", "1946", "--select", "2", "--phase", "10", "--steps",
+                                   "2", "--length", "nan", "--state", "-"});
+    ASSERT_EQ(run.status, kBatchOk) << run.err;
+    EXPECT_EQ(Field(run.out, "selectedHand"), "2");
+    EXPECT_EQ(Field(run.out, "markCount"), "1");
+    EXPECT_NE(run.out.find("\"length\": -1000, \"phase\": 6.2831852000000001}"), std::string::npos);
+}
+
+TEST(BatchRunner, RefusedHandCountIsReportedAndTheRunGoesOn) {
+    const BatchRun run = RunBatch({"--seed", "1946", "--hands", "0", "--state", "-"});
+    EXPECT_EQ(run.status, kBatchOk);
+    EXPECT_EQ(run.err, "tarvel-batch: hand count 0 refused\n");
+    EXPECT_EQ(Field(run.out, "handCount"), "5");
+}
+
+TEST(BatchRunner, FatalErrorStopsWithStatusOne) {
+    WarningCapture capture;
+    const BatchRun run = RunBatch({"--seed", "1946", "--rate", "1e-7", "--state", "-"});
+    EXPECT_EQ(run.status, kBatchFailed);
+    EXPECT_TRUE(run.out.empty());
+    ASSERT_EQ(capture.entries.size(), 1u);
+    EXPECT_EQ(capture.entries[0].caption, "Out of _mark Memory!");
+}
+
+TEST(BatchRunner, BadOptionGivesStatusTwoAndOneLine) {
+    const BatchRun run = RunBatch({"--seed", "1946", "--style", "pies"});
+    EXPECT_EQ(run.status, kBatchBadOptions);
+    EXPECT_TRUE(run.out.empty());
+    EXPECT_EQ(run.err, "tarvel-batch: unknown option '--style'\n");
+}
+
+TEST_F(BatchFiles, StateFileIsWrittenWholeAndNoTemporaryStays) {
+    const fs::path path = dir_ / "state.json";
+    const BatchRun toFile = RunBatch({"--seed", "5", "--state", path.string()});
+    ASSERT_EQ(toFile.status, kBatchOk) << toFile.err;
+    const BatchRun toStdout = RunBatch({"--seed", "5", "--state", "-"});
+    std::ifstream in(path);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, toStdout.out);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+
+    // A second write replaces the file.
+    ASSERT_EQ(RunBatch({"--seed", "5", "--steps", "1", "--state", path.string()}).status, kBatchOk);
+    std::ifstream again(path);
+    const std::string replaced((std::istreambuf_iterator<char>(again)),
+                               std::istreambuf_iterator<char>());
+    EXPECT_EQ(Field(replaced, "markCount"), "2");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST_F(BatchFiles, ReplacingKeepsPermissionsAndSymbolicLinks) {
+    const fs::path real = dir_ / "real.json";
+    const fs::path link = dir_ / "link.json";
+    std::ofstream(real) << "old";
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink(real, link);
+    std::string error;
+    ASSERT_TRUE(WriteTextFileReplacing(link.string(), "new", error)) << error;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadAll(real), "new");
+    EXPECT_EQ(fs::status(real).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
+}
+
+// Renaming a file over a device or a pipe would replace it (with enough rights, even
+// /dev/null); such paths are written in place.
+TEST_F(BatchFiles, PathThatIsNotARegularFileIsWrittenInPlace) {
+    const fs::path fifo = dir_ / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    std::string error;
+    EXPECT_TRUE(WriteTextFileReplacing(fifo.string(), "state\n", error)) << error;
+    char buffer[16] = {};
+    EXPECT_EQ(::read(reader, buffer, sizeof buffer), 6);
+    EXPECT_STREQ(buffer, "state\n");
+    ::close(reader);
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+TEST_F(BatchFiles, StateFileThatCannotBeWrittenGivesStatusOne) {
+    const fs::path path = dir_ / "missing" / "state.json";
+    const BatchRun run = RunBatch({"--seed", "5", "--state", path.string(), "--state", "-"});
+    EXPECT_EQ(run.status, kBatchFailed);
+    EXPECT_TRUE(run.out.empty());  // the run stopped there
+    EXPECT_EQ(run.err.rfind("tarvel-batch: cannot write state file '" + path.string() + "': ", 0),
+              0u)
+        << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);
+}
+
+}  // namespace
