@@ -3,17 +3,21 @@
 #include <new>
 
 std::unique_ptr<Bitmap> Bitmap::Create(int width, int height, int bitCount) {
-    if (width < 0 || height < 0) return nullptr;
+    if (width < 0 || height < 0)
+        return nullptr;
     if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 &&
         bitCount != 32)
         return nullptr;
-    if (static_cast<std::int64_t>(width) * height > kMaxPixels) return nullptr;
+    if (static_cast<std::int64_t>(width) * height > kMaxPixels)
+        return nullptr;
     std::int64_t stride = StrideFor(width, bitCount);
     std::unique_ptr<Bitmap> bitmap(new (std::nothrow) Bitmap);
-    if (!bitmap) return nullptr;
+    if (!bitmap)
+        return nullptr;
     try {
         bitmap->pixels_.assign(static_cast<std::size_t>(stride * height), 0);
-        if (bitCount <= 8) bitmap->palette_.assign(std::size_t{1} << bitCount, kBlack);
+        if (bitCount <= 8)
+            bitmap->palette_.assign(std::size_t{1} << bitCount, kBlack);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }

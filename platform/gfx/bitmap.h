@@ -19,7 +19,7 @@
 //   32       the display format: one Color per pixel (red in the low byte)
 // Bitmaps of 8 bits and fewer carry a palette of 2^bits colours (black until set).
 class Bitmap {
-public:
+  public:
     // Largest picture the program makes or reads: 256 megapixels.
     static constexpr std::int64_t kMaxPixels = std::int64_t{1} << 28;
 
@@ -62,7 +62,7 @@ public:
     // Coordinates must lie inside.
     Color PixelColor(int x, int y) const;
 
-private:
+  private:
     Bitmap() = default;
 
     int width_ = 0;

@@ -10,9 +10,15 @@ constexpr Color MakeColor(int r, int g, int b) {
     return static_cast<Color>(r & 0xFF) | (static_cast<Color>(g & 0xFF) << 8) |
            (static_cast<Color>(b & 0xFF) << 16);
 }
-constexpr int ColorRed(Color c) { return static_cast<int>(c & 0xFF); }
-constexpr int ColorGreen(Color c) { return static_cast<int>((c >> 8) & 0xFF); }
-constexpr int ColorBlue(Color c) { return static_cast<int>((c >> 16) & 0xFF); }
+constexpr int ColorRed(Color c) {
+    return static_cast<int>(c & 0xFF);
+}
+constexpr int ColorGreen(Color c) {
+    return static_cast<int>((c >> 8) & 0xFF);
+}
+constexpr int ColorBlue(Color c) {
+    return static_cast<int>((c >> 16) & 0xFF);
+}
 
 constexpr Color kBlack = 0x000000;
 constexpr Color kWhite = 0xFFFFFF;

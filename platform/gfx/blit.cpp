@@ -1,0 +1,102 @@
+#include "platform/gfx/blit.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/gfx/blit_rows.h"
+#include "platform/gfx/pixel_rect.h"
+
+namespace {
+
+using blit_detail::kChunk;
+
+// A block transfer after clipping: every pixel of the w x h block lies inside both bitmaps.
+struct Block {
+    int dstX, dstY, srcX, srcY, w, h;
+};
+
+// Cuts the block down to the pixels inside both bitmaps; false when nothing is left.
+bool ClipBlock(const Bitmap& dst, const Bitmap& src, std::int64_t dstX, std::int64_t dstY,
+               std::int64_t w, std::int64_t h, std::int64_t srcX, std::int64_t srcY, Block& out) {
+    auto clipAxis = [](std::int64_t& d, std::int64_t& s, std::int64_t& size, int dstSize,
+                       int srcSize) {
+        const std::int64_t skip = std::max({std::int64_t{0}, -d, -s});
+        d += skip;
+        s += skip;
+        size -= skip;
+        size = std::min({size, dstSize - d, srcSize - s});
+        return size > 0;
+    };
+    if (!clipAxis(dstX, srcX, w, dst.Width(), src.Width()) ||
+        !clipAxis(dstY, srcY, h, dst.Height(), src.Height()))
+        return false;
+    out = {static_cast<int>(dstX), static_cast<int>(dstY), static_cast<int>(srcX),
+           static_cast<int>(srcY), static_cast<int>(w),    static_cast<int>(h)};
+    return true;
+}
+
+void CopyRows32(Bitmap& dst, const Bitmap& src, const Block& b, RasterOp op, bool bottomUp,
+                bool backward) {
+    for (int r = 0; r < b.h; ++r) {
+        const int row = bottomUp ? b.h - 1 - r : r;
+        Color* d = dst.Row32(b.dstY + row) + b.dstX;
+        const Color* s = src.Row32(b.srcY + row) + b.srcX;
+        if (op == RasterOp::Copy)
+            std::memmove(d, s, static_cast<std::size_t>(b.w) * sizeof(Color));
+        else
+            blit_detail::Combine32(d, s, b.w, op, backward);
+    }
+}
+
+// Same format, whole bytes a pixel, source copy: rows move as bytes.
+void CopyRowBytes(Bitmap& dst, const Bitmap& src, const Block& b, bool bottomUp) {
+    const std::size_t bytesPerPixel = static_cast<std::size_t>(dst.BitCount() / 8);
+    for (int r = 0; r < b.h; ++r) {
+        const int row = bottomUp ? b.h - 1 - r : r;
+        std::memmove(dst.Scanline(b.dstY + row) + b.dstX * bytesPerPixel,
+                     src.Scanline(b.srcY + row) + b.srcX * bytesPerPixel, b.w * bytesPerPixel);
+    }
+}
+
+// Any depths: each run of up to kChunk pixels is read whole, converted, then combined, so an
+// overlapping run is safe when the runs of a row are visited in the right direction.
+void CopyRowsGeneric(Bitmap& dst, const Bitmap& src, const Block& b, RasterOp op, bool bottomUp,
+                     bool backward) {
+    blit_detail::SourceToDest convert(src, dst);
+    std::uint32_t buffer[kChunk];
+    const int chunks = (b.w + kChunk - 1) / kChunk;
+    for (int r = 0; r < b.h; ++r) {
+        const int row = bottomUp ? b.h - 1 - r : r;
+        for (int c = 0; c < chunks; ++c) {
+            const int chunk = backward ? chunks - 1 - c : c;
+            const int offset = chunk * kChunk;
+            const int n = std::min(kChunk, b.w - offset);
+            blit_detail::ReadRun(src, b.srcY + row, b.srcX + offset, n, buffer);
+            for (int i = 0; i < n; ++i)
+                buffer[i] = convert(buffer[i]);
+            blit_detail::CombineRun(dst, b.dstY + row, b.dstX + offset, buffer, n, op);
+        }
+    }
+}
+
+}  // namespace
+
+void BitBlt(Bitmap& dst, int dstX, int dstY, int w, int h, const Bitmap& src, int srcX, int srcY,
+            RasterOp op) {
+    Block b;
+    if (!ClipBlock(dst, src, ClampCoordinate(dstX), ClampCoordinate(dstY), ClampCoordinate(w),
+                   ClampCoordinate(h), ClampCoordinate(srcX), ClampCoordinate(srcY), b))
+        return;
+    // Within one bitmap, rows are visited away from the direction of the move, and within a row
+    // moved to the right the pixels from the right, so nothing is overwritten before it is read.
+    const bool same = &dst == &src;
+    const bool bottomUp = same && b.dstY > b.srcY;
+    const bool backward = same && b.dstY == b.srcY && b.dstX > b.srcX;
+
+    if (dst.BitCount() == 32 && src.BitCount() == 32)
+        CopyRows32(dst, src, b, op, bottomUp, backward);
+    else if (op == RasterOp::Copy && dst.BitCount() >= 8 && blit_detail::RawCompatible(src, dst))
+        CopyRowBytes(dst, src, b, bottomUp);
+    else
+        CopyRowsGeneric(dst, src, b, op, bottomUp, backward);
+}

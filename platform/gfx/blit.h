@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/gfx/bitmap.h"
+
+// Block transfers between bitmaps of any depths.
+//
+// Each source pixel becomes a raw value of the destination's format (through the source palette
+// to a colour, then to the nearest destination palette entry for 8 bits and fewer; bitmaps of the
+// same format with the same palette copy raw values unchanged), and is combined with the
+// destination pixel bit by bit:
+enum class RasterOp {
+    Copy,  // source copy: dst = src
+    And,   // source and: dst = dst & src (a white source keeps the pixel, black clears it)
+    Or,    // source paint: dst = dst | src (a black source keeps the pixel)
+};
+
+// Copies the w x h block at (srcX, srcY) of src to (dstX, dstY) of dst. Only pixels inside both
+// bitmaps take part; a size of zero or less copies nothing. src and dst may be the same bitmap
+// with overlapping blocks: the result is as if the source block were read whole before writing.
+void BitBlt(Bitmap& dst, int dstX, int dstY, int w, int h, const Bitmap& src, int srcX, int srcY,
+            RasterOp op);
+
+// Scales the srcW x srcH block at (srcX, srcY) of src onto the dstW x dstH block at (dstX, dstY)
+// of dst by nearest pixel: destination pixel i of a row (0 <= i < dstW) takes source column
+// floor((2i + 1) * srcW / (2 * dstW)), the pixel under its centre; rows likewise. The whole
+// destination block is covered. Destination pixels outside dst, or whose source pixel lies
+// outside src, are left alone. Sizes of zero or less copy nothing (no mirroring). Equal sizes
+// are a BitBlt. A scaled copy within one bitmap whose blocks overlap gives an unspecified
+// picture inside the destination block.
+void StretchBlt(Bitmap& dst, int dstX, int dstY, int dstW, int dstH, const Bitmap& src, int srcX,
+                int srcY, int srcW, int srcH, RasterOp op);

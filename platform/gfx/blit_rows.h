@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/gfx/bitmap.h"
+#include "platform/gfx/blit.h"
+#include "platform/gfx/pixel_format.h"
+
+// Row pieces shared by BitBlt and StretchBlt. Not part of the drawing interface.
+namespace blit_detail {
+
+// Pixels handled per step by the generic (any depth) paths, in a buffer on the stack.
+constexpr int kChunk = 256;
+
+// Whether raw values of a can be stored in b unchanged: same depth and, for palette bitmaps,
+// the same palette.
+bool RawCompatible(const Bitmap& a, const Bitmap& b);
+
+// Turns raw source values into raw destination values. Palette sources are converted through a
+// table made once per transfer, so a blit costs at most 256 palette searches.
+class SourceToDest {
+  public:
+    SourceToDest(const Bitmap& src, const Bitmap& dst);
+    std::uint32_t operator()(std::uint32_t raw) {
+        switch (mode_) {
+            case Mode::Same:
+                return raw;
+            case Mode::Table:
+                return table_[raw];
+            default:
+                return encode_(pixel_format::Decode(raw, srcBitCount_, {}));
+        }
+    }
+
+  private:
+    enum class Mode { Same, Table, Encode };
+    Mode mode_;
+    int srcBitCount_;
+    pixel_format::Encoder encode_;
+    std::uint32_t table_[256];
+};
+
+// Reads n raw values of row y from column x on.
+void ReadRun(const Bitmap& src, int y, int x, int n, std::uint32_t* out);
+
+// Combines n raw values into row y from column x on.
+void CombineRun(Bitmap& dst, int y, int x, const std::uint32_t* values, int n, RasterOp op);
+
+// The 32-bit rows of the hot paths. Backward runs from the last pixel to the first, for
+// overlapping copies within one row.
+void Combine32(Color* dst, const Color* src, int n, RasterOp op, bool backward);
+
+// Source index of nearest-pixel sampling: destination index i of a dstSize run maps to
+// floor((2i + 1) * srcSize / (2 * dstSize)), the source pixel under the destination pixel's
+// centre. Stepping by one destination pixel costs an addition and a compare, no division.
+class NearestStepper {
+  public:
+    NearestStepper(std::int64_t srcSize, std::int64_t dstSize, std::int64_t first)
+        : den_(2 * dstSize), quotient_(srcSize / dstSize), step_(2 * (srcSize % dstSize)) {
+        const std::int64_t num = (2 * first + 1) * srcSize;
+        index_ = num / den_;
+        rem_ = num % den_;
+    }
+    std::int64_t Index() const { return index_; }
+    void Next() {
+        index_ += quotient_;
+        rem_ += step_;
+        if (rem_ >= den_) {
+            rem_ -= den_;
+            ++index_;
+        }
+    }
+
+  private:
+    std::int64_t den_;
+    std::int64_t quotient_;
+    std::int64_t step_;
+    std::int64_t index_;
+    std::int64_t rem_;
+};
+
+// The destination indices [first, last] of a nearest-pixel mapping whose source index lies in
+// [srcFirst, srcLast]; first > last when there are none.
+void NearestRange(std::int64_t srcSize, std::int64_t dstSize, std::int64_t srcFirst,
+                  std::int64_t srcLast, std::int64_t& first, std::int64_t& last);
+
+}  // namespace blit_detail

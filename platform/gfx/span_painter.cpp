@@ -1,0 +1,44 @@
+#include "platform/gfx/span_painter.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/gfx/pixel_format.h"
+
+SpanPainter::SpanPainter(Bitmap& bitmap, Color color, MixMode mix)
+    : bitmap_(bitmap), raw_(pixel_format::Encoder(bitmap)(color)), mix_(mix) {}
+
+void SpanPainter::Fill(std::int64_t y, std::int64_t x0, std::int64_t x1) const {
+    if (y < 0 || y >= bitmap_.Height())
+        return;
+    x0 = std::max<std::int64_t>(x0, 0);
+    x1 = std::min<std::int64_t>(x1, bitmap_.Width() - 1);
+    if (x0 > x1)
+        return;
+    FillClipped(static_cast<int>(y), static_cast<int>(x0), static_cast<int>(x1 - x0 + 1));
+}
+
+void SpanPainter::FillClipped(int y, int x0, int count) const {
+    const int bitCount = bitmap_.BitCount();
+    if (bitCount == 32) {
+        Color* p = bitmap_.Row32(y) + x0;
+        if (mix_ == MixMode::Copy) {
+            std::fill_n(p, count, raw_);
+        } else {
+            for (int i = 0; i < count; ++i)
+                p[i] ^= raw_;
+        }
+        return;
+    }
+    std::uint8_t* row = bitmap_.Scanline(y);
+    if (bitCount == 8 && mix_ == MixMode::Copy) {
+        std::memset(row + x0, static_cast<int>(raw_), static_cast<std::size_t>(count));
+        return;
+    }
+    for (int x = x0; x < x0 + count; ++x) {
+        std::uint32_t v = raw_;
+        if (mix_ == MixMode::Xor)
+            v ^= pixel_format::ReadRaw(row, x, bitCount);
+        pixel_format::WriteRaw(row, x, bitCount, v);
+    }
+}
