@@ -1,0 +1,102 @@
+#include "common/bitmap_file.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "common/dib_conversion.h"
+#include "common/little_endian.h"
+#include "common/quilddib_messages.h"
+#include "platform/sys/cursor.h"
+#include "platform/sys/warning.h"
+
+namespace {
+
+void Warn(std::string_view text) {
+    ShowWarning(kQuilddibCaption, text);
+}
+
+std::uint32_t Clamp32(std::int64_t v) {
+    return static_cast<std::uint32_t>(
+        std::clamp<std::int64_t>(v, 0, std::numeric_limits<std::uint32_t>::max()));
+}
+
+// The bytes from the position to the end, the position left where it was; -1 when the file
+// cannot tell.
+std::int64_t BytesToEnd(File& file) {
+    const std::int64_t position = file.Position();
+    if (position < 0 || !file.Seek(0, File::SeekOrigin::End))
+        return -1;
+    const std::int64_t length = file.Position();
+    if (!file.Seek(position, File::SeekOrigin::Begin) || length < 0)
+        return -1;
+    return std::max<std::int64_t>(length - position, 0);
+}
+
+}  // namespace
+
+std::unique_ptr<PackedDib> ReadBitmapFile(File& file) {
+    std::uint8_t header[kBitmapFileHeaderSize];
+    if (file.Read(header, sizeof header) != sizeof header || header[0] != 'B' || header[1] != 'M') {
+        Warn(kFileHeaderReadFailed);
+        return nullptr;
+    }
+    // The block takes what follows the header, however long the file says it is.
+    const std::int64_t size = BytesToEnd(file);
+    if (size < 0) {
+        Warn(kBmpFileReadFailed);
+        return nullptr;
+    }
+    std::unique_ptr<PackedDib> dib;
+    if (size <= kMaxPackedDibSize)
+        dib = PackedDib::Allocate(static_cast<std::size_t>(size));
+    if (!dib) {
+        Warn(kPackedDibAllocFailed);
+        return nullptr;
+    }
+    for (std::size_t done = 0; done < dib->Size();) {
+        const std::size_t piece = std::min(kBmpFilePieceSize, dib->Size() - done);
+        if (file.Read(dib->Data() + done, piece) != piece) {
+            Warn(kBmpFileReadFailed);
+            return nullptr;
+        }
+        done += piece;
+    }
+    return dib;
+}
+
+int WriteBitmapFile(File& file, const PackedDib* dib) {
+    if (!dib) {
+        Warn(kWriteDibLockFailed);
+        return -1;
+    }
+    std::uint8_t header[kBitmapFileHeaderSize] = {'B', 'M'};
+    StoreLe32(header + 2, Clamp32(static_cast<std::int64_t>(dib->Size()) + 14));
+    StoreLe32(header + 10, Clamp32(14 + DibBits(*dib)));
+    bool ok = file.Write(header, sizeof header);
+    for (std::size_t done = 0; ok && done < dib->Size();) {
+        const std::size_t piece = std::min(kBmpFilePieceSize, dib->Size() - done);
+        ok = file.Write(dib->Data() + done, piece);
+        done += piece;
+    }
+    if (!ok) {
+        Warn(kBmpFileWriteFailed);
+        return -1;
+    }
+    return 0;
+}
+
+std::unique_ptr<Bitmap> LoadBitmapFile(File& file) {
+    SetCursorShape(CursorShape::Wait);
+    const std::unique_ptr<PackedDib> dib = ReadBitmapFile(file);
+    return DIBToBitmap(dib.get());
+}
+
+int SaveBitmapFile(File& file, const Bitmap& bitmap) {
+    return SaveBitmapFile(file, &bitmap);
+}
+
+int SaveBitmapFile(File& file, const Bitmap* bitmap) {
+    SetCursorShape(CursorShape::Wait);
+    const std::unique_ptr<PackedDib> dib = bitmap ? BitmapToDIB(*bitmap, true) : nullptr;
+    return WriteBitmapFile(file, dib.get());
+}

@@ -1,0 +1,113 @@
+#include "common/dib_conversion.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "common/dib_rle.h"
+#include "common/little_endian.h"
+
+namespace {
+
+// Colour-table entries written for a bit count; the header and table take 40 + 4 x entries
+// bytes (48, 104, 1064 or 40).
+int TableEntries(int bitCount) {
+    switch (bitCount) {
+        case 1:
+            return 2;
+        case 4:
+            return 16;
+        case 8:
+            return 256;
+        default:
+            return 0;
+    }
+}
+
+void WriteHeader(std::uint8_t* header, const Bitmap& bitmap, std::uint32_t compression,
+                 std::uint32_t sizeImage) {
+    StoreLe32(header, kInfoHeaderSize);
+    StoreLe32(header + kInfoWidthAt, static_cast<std::uint32_t>(bitmap.Width()));
+    StoreLe32(header + kInfoHeightAt, static_cast<std::uint32_t>(bitmap.Height()));  // bottom-up
+    StoreLe16(header + kInfoPlanesAt, 1);
+    StoreLe16(header + kInfoBitCountAt, static_cast<std::uint32_t>(bitmap.BitCount()));
+    StoreLe32(header + kInfoCompressionAt, compression);
+    StoreLe32(header + kInfoSizeImageAt, sizeImage);
+    // Resolution, colours used and colours important stay 0 (zero-filled block).
+}
+
+void WriteColorTable(std::uint8_t* table, const Bitmap& bitmap, int entries) {
+    const std::span<const Color> palette = bitmap.Palette();
+    for (int i = 0; i < entries; ++i, table += 4) {
+        const Color c = i < static_cast<int>(palette.size()) ? palette[i] : kBlack;
+        table[0] = static_cast<std::uint8_t>(ColorBlue(c));
+        table[1] = static_cast<std::uint8_t>(ColorGreen(c));
+        table[2] = static_cast<std::uint8_t>(ColorRed(c));
+        table[3] = 0;
+    }
+}
+
+// Uncompressed rows, bottom row first. The bitmap's own row layout is the DIB's for every depth
+// but 32 bits, whose colours (red in the low byte) become blue, green, red, 0 bytes. Row
+// padding stays zero.
+void WriteRows(std::uint8_t* bits, const Bitmap& bitmap, std::int64_t stride) {
+    const int width = bitmap.Width();
+    const int height = bitmap.Height();
+    const auto used = static_cast<std::size_t>((std::int64_t{width} * bitmap.BitCount() + 7) / 8);
+    for (int row = 0; row < height; ++row, bits += stride) {
+        const int y = height - 1 - row;
+        if (bitmap.BitCount() != 32) {
+            std::memcpy(bits, bitmap.Scanline(y), used);
+            continue;
+        }
+        const Color* src = bitmap.Row32(y);
+        std::uint8_t* out = bits;
+        for (int x = 0; x < width; ++x, out += 4) {
+            out[0] = static_cast<std::uint8_t>(ColorBlue(src[x]));
+            out[1] = static_cast<std::uint8_t>(ColorGreen(src[x]));
+            out[2] = static_cast<std::uint8_t>(ColorRed(src[x]));
+        }
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<PackedDib> BitmapToDIB(const Bitmap& bitmap, bool compress) {
+    if (bitmap.Width() <= 0 || bitmap.Height() <= 0)
+        return nullptr;
+    const int bitCount = bitmap.BitCount();
+    const int entries = TableEntries(bitCount);
+    const std::size_t tableBytes = kInfoHeaderSize + 4 * static_cast<std::size_t>(entries);
+    std::uint32_t compression = kBiRgb;
+    if (compress && bitCount == 8)
+        compression = kBiRle8;
+    else if (compress && bitCount == 4)
+        compression = kBiRle4;
+
+    try {
+        std::vector<std::uint8_t> stream;
+        const std::int64_t stride = Bitmap::StrideFor(bitmap.Width(), bitCount);
+        std::int64_t sizeImage = stride * bitmap.Height();
+        if (compression != kBiRgb) {
+            stream = EncodeRle(bitmap);
+            sizeImage = static_cast<std::int64_t>(stream.size());
+        }
+        // A bitmap holds at most Bitmap::kMaxPixels pixels, so its rows and streams stay far
+        // below 4 GiB and fit the 32-bit size field.
+        std::unique_ptr<PackedDib> dib =
+            PackedDib::Allocate(tableBytes + static_cast<std::size_t>(sizeImage));
+        if (!dib)
+            return nullptr;
+        std::uint8_t* block = dib->Data();
+        WriteHeader(block, bitmap, compression, static_cast<std::uint32_t>(sizeImage));
+        WriteColorTable(block + kInfoHeaderSize, bitmap, entries);
+        if (compression != kBiRgb)
+            std::copy(stream.begin(), stream.end(), block + tableBytes);
+        else
+            WriteRows(block + tableBytes, bitmap, stride);
+        return dib;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}

@@ -1,0 +1,208 @@
+#include "platform/sys/file.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::uint8_t> Bytes(std::string_view text) {
+    return {text.begin(), text.end()};
+}
+
+std::string ReadWhole(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteWhole(const fs::path& path, std::string_view text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// A fresh empty folder per test, removed afterwards.
+class FileFolder : public testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "kt_file_test_XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(dir_, ignored);
+    }
+    std::vector<std::string> Entries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir_))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+    std::string Path(const char* name) const { return (dir_ / name).string(); }
+
+    fs::path dir_;
+};
+
+TEST(MemoryFile, ReadsWritesAndSeeksLikeAFile) {
+    MemoryFile file(Bytes("abcdef"));
+    char buffer[8] = {};
+    EXPECT_EQ(file.Read(buffer, 4), 4u);
+    EXPECT_EQ(std::string(buffer, 4), "abcd");
+    EXPECT_EQ(file.Position(), 4);
+    EXPECT_EQ(file.Read(buffer, 8), 2u);  // short at the end
+    EXPECT_EQ(file.Read(buffer, 8), 0u);
+
+    EXPECT_TRUE(file.Seek(-3, File::SeekOrigin::End));
+    EXPECT_EQ(file.Position(), 3);
+    EXPECT_TRUE(file.Seek(1, File::SeekOrigin::Current));
+    EXPECT_TRUE(file.Write("XY", 2));
+    EXPECT_EQ(file.Bytes(), Bytes("abcdXY"));
+
+    EXPECT_FALSE(file.Seek(-1, File::SeekOrigin::Begin));
+    EXPECT_EQ(file.Position(), 6);  // unchanged by the failed seek
+
+    // Writing past the end fills the gap with zeros.
+    EXPECT_TRUE(file.Seek(8, File::SeekOrigin::Begin));
+    EXPECT_TRUE(file.Write("!", 1));
+    EXPECT_EQ(file.Bytes(), (std::vector<std::uint8_t>{'a', 'b', 'c', 'd', 'X', 'Y', 0, 0, '!'}));
+    EXPECT_EQ(file.Length(), 9);
+}
+
+TEST(MemoryFile, RefusesAWriteWhoseEndCannotBeHeld) {
+    MemoryFile file;
+    ASSERT_TRUE(file.Seek(INT64_MAX, File::SeekOrigin::Begin));
+    EXPECT_FALSE(file.Seek(1, File::SeekOrigin::Current));
+    EXPECT_FALSE(file.Write("x", 1));
+    EXPECT_EQ(file.Length(), 0);
+}
+
+TEST_F(FileFolder, StdFileWritesThenReadsBackWithLengthAndSeek) {
+    {
+        auto out = StdFile::Create(Path("a.bin"));
+        ASSERT_NE(out, nullptr);
+        EXPECT_TRUE(out->Write("hello world", 11));
+        EXPECT_EQ(out->Length(), 11);
+        EXPECT_EQ(out->Position(), 11);
+        EXPECT_TRUE(out->Close());
+    }
+    auto in = StdFile::Open(Path("a.bin"));
+    ASSERT_NE(in, nullptr);
+    EXPECT_EQ(in->Length(), 11);
+    EXPECT_EQ(in->Position(), 0);
+    ASSERT_TRUE(in->Seek(6, File::SeekOrigin::Begin));
+    char buffer[16] = {};
+    EXPECT_EQ(in->Read(buffer, sizeof buffer), 5u);
+    EXPECT_EQ(std::string(buffer, 5), "world");
+    // A file opened for reading takes no writes, and closing reports that.
+    EXPECT_FALSE(in->Write("x", 1));
+    EXPECT_FALSE(in->Close());
+}
+
+TEST_F(FileFolder, StdFileCreateEmptiesAnExistingFile) {
+    WriteWhole(dir_ / "a.bin", "old contents");
+    auto out = StdFile::Create(Path("a.bin"));
+    ASSERT_NE(out, nullptr);
+    EXPECT_TRUE(out->Close());
+    EXPECT_EQ(ReadWhole(dir_ / "a.bin"), "");
+}
+
+TEST_F(FileFolder, StdFileOpenRefusesMissingFilesAndFolders) {
+    EXPECT_EQ(StdFile::Open(Path("missing.bmp")), nullptr);
+    EXPECT_EQ(StdFile::Open(dir_.string()), nullptr);
+    EXPECT_EQ(StdFile::Create(Path("no/such/folder.bmp")), nullptr);
+}
+
+TEST_F(FileFolder, ReplacingWriterReplacesTheTargetOnlyOnCommit) {
+    WriteWhole(dir_ / "pic.bmp", "old");
+    auto writer = ReplacingFileWriter::Create(Path("pic.bmp"));
+    ASSERT_NE(writer, nullptr);
+    EXPECT_TRUE(writer->Write("new contents", 12));
+    EXPECT_EQ(writer->Length(), 12);
+    // Until the commit the target holds its old bytes, and the temporary sits beside it.
+    EXPECT_EQ(ReadWhole(dir_ / "pic.bmp"), "old");
+    EXPECT_EQ(fs::path(writer->TemporaryPath()).parent_path(), dir_);
+    EXPECT_EQ(Entries().size(), 2u);
+
+    EXPECT_TRUE(writer->Commit());
+    EXPECT_EQ(ReadWhole(dir_ / "pic.bmp"), "new contents");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"pic.bmp"});
+    EXPECT_FALSE(writer->Write("more", 4));
+    EXPECT_FALSE(writer->Commit());
+}
+
+TEST_F(FileFolder, ReplacingWriterWithoutCommitLeavesTheTargetAndNoTemporary) {
+    WriteWhole(dir_ / "pic.bmp", "old");
+    {
+        auto writer = ReplacingFileWriter::Create(Path("pic.bmp"));
+        ASSERT_NE(writer, nullptr);
+        EXPECT_TRUE(writer->Write("half", 4));
+    }
+    EXPECT_EQ(ReadWhole(dir_ / "pic.bmp"), "old");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"pic.bmp"});
+
+    {
+        auto writer = ReplacingFileWriter::Create(Path("new.bmp"));
+        ASSERT_NE(writer, nullptr);
+    }
+    EXPECT_EQ(Entries(), std::vector<std::string>{"pic.bmp"});
+}
+
+TEST_F(FileFolder, ReplacingWriterCreatesANewFileWithTheUsualPermissions) {
+    auto writer = ReplacingFileWriter::Create(Path("new.bmp"));
+    ASSERT_NE(writer, nullptr);
+    EXPECT_TRUE(writer->Write("x", 1));
+    EXPECT_TRUE(writer->Commit());
+    const mode_t mask = umask(0);
+    umask(mask);
+    struct stat info;
+    ASSERT_EQ(stat(Path("new.bmp").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
+}
+
+TEST_F(FileFolder, ReplacingWriterKeepsTheTargetsPermissions) {
+    WriteWhole(dir_ / "pic.bmp", "old");
+    ASSERT_EQ(chmod(Path("pic.bmp").c_str(), 0640), 0);
+    auto writer = ReplacingFileWriter::Create(Path("pic.bmp"));
+    ASSERT_NE(writer, nullptr);
+    EXPECT_TRUE(writer->Commit());
+    struct stat info;
+    ASSERT_EQ(stat(Path("pic.bmp").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+TEST_F(FileFolder, ReplacingWriterRefusesWhatCannotBeWritten) {
+    EXPECT_EQ(ReplacingFileWriter::Create(Path("missing/pic.bmp")), nullptr);
+    EXPECT_EQ(ReplacingFileWriter::Create(dir_.string()), nullptr);
+    EXPECT_EQ(ReplacingFileWriter::Create(Path("")), nullptr);  // a folder name, no file
+    if (geteuid() != 0) {  // permissions do not bind the superuser
+        WriteWhole(dir_ / "locked.bmp", "old");
+        ASSERT_EQ(chmod(Path("locked.bmp").c_str(), 0444), 0);
+        EXPECT_EQ(ReplacingFileWriter::Create(Path("locked.bmp")), nullptr);
+        EXPECT_EQ(ReadWhole(dir_ / "locked.bmp"), "old");
+    }
+    EXPECT_EQ(Entries().size(), geteuid() != 0 ? 1u : 0u);
+}
+
+TEST_F(FileFolder, ReplacingWriterWhoseRenameFailsRemovesItsTemporary) {
+    auto writer = ReplacingFileWriter::Create(Path("pic.bmp"));
+    ASSERT_NE(writer, nullptr);
+    EXPECT_TRUE(writer->Write("x", 1));
+    // A folder appears under the target's name: the rename cannot replace it.
+    fs::create_directory(dir_ / "pic.bmp");
+    fs::create_directory(dir_ / "pic.bmp" / "inside");
+    EXPECT_FALSE(writer->Commit());
+    EXPECT_TRUE(fs::is_directory(dir_ / "pic.bmp"));
+    EXPECT_EQ(Entries(), std::vector<std::string>{"pic.bmp"});
+}
+
+}  // namespace
