@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "tarvel/clock/display_style.h"
 #include "tarvel/clock/hand.h"
 #include "tarvel/clock/presets.h"
 
@@ -97,6 +98,20 @@ bool ParseZoom(std::string_view text, BatchAction& action) {
            action.value > 0.0;
 }
 
+bool ParseStyle(std::string_view text, int& style) {
+    static constexpr struct {
+        std::string_view name;
+        int style;
+    } kStyles[] = {{"hands", DISPLAY_HANDS}, {"pies", DISPLAY_PIES}, {"disks", DISPLAY_DISKS}};
+    for (const auto& s : kStyles) {
+        if (EqualsIgnoringCase(text, s.name)) {
+            style = s.style;
+            return true;
+        }
+    }
+    return false;
+}
+
 bool ParseOnOff(std::string_view text, int& flag) {
     if (text == "on") {
         flag = 1;
@@ -119,9 +134,11 @@ enum class ValueType {
     kDouble,
     kPreset,
     kFlags,
+    kStyle,
     kOnOff,
     kZoom,
-    kPath,
+    kPath,  // a file name or "-"
+    kFile,  // a file name
 };
 
 struct OptionInfo {
@@ -144,11 +161,16 @@ constexpr OptionInfo kOptions[] = {
     {"--length", ValueType::kDouble, BatchActionKind::kLength, "a number"},
     {"--rate", ValueType::kDouble, BatchActionKind::kRate, "a number"},
     {"--phase", ValueType::kDouble, BatchActionKind::kPhase, "a number"},
+    {"--load", ValueType::kFile, BatchActionKind::kLoad, "a file name"},
+    {"--save", ValueType::kFile, BatchActionKind::kSave, "a file name"},
+    {"--style", ValueType::kStyle, BatchActionKind::kStyle, "hands, pies or disks"},
+    {"--erase", ValueType::kOnOff, BatchActionKind::kErase, "on or off"},
     {"--keep-aspect", ValueType::kOnOff, BatchActionKind::kKeepAspect, "on or off"},
     {"--fit", ValueType::kNone, BatchActionKind::kFit, ""},
     {"--zoom", ValueType::kZoom, BatchActionKind::kZoom,
      "PX,PY,FACTOR with integer pixels and a factor above 0"},
     {"--steps", ValueType::kCount, BatchActionKind::kSteps, "an integer 0 or more"},
+    {"--out", ValueType::kFile, BatchActionKind::kOut, "a file name"},
     {"--state", ValueType::kPath, BatchActionKind::kState, "a file name or '-'"},
 };
 
@@ -193,6 +215,9 @@ bool ApplyValue(const OptionInfo& info, std::string_view value, BatchOptions& op
         case ValueType::kFlags:
             ok = ParseRandomizeFlags(value, action.integer);
             break;
+        case ValueType::kStyle:
+            ok = ParseStyle(value, action.integer);
+            break;
         case ValueType::kOnOff:
             ok = ParseOnOff(value, action.integer);
             break;
@@ -202,6 +227,10 @@ bool ApplyValue(const OptionInfo& info, std::string_view value, BatchOptions& op
         case ValueType::kPath:
             action.path = std::string(value);
             ok = !value.empty();
+            break;
+        case ValueType::kFile:
+            action.path = std::string(value);
+            ok = !value.empty() && value != "-";
             break;
         case ValueType::kSeed:
         case ValueType::kSize:
@@ -287,9 +316,15 @@ const char* BatchUsage() {
            "  --select I            hand edited by --length, --rate and --phase\n"
            "  --length V, --rate V, --phase V\n"
            "                        set a field of the selected hand, then restart the trace\n"
+           "  --load FILE           read a parameter file (*.TVL)\n"
+           "  --save FILE           write a parameter file\n"
+           "  --style hands|pies|disks\n"
+           "                        how the hands are drawn over the trace\n"
+           "  --erase on|off        clear the picture before each frame\n"
            "  --keep-aspect on|off  keep world circles round\n"
            "  --fit                 fit the view to the chain\n"
            "  --zoom PX,PY,FACTOR   zoom by FACTOR around the world point under pixel PX,PY\n"
-           "  --steps N             run N ticks\n"
+           "  --steps N             run N ticks: project, clear when erasing, draw, step\n"
+           "  --out FILE            write the picture as a BMP file\n"
            "  --state FILE          write the state as JSON to FILE ('-': standard output)\n";
 }

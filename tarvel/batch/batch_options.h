@@ -23,10 +23,15 @@ enum class BatchActionKind {
     kLength,      // value: the selected hand, then Reset
     kRate,        // value: the selected hand, then Reset
     kPhase,       // value (radians): the selected hand, then Reset
+    kLoad,        // path: a parameter file read with Load
+    kSave,        // path: a parameter file written with Save
+    kStyle,       // integer: DISPLAY_HANDS, DISPLAY_PIES or DISPLAY_DISKS
+    kErase,       // integer: eraseOldImages, 1 on, 0 off
     kKeepAspect,  // integer: 1 on, 0 off
     kFit,         //
     kZoom,        // px, py, value (factor): ZoomAtPixel
-    kSteps,       // integer: ticks to run
+    kSteps,       // integer: ticks to run (project, clear when erasing, draw, step)
+    kOut,         // path: the canvas as a BMP file
     kState,       // path: state JSON, "-" for standard output
 };
 

@@ -1,10 +1,12 @@
 #include "tarvel/batch/batch_runner.h"
 
+#include <memory>
 #include <ostream>
 
 #include "common/random.h"
 #include "common/world_window.h"
 #include "platform/sys/warning.h"
+#include "tarvel/batch/batch_canvas.h"
 #include "tarvel/batch/state_json.h"
 #include "tarvel/batch/text_file.h"
 #include "tarvel/clock/tarvel_clock.h"
@@ -16,6 +18,7 @@ constexpr const char* kProgram = "tarvel-batch";
 struct Session {
     TarvelClock& clock;
     WorldWindow& view;
+    BatchCanvas& canvas;
     std::ostream& out;
     std::ostream& err;
 };
@@ -24,8 +27,9 @@ struct Session {
 void RunTicks(Session& s, int count) {
     for (int n = 0; n < count && !FatalRequested(); ++n) {
         s.clock.Project(s.view);
-        // TODO(rendering): clear the canvas when s.clock.eraseOldImages is set, then draw the
-        // clock into it, between Project and Step as the run loop does.
+        if (s.clock.eraseOldImages)
+            s.canvas.Clear();
+        s.clock.Draw(s.canvas.DC(), s.view);
         s.clock.Step();
     }
 }
@@ -84,6 +88,21 @@ bool RunAction(Session& s, const BatchAction& a) {
             clock.SetPhase(clock.selectedHand, a.value);
             clock.Reset();
             break;
+        case BatchActionKind::kLoad:
+            // Load and Save show their own warnings; a file not read or written ends the run.
+            if (!clock.Load(a.path))
+                return false;
+            break;
+        case BatchActionKind::kSave:
+            if (!clock.Save(a.path))
+                return false;
+            break;
+        case BatchActionKind::kStyle:
+            clock.SetDisplayStyle(a.integer);
+            break;
+        case BatchActionKind::kErase:
+            clock.eraseOldImages = a.integer;
+            break;
         case BatchActionKind::kKeepAspect:
             s.view.SetKeepAspect(a.integer);
             break;
@@ -95,6 +114,10 @@ bool RunAction(Session& s, const BatchAction& a) {
             break;
         case BatchActionKind::kSteps:
             RunTicks(s, a.integer);
+            break;
+        case BatchActionKind::kOut:
+            if (!s.canvas.SaveFile(a.path))
+                return false;
             break;
         case BatchActionKind::kState:
             if (!WriteState(s, a.path))
@@ -109,8 +132,9 @@ bool RunAction(Session& s, const BatchAction& a) {
 int RunTarvelBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) {
     ClearFatalRequest();
 
-    // As the main window's creation: seed, the clock with 5 hands, the view fitted with
-    // circles kept round; then the window's first resize gives the view its pixel size.
+    // As the main window's creation: seed, the clock with 5 hands, the view fitted, the
+    // screen-sized black canvas, circles kept round; then the window's first resize gives the
+    // view its pixel size. The screen is as large as the window here.
     if (options.seed)
         SeedRandom(*options.seed);
     else
@@ -118,12 +142,13 @@ int RunTarvelBatch(const BatchOptions& options, std::ostream& out, std::ostream&
     TarvelClock clock(5);
     WorldWindow view(10.0, 8.0, 640, 480);
     clock.FitView(view);
+    const std::unique_ptr<BatchCanvas> canvas = BatchCanvas::Create(options.width, options.height);
     view.SetKeepAspect(1);
     view.SetPixelSize(options.width, options.height);
-    if (FatalRequested())
+    if (!canvas || FatalRequested())
         return kBatchFailed;
 
-    Session session{clock, view, out, err};
+    Session session{clock, view, *canvas, out, err};
     for (const BatchAction& action : options.actions) {
         if (!RunAction(session, action))
             return kBatchFailed;

@@ -8,7 +8,7 @@
 
 // Exit statuses of tarvel-batch.
 constexpr int kBatchOk = 0;
-constexpr int kBatchFailed = 1;      // a fatal clock error, or a state file not written
+constexpr int kBatchFailed = 1;      // a fatal error, or a file not read or written
 constexpr int kBatchBadOptions = 2;  // an unknown option or a bad value
 
 // Makes the clock as the program's window does when it is created, then runs the actions in

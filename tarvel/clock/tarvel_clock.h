@@ -2,12 +2,14 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "tarvel/clock/display_style.h"
 #include "tarvel/clock/hand.h"
 #include "tarvel/clock/plot_point.h"
 
+class Dc;
 class WorldWindow;
 
 // A chain of rotating hands pinned end to end at a fixed origin. At clock time t,
@@ -82,6 +84,24 @@ class TarvelClock {
     // Window positions of the origin, the active tips and the recorded marks, in that order.
     // A point beyond the view's pixel range keeps the window position it had.
     void Project(const WorldWindow& view);
+
+    // Draws one frame into dc from the window positions Project wrote: the trace as a 2-pixel
+    // white polyline through the marks (closed once complete), then the hands by displayStyle
+    // (coloured 3-pixel segments; XOR pies or disks without outline, the disks with the chain
+    // as thin white segments on top; any other style: the trace alone). The pie and disk boxes
+    // are converted through view; a box corner or start point beyond its range keeps the
+    // previous hand's value in this call (0 for the first). Ends with the stock white pen and
+    // black brush selected and the copy mix.
+    void Draw(Dc& dc, const WorldWindow& view) const;
+
+    // The parameter file (see clock_file.h for its form). Save returns 1, or 0 after the
+    // warning "Can't write file!" (caption: the file name) when the file cannot be written;
+    // an earlier file of that name then stays as it was. Load returns 0 after the warning
+    // "Can't open file!" (caption: the file name), changing nothing, when the file cannot be
+    // opened or read, or is larger than kMaxClockFileBytes; otherwise it applies the file's
+    // values through the setters, Resets and returns 1.
+    int Save(const std::string& fileName) const;
+    int Load(const std::string& fileName);
 
     // The tip that leaves the trace (the origin when there are no hands).
     const PlotPoint& LastTip() const;

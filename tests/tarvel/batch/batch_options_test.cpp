@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tarvel/clock/display_style.h"
 #include "tarvel/clock/hand.h"
 
 namespace {
@@ -80,6 +81,28 @@ TEST(BatchOptions, ActionsKeepTheirOrderAndValues) {
     EXPECT_EQ(Parse({"--state=out/s.json"}).actions.at(0).path, "out/s.json");
 }
 
+TEST(BatchOptions, FileAndDrawingOptionsKeepTheirOrderAndValues) {
+    const BatchOptions options = Parse(
+        {"--load", "in.TVL", "--style", "hands", "--style=Pies", "--style", "DISKS", "--erase",
+         "off", "--erase=on", "--steps", "5", "--out", "pictures/a.bmp", "--save=out.tvl"});
+    const auto& a = options.actions;
+    ASSERT_EQ(a.size(), 9u);
+    EXPECT_EQ(a[0].kind, BatchActionKind::kLoad);
+    EXPECT_EQ(a[0].path, "in.TVL");
+    EXPECT_EQ(a[1].kind, BatchActionKind::kStyle);
+    EXPECT_EQ(a[1].integer, DISPLAY_HANDS);
+    EXPECT_EQ(a[2].integer, DISPLAY_PIES);
+    EXPECT_EQ(a[3].integer, DISPLAY_DISKS);
+    EXPECT_EQ(a[4].kind, BatchActionKind::kErase);
+    EXPECT_EQ(a[4].integer, 0);
+    EXPECT_EQ(a[5].integer, 1);
+    EXPECT_EQ(a[6].kind, BatchActionKind::kSteps);
+    EXPECT_EQ(a[7].kind, BatchActionKind::kOut);
+    EXPECT_EQ(a[7].path, "pictures/a.bmp");
+    EXPECT_EQ(a[8].kind, BatchActionKind::kSave);
+    EXPECT_EQ(a[8].path, "out.tvl");
+}
+
 TEST(BatchOptions, PresetNamesMatchIgnoringCase) {
     const struct {
         const char* text;
@@ -98,12 +121,8 @@ TEST(BatchOptions, BadArgumentsGiveAOneLineMessage) {
         Args args;
         const char* message;  // a part of the message
     } cases[] = {
-        {{"--load", "a.tvl"}, "unknown option '--load'"},
-        {{"--save", "a.tvl"}, "unknown option '--save'"},
-        {{"--style", "pies"}, "unknown option '--style'"},
-        {{"--erase", "on"}, "unknown option '--erase'"},
-        {{"--out", "a.bmp"}, "unknown option '--out'"},
         {{"--hand", "3"}, "unknown option '--hand'"},
+        {{"--draw", "a.bmp"}, "unknown option '--draw'"},
         {{"steps"}, "unexpected argument 'steps'"},
         {{"-"}, "unexpected argument '-'"},
         {{"--hands"}, "--hands needs a value"},
@@ -137,6 +156,13 @@ TEST(BatchOptions, BadArgumentsGiveAOneLineMessage) {
         {{"--zoom", "1.5,2,1"}, "--zoom: invalid value"},
         {{"--zoom", "1,2,1,4"}, "--zoom: invalid value"},
         {{"--steps", "-1"}, "--steps: invalid value '-1'"},
+        {{"--load"}, "--load needs a value"},
+        {{"--load", "-"}, "--load: invalid value '-' (expected a file name)"},
+        {{"--save="}, "--save: invalid value ''"},
+        {{"--out", "-"}, "--out: invalid value '-'"},
+        {{"--style", "pie"}, "--style: invalid value 'pie' (expected hands, pies or disks)"},
+        {{"--style", "1009"}, "--style: invalid value"},
+        {{"--erase", "1"}, "--erase: invalid value '1' (expected on or off)"},
         {{"--state"}, "--state needs a value"},
         {{"--state="}, "--state: invalid value ''"},
     };

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -13,8 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "common/bitmap_file.h"
+#include "common/random.h"
+#include "common/world_window.h"
+#include "platform/gfx/bitmap.h"
+#include "platform/gfx/dc.h"
+#include "platform/sys/file.h"
 #include "platform/sys/warning_capture.h"
 #include "tarvel/batch/text_file.h"
+#include "tarvel/clock/tarvel_clock.h"
 
 namespace {
 
@@ -131,10 +139,11 @@ TEST(BatchRunner, FatalErrorStopsWithStatusOne) {
 }
 
 TEST(BatchRunner, BadOptionGivesStatusTwoAndOneLine) {
-    const BatchRun run = RunBatch({"--seed", "1946", "--style", "pies"});
+    const BatchRun run = RunBatch({"--seed", "1946", "--style", "pie"});
     EXPECT_EQ(run.status, kBatchBadOptions);
     EXPECT_TRUE(run.out.empty());
-    EXPECT_EQ(run.err, "tarvel-batch: unknown option '--style'\n");
+    EXPECT_EQ(run.err,
+              "tarvel-batch: --style: invalid value 'pie' (expected hands, pies or disks)\n");
 }
 
 TEST_F(BatchFiles, StateFileIsWrittenWholeAndNoTemporaryStays) {
@@ -202,6 +211,124 @@ TEST_F(BatchFiles, StateFileThatCannotBeWrittenGivesStatusOne) {
               0u)
         << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);
+}
+
+// --- Parameter files ----------------------------------------------------------------------------
+
+std::string FromKey(const std::string& json, const std::string& key) {
+    const std::size_t at = json.find("\"" + key + "\"");
+    return at == std::string::npos ? "<missing>" : json.substr(at);
+}
+
+TEST_F(BatchFiles, SavedParametersLoadIntoAnotherRun) {
+    const std::string path = (dir_ / "square.TVL").string();
+    const BatchRun saved = RunBatch({"--seed", "1", "--preset", "Square", "--time-step", "0.1",
+                                     "--save", path, "--state", "-"});
+    ASSERT_EQ(saved.status, kBatchOk) << saved.err;
+    EXPECT_EQ(ReadAll(path).rfind("\nTimestep is 0.1\nFile handcount is 20\nActive handcount is 5\n"
+                                  "Hand 0\nLength 1\nRate 1\nPhase 0\nHand 1\nLength -0.333333\n",
+                                  0),
+              0u);
+
+    const BatchRun loaded = RunBatch({"--seed", "2", "--load", path, "--state", "-"});
+    ASSERT_EQ(loaded.status, kBatchOk) << loaded.err;
+    EXPECT_EQ(Field(loaded.out, "timeStep"), "0.10000000000000001");
+    EXPECT_EQ(Field(loaded.out, "markCount"), "1");
+    const std::vector<std::string> savedRates = HandRates(saved.out);
+    const std::vector<std::string> loadedRates = HandRates(loaded.out);
+    ASSERT_EQ(loadedRates.size(), 20u);
+    EXPECT_EQ(std::vector<std::string>(loadedRates.begin(), loadedRates.begin() + 6),
+              std::vector<std::string>(savedRates.begin(), savedRates.begin() + 6));
+    // Hands beyond the active ones plus one keep the loading clock's values.
+    const BatchRun plain = RunBatch({"--seed", "2", "--state", "-"});
+    EXPECT_EQ(loadedRates[6], HandRates(plain.out)[6]);
+    // Loading is the bare model operation: the view is not refitted.
+    EXPECT_EQ(FromKey(loaded.out, "view"), FromKey(plain.out, "view"));
+}
+
+TEST_F(BatchFiles, FileThatCannotBeReadOrWrittenStopsWithStatusOne) {
+    const std::string missing = (dir_ / "missing" / "file").string();
+    const struct {
+        const char* option;
+        WarningCapture::Entry warning;
+    } cases[] = {
+        {"--load", {missing, "Can't open file!", false}},
+        {"--save", {missing, "Can't write file!", false}},
+        {"--out",
+         {"QUILDDIB module", "ReadBitmapFile(): Unable to open bitmap file for writing", false}},
+    };
+    for (const auto& c : cases) {
+        WarningCapture capture;
+        const BatchRun run = RunBatch({"--seed", "1", c.option, missing, "--state", "-"});
+        EXPECT_EQ(run.status, kBatchFailed) << c.option;
+        EXPECT_TRUE(run.out.empty()) << c.option;  // the run stopped there
+        EXPECT_EQ(capture.entries, std::vector<WarningCapture::Entry>{c.warning}) << c.option;
+    }
+}
+
+// --- Pictures -----------------------------------------------------------------------------------
+
+std::unique_ptr<Bitmap> ReadPicture(const fs::path& path) {
+    const std::unique_ptr<StdFile> file = StdFile::Open(path.string());
+    return file ? LoadBitmapFile(*file) : nullptr;
+}
+
+bool SamePixels(const Bitmap& a, const Bitmap& b) {
+    if (a.Width() != b.Width() || a.Height() != b.Height() || a.BitCount() != b.BitCount())
+        return false;
+    for (int y = 0; y < a.Height(); ++y) {
+        if (!std::equal(a.Row32(y), a.Row32(y) + a.Width(), b.Row32(y)))
+            return false;
+    }
+    return true;
+}
+
+// The frame the program draws at tick `ticks` (counted from 1): the clock as the previous
+// tick's Step left it, drawn once onto a copy of `under` (black when null).
+std::unique_ptr<Bitmap> Frame(std::uint32_t seed, int width, int height, int style, int ticks,
+                              const Bitmap* under = nullptr) {
+    SeedRandom(seed);
+    TarvelClock clock(5);
+    WorldWindow view(10.0, 8.0, 640, 480);
+    clock.FitView(view);
+    view.SetKeepAspect(1);
+    view.SetPixelSize(width, height);
+    clock.SetDisplayStyle(style);
+    for (int n = 0; n < ticks - 1; ++n)
+        clock.Step();
+    std::unique_ptr<Bitmap> picture = Bitmap::Create(width, height, 32);
+    Dc dc(picture.get());
+    if (under)
+        dc.BitBlt(0, 0, width, height, *under, 0, 0);
+    clock.Project(view);
+    clock.Draw(dc, view);
+    return picture;
+}
+
+TEST_F(BatchFiles, StepsDrawEveryTickAndOutWritesTheCanvas) {
+    const fs::path erased = dir_ / "erased.bmp";
+    const fs::path kept = dir_ / "kept.bmp";
+    const fs::path blank = dir_ / "blank.bmp";
+    ASSERT_EQ(RunBatch({"--seed", "9", "--size", "48x40", "--out", blank.string(), "--style",
+                        "pies", "--steps", "7", "--out", erased.string(), "--erase", "off",
+                        "--steps", "1", "--out", kept.string()})
+                  .status,
+              kBatchOk);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 3);
+
+    const std::unique_ptr<Bitmap> black = ReadPicture(blank);
+    ASSERT_NE(black, nullptr);
+    EXPECT_TRUE(SamePixels(*black, *Bitmap::Create(48, 40, 32)));
+
+    const std::unique_ptr<Bitmap> seven = ReadPicture(erased);
+    ASSERT_NE(seven, nullptr);
+    EXPECT_TRUE(SamePixels(*seven, *Frame(9, 48, 40, DISPLAY_PIES, 7)));
+
+    // Without erasing, the eighth frame is drawn over the seventh, its pies combining with it.
+    const std::unique_ptr<Bitmap> eight = ReadPicture(kept);
+    ASSERT_NE(eight, nullptr);
+    EXPECT_TRUE(SamePixels(*eight, *Frame(9, 48, 40, DISPLAY_PIES, 8, seven.get())));
+    EXPECT_FALSE(SamePixels(*eight, *Frame(9, 48, 40, DISPLAY_PIES, 8)));
 }
 
 }  // namespace

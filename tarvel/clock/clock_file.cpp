@@ -1,0 +1,231 @@
+#include "tarvel/clock/clock_file.h"
+
+#include <charconv>
+#include <memory>
+#include <new>
+#include <system_error>
+
+#include "platform/sys/file.h"
+#include "platform/sys/warning.h"
+#include "tarvel/clock/tarvel_clock.h"
+
+namespace {
+
+// --- Writing ------------------------------------------------------------------------------------
+
+// %.6g, in the C locale: std::to_chars ignores the process locale.
+void AppendReal(std::string& text, double value) {
+    char buffer[32];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
+    text.append(buffer, result.ptr);
+}
+
+void AppendInteger(std::string& text, int value) {
+    char buffer[16];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    text.append(buffer, result.ptr);
+}
+
+// Every line starts with its line break.
+void AppendLine(std::string& text, std::string_view label, double value) {
+    text += '\n';
+    text += label;
+    AppendReal(text, value);
+}
+
+void AppendLine(std::string& text, std::string_view label, int value) {
+    text += '\n';
+    text += label;
+    AppendInteger(text, value);
+}
+
+// --- Reading ------------------------------------------------------------------------------------
+
+// The C locale's white space, whatever the process locale is.
+bool IsSeparator(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Whole-word number parsing: a leading '+' is allowed as stream readers allow it; everything
+// else is std::from_chars, which must take the whole word. Out-of-range numbers fail.
+std::string_view WithoutPlus(std::string_view word) {
+    if (word.size() > 1 && word[0] == '+' && word[1] != '-')
+        word.remove_prefix(1);
+    return word;
+}
+
+template <typename T, typename... Format>
+bool ParseWholeWord(std::string_view word, T& value, Format... format) {
+    word = WithoutPlus(word);
+    const char* end = word.data() + word.size();
+    const auto result = std::from_chars(word.data(), end, value, format...);
+    return !word.empty() && result.ec == std::errc() && result.ptr == end;
+}
+
+// The words of a text, one after another.
+class WordReader {
+  public:
+    explicit WordReader(std::string_view text) : text_(text) {}
+
+    // The next word; empty at the end of the text.
+    std::string_view Next() {
+        while (position_ < text_.size() && IsSeparator(text_[position_]))
+            ++position_;
+        const std::size_t start = position_;
+        while (position_ < text_.size() && !IsSeparator(text_[position_]))
+            ++position_;
+        return text_.substr(start, position_ - start);
+    }
+
+    // False when the text ends before count words.
+    bool Skip(int count) {
+        for (int i = 0; i < count; ++i) {
+            if (Next().empty())
+                return false;
+        }
+        return true;
+    }
+
+    bool ReadInteger(int& value) { return ParseWholeWord(Next(), value); }
+    bool ReadReal(double& value) {
+        return ParseWholeWord(Next(), value, std::chars_format::general);
+    }
+
+    std::size_t RemainingBytes() const { return text_.size() - position_; }
+
+  private:
+    std::string_view text_;
+    std::size_t position_ = 0;
+};
+
+// A hand count from the file. A growth beyond the records the rest of the text could hold
+// cannot be meant and would only make hands from nothing; it is refused like storage that
+// cannot be had. (A file this program writes never grows the clock by its active count: that
+// is at most the file count, which has grown it already.)
+void ApplyHandCount(TarvelClock& clock, int count, std::size_t remainingBytes) {
+    const bool grows = count > clock.capacity;
+    if (grows && static_cast<std::size_t>(count) > remainingBytes / kMinHandRecordBytes)
+        return;
+    clock.SetHandCount(count);
+}
+
+// Applies the values in file order; false at the first word that is missing or not a number,
+// after which nothing more is applied.
+bool ApplyValues(TarvelClock& clock, std::string_view text) {
+    WordReader in(text);
+
+    double timeStep = 0.0;
+    if (!in.Skip(2) || !in.ReadReal(timeStep))
+        return false;
+    clock.SetTimeStep(timeStep);
+
+    int fileCount = 0;
+    if (!in.Skip(3) || !in.ReadInteger(fileCount))
+        return false;
+    ApplyHandCount(clock, fileCount, in.RemainingBytes());
+
+    int activeCount = 0;
+    if (!in.Skip(3) || !in.ReadInteger(activeCount))
+        return false;
+    ApplyHandCount(clock, activeCount, in.RemainingBytes());
+
+    // Hands are taken in file order; the record's own number is read but not used. Each pass
+    // takes eight words, so a count larger than the text can hold ends at the text's end.
+    for (int i = 0; i < fileCount; ++i) {
+        int number = 0;
+        double length = 0.0;
+        double rate = 0.0;
+        double phase = 0.0;
+        if (!in.Skip(1) || !in.ReadInteger(number))
+            return false;
+        if (!in.Skip(1) || !in.ReadReal(length))
+            return false;
+        clock.SetLength(i, length);
+        if (!in.Skip(1) || !in.ReadReal(rate))
+            return false;
+        clock.SetRate(i, rate);
+        if (!in.Skip(1) || !in.ReadReal(phase))
+            return false;
+        clock.SetPhase(i, phase);
+    }
+    return true;
+}
+
+// --- Files --------------------------------------------------------------------------------------
+
+// The whole file, up to kMaxClockFileBytes; false when it cannot be opened, is larger, or its
+// text cannot be held.
+bool ReadClockFile(const std::string& fileName, std::string& text) {
+    const std::unique_ptr<StdFile> file = StdFile::Open(fileName);
+    if (!file)
+        return false;
+    try {
+        char piece[16384];
+        while (true) {
+            const std::size_t count = file->Read(piece, sizeof piece);
+            if (count == 0)
+                return true;
+            if (text.size() + count > kMaxClockFileBytes)
+                return false;
+            text.append(piece, count);
+        }
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+// The file is replaced whole or not at all.
+bool WriteClockFile(const std::string& fileName, const TarvelClock& clock) {
+    std::string text;
+    try {
+        text = ClockFileText(clock);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    const std::unique_ptr<ReplacingFileWriter> file = ReplacingFileWriter::Create(fileName);
+    return file && file->Write(text.data(), text.size()) && file->Commit();
+}
+
+}  // namespace
+
+std::string ClockFileText(const TarvelClock& clock) {
+    std::string text;
+    // About 45 bytes a record with the labels and typical numbers.
+    text.reserve(64 + clock.hands.size() * 48);
+    AppendLine(text, "Timestep is ", clock.timeStep);
+    AppendLine(text, "File handcount is ", clock.capacity);
+    AppendLine(text, "Active handcount is ", clock.handCount);
+    for (int j = 0; j < clock.capacity; ++j) {
+        const Hand& hand = clock.hands[j];
+        AppendLine(text, "Hand ", j);
+        AppendLine(text, "Length ", hand.length);
+        AppendLine(text, "Rate ", hand.rate);
+        AppendLine(text, "Phase ", hand.phase);
+    }
+    return text;
+}
+
+void ApplyClockFileText(TarvelClock& clock, std::string_view text) {
+    ApplyValues(clock, text);
+    // Also after an early end: the field setters do not Reset themselves.
+    clock.Reset();
+}
+
+int TarvelClock::Save(const std::string& fileName) const {
+    if (!WriteClockFile(fileName, *this)) {
+        ShowWarning(fileName, "Can't write file!");
+        return 0;
+    }
+    return 1;
+}
+
+int TarvelClock::Load(const std::string& fileName) {
+    std::string text;
+    if (!ReadClockFile(fileName, text)) {
+        ShowWarning(fileName, "Can't open file!");
+        return 0;
+    }
+    ApplyClockFileText(*this, text);
+    return 1;
+}
