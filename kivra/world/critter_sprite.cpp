@@ -1,26 +1,51 @@
 // The sprite side of Critter: everything that needs the TransparentBitmap and Dc types.
-//
-// STUB: TransparentBitmap (kivra/sprites) and Dc (platform/gfx) do not exist yet. Until they
-// do, no sprite is ever created, so sprite stays null and nothing is drawn. Filling this file
-// in (and adding kivra_sprites and platform_gfx to the library's dependencies) is all that
-// drawing needs; nothing else in the world code depends on the sprite type.
 
+#include <cmath>
+#include <limits>
+#include <new>
+
+#include "kivra/sprites/transparent_bitmap.h"
 #include "kivra/world/critter.h"
+#include "platform/gfx/dc.h"
 
-// STUB: becomes `delete bitmap;` once the sprite type is included. Never reached until then:
-// sprite is always null, and a unique_ptr does not call its deleter on null.
-void Critter::SpriteDeleter::operator()(TransparentBitmap*) const {}
+namespace {
 
-// STUB: creates the empty sprite (sprite = a new TransparentBitmap); when that fails the
-// critter stays without a sprite, is never drawn, and SetSpriteScale leaves it alone.
-void Critter::CreateSprite() {}
+// A sprite side: the image side times the factor, truncated toward zero; below 2 it becomes 2.
+// Clamped to the int range first, so that no factor overflows the conversion (a size that
+// large cannot be had, and the resize says so).
+int SpriteSide(int imageSide, double factor) {
+    const double side = imageSide * factor;
+    if (std::isnan(side) || side < 2.0)
+        return 2;
+    if (side >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    return static_cast<int>(side);
+}
 
-// STUB: with w = image width * spriteScaleX and h = image height * spriteScaleY, each
-// truncated toward zero and raised to at least 2: sprite Resize(w, h), then image
-// StretchInto(sprite). Does nothing without an image or without a sprite.
+}  // namespace
+
+void Critter::SpriteDeleter::operator()(TransparentBitmap* bitmap) const {
+    delete bitmap;
+}
+
+// When the sprite cannot be had the critter stays without one: it is never drawn, and
+// SetSpriteScale leaves it alone.
+void Critter::CreateSprite() {
+    try {
+        sprite.reset(new TransparentBitmap);
+    } catch (const std::bad_alloc&) {
+        sprite.reset();
+    }
+}
+
+// Picture and mask are stretched alike from the shared image; the mask is not rebuilt.
 void Critter::RebuildSprite() {
     if (image == nullptr || sprite == nullptr)
         return;
+    const int w = SpriteSide(image->width, spriteScaleX);
+    const int h = SpriteSide(image->height, spriteScaleY);
+    sprite->Resize(w, h);
+    image->StretchInto(*sprite);
 }
 
 void Critter::Draw(Dc& canvas, const WorldWindow& window) {
@@ -28,9 +53,12 @@ void Critter::Draw(Dc& canvas, const WorldWindow& window) {
     DrawSprite(canvas);
 }
 
-// STUB: top-left = (screenX - sprite width / 2, screenY - sprite height / 2), integer division
-// truncating toward zero; sprite DrawAt(canvas, top-left). Nothing without a sprite.
-void Critter::DrawSprite(Dc&) const {
-    if (sprite == nullptr)
+// Centred on the screen position; the halves truncate toward zero. A critter is drawable once
+// it has an image: before that its sprite is the empty one of its construction, which shows
+// nothing of the critter.
+void Critter::DrawSprite(Dc& canvas) const {
+    if (sprite == nullptr || image == nullptr)
         return;
+    const PixelPoint topLeft{screenX - sprite->width / 2, screenY - sprite->height / 2};
+    sprite->DrawAt(canvas, topLeft);
 }

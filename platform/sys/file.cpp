@@ -31,6 +31,23 @@ mode_t NewFileMode() {
     return 0666 & ~mask;
 }
 
+// Where a chain of symbolic links ends: the path itself when it is no link, otherwise the
+// file the last link names, which need not exist. A relative link is read from its own folder.
+// After 40 links (the system's own limit) the chain is taken to loop, and the path returned
+// is still a link, which the caller's stat refuses.
+std::filesystem::path FollowLinks(std::filesystem::path path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, error)))
+            return path;
+        const std::filesystem::path next = std::filesystem::read_symlink(path, error);
+        if (error)
+            return path;
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    return path;
+}
+
 }  // namespace
 
 // --- StdFile ------------------------------------------------------------------------------------
@@ -169,20 +186,34 @@ bool MemoryFile::Seek(std::int64_t offset, SeekOrigin origin) {
 // --- ReplacingFileWriter ------------------------------------------------------------------------
 
 std::unique_ptr<ReplacingFileWriter> ReplacingFileWriter::Create(const std::string& path) {
-    const std::filesystem::path target(path);
-    if (!target.has_filename())
+    if (!std::filesystem::path(path).has_filename())
         return nullptr;
 
+    std::filesystem::path target = path;
     mode_t mode;
     struct stat info;
     if (stat(path.c_str(), &info) == 0) {
-        // Opening the target itself for writing would fail for these, so replacing it must too.
-        if (S_ISDIR(info.st_mode) || access(path.c_str(), W_OK) != 0)
+        if (S_ISDIR(info.st_mode))
+            return nullptr;
+        if (!S_ISREG(info.st_mode))
+            return OpenInPlace(path);
+        // The file the links name is replaced. Where following them by name does not reach
+        // that very file (the system's own links, such as /dev/stdout redirected to a file),
+        // the file is written in place through the path.
+        target = FollowLinks(path);
+        struct stat named;
+        if (stat(target.c_str(), &named) != 0 || named.st_dev != info.st_dev ||
+            named.st_ino != info.st_ino)
+            return OpenInPlace(path);
+        // Opening the target itself for writing would fail here, so replacing it must too.
+        if (access(target.c_str(), W_OK) != 0)
             return nullptr;
         mode = info.st_mode & 07777;
     } else {
         if (errno != ENOENT)
             return nullptr;
+        // A link to a file that does not exist yet: that file is made, and the link kept.
+        target = FollowLinks(path);
         mode = NewFileMode();
     }
 
@@ -199,8 +230,16 @@ std::unique_ptr<ReplacingFileWriter> ReplacingFileWriter::Create(const std::stri
         unlink(name.c_str());
         return nullptr;
     }
+    return std::unique_ptr<ReplacingFileWriter>(new ReplacingFileWriter(
+        std::make_unique<StdFile>(stream), target.string(), std::move(name), false));
+}
+
+std::unique_ptr<ReplacingFileWriter> ReplacingFileWriter::OpenInPlace(const std::string& path) {
+    std::unique_ptr<StdFile> file = StdFile::Create(path);
+    if (!file)
+        return nullptr;
     return std::unique_ptr<ReplacingFileWriter>(
-        new ReplacingFileWriter(std::make_unique<StdFile>(stream), path, std::move(name)));
+        new ReplacingFileWriter(std::move(file), path, "", true));
 }
 
 ReplacingFileWriter::~ReplacingFileWriter() {
@@ -221,6 +260,12 @@ void ReplacingFileWriter::Discard() {
 bool ReplacingFileWriter::Commit() {
     if (!file_)
         return false;
+    if (inPlace_) {
+        // A device or pipe has nothing to make durable (syncing one fails); closing flushes.
+        const bool ok = file_->Close();
+        file_.reset();
+        return ok;
+    }
     bool ok = file_->Sync();
     ok = file_->Close() && ok;
     file_.reset();

@@ -85,10 +85,17 @@ class MemoryFile final : public File {
 // without a successful Commit removes its temporary; an earlier target file stays untouched.
 // The target's permissions are kept when it exists; a new file gets the usual ones (0666 less
 // the process's umask).
+//
+// A symbolic link stays a link: the file it names (through any chain of links, also one that
+// does not exist yet) is the target that is replaced, and the temporary goes beside that file.
+// A target that exists but is no regular file (a device such as /dev/stdout, a FIFO) cannot be
+// replaced and must not be (renaming over a device as the superuser would remove the device):
+// it is opened and written in place, so its bytes go out as they are written and Commit only
+// flushes and closes it. Opening a FIFO waits for its reader, as any writer of a FIFO does.
 class ReplacingFileWriter final : public File {
   public:
-    // nullptr when the target cannot be written: its folder is missing or not writable, or the
-    // target is a folder or a file that may not be written.
+    // nullptr when the target cannot be written: its folder is missing or not writable, the
+    // target is a folder or a file that may not be written, or the links go round in a loop.
     static std::unique_ptr<ReplacingFileWriter> Create(const std::string& path);
     ~ReplacingFileWriter() override;
     ReplacingFileWriter(const ReplacingFileWriter&) = delete;
@@ -102,18 +109,29 @@ class ReplacingFileWriter final : public File {
 
     // Flushes, syncs and closes the temporary and renames it over the target. False when any
     // write failed or any of these steps fails; the temporary is then removed and the target
-    // left as it was. Writing after Commit fails.
+    // left as it was. Written in place: flushes and closes the target, false when a write or
+    // that fails. Writing after Commit fails.
     bool Commit();
 
+    // The file that is replaced or written: the path given, or the file its links name.
     const std::string& TargetPath() const { return target_; }
+    // Empty when the target is written in place.
     const std::string& TemporaryPath() const { return temporary_; }
+    bool WritesInPlace() const { return inPlace_; }
 
   private:
-    ReplacingFileWriter(std::unique_ptr<StdFile> file, std::string target, std::string temporary)
-        : file_(std::move(file)), target_(std::move(target)), temporary_(std::move(temporary)) {}
+    ReplacingFileWriter(std::unique_ptr<StdFile> file, std::string target, std::string temporary,
+                        bool inPlace)
+        : file_(std::move(file)),
+          target_(std::move(target)),
+          temporary_(std::move(temporary)),
+          inPlace_(inPlace) {}
+    static std::unique_ptr<ReplacingFileWriter> OpenInPlace(const std::string& path);
     void Discard();
 
-    std::unique_ptr<StdFile> file_;  // the open temporary; null once committed or discarded
+    std::unique_ptr<StdFile> file_;  // the open temporary (or target); null once committed or
+                                     // discarded
     std::string target_;
     std::string temporary_;
+    bool inPlace_;
 };

@@ -8,6 +8,7 @@
 
 #include "common/random.h"
 #include "critter_test_support.h"
+#include "kivra/sprites/transparent_bitmap.h"
 #include "kivra/world/chase_critter.h"
 #include "kivra/world/cursor_critter.h"
 #include "kivra/world/gravity_critter.h"
@@ -18,12 +19,18 @@
 
 namespace {
 
-// Seven distinct picture addresses, only compared, never read: the critters keep the pointer
-// and build no sprite from it yet. Once sprites are built from the image, these become real
-// TransparentBitmaps.
-alignas(16) unsigned char g_pictureStorage[7][16];
+// Seven shared pictures, as the main frame holds them: the critters build their sprites from
+// them, so they must be real sprites. Each has its own size so that no two are alike.
+struct TestPictures {
+    TestPictures() {
+        for (int k = 0; k < 7; ++k)
+            all[k].Resize(3 + k, 2 + k);
+    }
+    TransparentBitmap all[7];
+};
 const TransparentBitmap* Picture(int i) {
-    return reinterpret_cast<const TransparentBitmap*>(g_pictureStorage[i]);
+    static TestPictures pictures;
+    return &pictures.all[i];
 }
 const SpritePictures kPictures{Picture(0), Picture(1), Picture(2), Picture(3),
                                Picture(4), Picture(5), Picture(6)};

@@ -1,5 +1,6 @@
 #include "platform/sys/file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -203,6 +204,74 @@ TEST_F(FileFolder, ReplacingWriterWhoseRenameFailsRemovesItsTemporary) {
     EXPECT_FALSE(writer->Commit());
     EXPECT_TRUE(fs::is_directory(dir_ / "pic.bmp"));
     EXPECT_EQ(Entries(), std::vector<std::string>{"pic.bmp"});
+}
+
+TEST_F(FileFolder, ReplacingWriterReplacesTheFileALinkNamesAndKeepsTheLink) {
+    fs::create_directory(dir_ / "pictures");
+    WriteWhole(dir_ / "pictures" / "real.bmp", "old");
+    ASSERT_EQ(chmod(Path("pictures/real.bmp").c_str(), 0640), 0);
+    fs::create_symlink("pictures/real.bmp", dir_ / "link.bmp");  // relative to the link's folder
+    fs::create_symlink("link.bmp", dir_ / "link2.bmp");          // a chain of two
+
+    auto writer = ReplacingFileWriter::Create(Path("link2.bmp"));
+    ASSERT_NE(writer, nullptr);
+    EXPECT_FALSE(writer->WritesInPlace());
+    EXPECT_EQ(fs::path(writer->TemporaryPath()).parent_path(), dir_ / "pictures");
+    EXPECT_TRUE(writer->Write("new", 3));
+    EXPECT_TRUE(writer->Commit());
+
+    EXPECT_TRUE(fs::is_symlink(dir_ / "link.bmp"));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "link2.bmp"));
+    EXPECT_EQ(fs::read_symlink(dir_ / "link.bmp"), "pictures/real.bmp");
+    EXPECT_EQ(ReadWhole(dir_ / "pictures" / "real.bmp"), "new");
+    EXPECT_EQ(ReadWhole(dir_ / "link2.bmp"), "new");
+    struct stat info;
+    ASSERT_EQ(stat(Path("pictures/real.bmp").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "pictures"), fs::directory_iterator()),
+              1);
+}
+
+TEST_F(FileFolder, ReplacingWriterMakesTheFileADanglingLinkNames) {
+    fs::create_symlink(dir_ / "later.bmp", dir_ / "link.bmp");  // absolute, to nothing yet
+    auto writer = ReplacingFileWriter::Create(Path("link.bmp"));
+    ASSERT_NE(writer, nullptr);
+    EXPECT_TRUE(writer->Write("made", 4));
+    EXPECT_TRUE(writer->Commit());
+    EXPECT_TRUE(fs::is_symlink(dir_ / "link.bmp"));
+    EXPECT_EQ(ReadWhole(dir_ / "later.bmp"), "made");
+}
+
+TEST_F(FileFolder, ReplacingWriterRefusesALoopOfLinks) {
+    fs::create_symlink("b.bmp", dir_ / "a.bmp");
+    fs::create_symlink("a.bmp", dir_ / "b.bmp");
+    EXPECT_EQ(ReplacingFileWriter::Create(Path("a.bmp")), nullptr);
+    EXPECT_EQ(Entries().size(), 2u);
+}
+
+// A FIFO is written in place, not replaced by a file: what is written comes out at the other
+// end, and the FIFO stays.
+TEST_F(FileFolder, ReplacingWriterWritesAFifoInPlace) {
+    ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0600), 0);
+    // A reader that is already there, so that opening for writing does not wait; the bytes
+    // stay in the pipe until read below.
+    const int reader = open(Path("pipe").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    auto writer = ReplacingFileWriter::Create(Path("pipe"));
+    ASSERT_NE(writer, nullptr);
+    EXPECT_TRUE(writer->WritesInPlace());
+    EXPECT_TRUE(writer->TemporaryPath().empty());
+    EXPECT_TRUE(writer->Write("through the pipe", 16));
+    EXPECT_TRUE(writer->Commit());
+
+    char buffer[64] = {};
+    const ssize_t n = read(reader, buffer, sizeof buffer);
+    close(reader);
+    EXPECT_EQ(std::string(buffer, n > 0 ? static_cast<std::size_t>(n) : 0), "through the pipe");
+    struct stat info;
+    ASSERT_EQ(lstat(Path("pipe").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_EQ(Entries(), std::vector<std::string>{"pipe"});
 }
 
 }  // namespace

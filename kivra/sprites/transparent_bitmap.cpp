@@ -1,0 +1,208 @@
+#include "kivra/sprites/transparent_bitmap.h"
+
+#include <new>
+#include <utility>
+
+#include "platform/sys/cursor.h"
+#include "platform/sys/warning.h"
+
+TransparentBitmap::TransparentBitmap() {
+    // The base constructor made the picture through its own Create; the mask comes here.
+    CreateMask();
+    MakeMask();
+}
+
+TransparentBitmap::~TransparentBitmap() {
+    TransparentBitmap::Destroy();
+}
+
+void TransparentBitmap::Create() {
+    MemoryBitmap::Create();
+    CreateMask();
+}
+
+void TransparentBitmap::Destroy() {
+    MemoryBitmap::Destroy();
+    DeleteMask();
+}
+
+void TransparentBitmap::CopyFrom(const TransparentBitmap& src) {
+    if (&src == this)
+        return;
+    color = src.color;
+    cornerKey = src.cornerKey;
+    Resize(src.width, src.height);
+    BitBlt(0, 0, width, height, src, 0, 0);
+    if (mask && src.mask)
+        mask->BitBlt(0, 0, width, height, *src.mask, 0, 0);
+}
+
+void TransparentBitmap::CopyFrom(const MemoryBitmap& src) {
+    if (&src == this)
+        return;
+    MemoryBitmap::CopyFrom(src);
+    MakeMask();
+}
+
+void TransparentBitmap::SetBitmap(std::unique_ptr<Bitmap> picture) {
+    DeleteMask();
+    MemoryBitmap::SetBitmap(std::move(picture));
+    CreateMask();
+}
+
+bool TransparentBitmap::CanDraw() const {
+    const Bitmap* picture = Picture();
+    const Bitmap* maskPicture = mask ? mask->Picture() : nullptr;
+    return picture && maskPicture && maskPicture->Width() == picture->Width() &&
+           maskPicture->Height() == picture->Height();
+}
+
+void TransparentBitmap::DrawArea(Dc& target, const PixelRect& area) const {
+    if (!CanDraw())
+        return;
+    const int w = area.Width();
+    const int h = area.Height();
+    target.BitBlt(area.left, area.top, w, h, *mask, area.left, area.top, RasterOp::And);
+    target.BitBlt(area.left, area.top, w, h, *this, area.left, area.top, RasterOp::Or);
+}
+
+void TransparentBitmap::DrawStretched(Dc& target, const PixelRect& rect, int flags) const {
+    if (!CanDraw())
+        return;
+    const Box box = StretchBox(rect, flags);
+    target.StretchBlt(box.x, box.y, box.w, box.h, *mask, 0, 0, width, height, RasterOp::And);
+    target.StretchBlt(box.x, box.y, box.w, box.h, *this, 0, 0, width, height, RasterOp::Or);
+}
+
+void TransparentBitmap::DrawAt(Dc& target, PixelPoint p) const {
+    if (!CanDraw())
+        return;
+    target.BitBlt(p.x, p.y, width, height, *mask, 0, 0, RasterOp::And);
+    target.BitBlt(p.x, p.y, width, height, *this, 0, 0, RasterOp::Or);
+}
+
+void TransparentBitmap::StretchInto(MemoryBitmap& target) const {
+    target.StretchBlt(0, 0, target.width, target.height, *this, 0, 0, width, height);
+    MemoryBitmap* targetMask = target.Mask();
+    if (targetMask && mask)
+        targetMask->StretchBlt(0, 0, targetMask->width, targetMask->height, *mask, 0, 0, width,
+                               height);
+}
+
+void TransparentBitmap::Grab(const Dc& source, const PixelRect& area) {
+    MemoryBitmap::Grab(source, area);
+    MakeMask();
+}
+
+void TransparentBitmap::CopyToClipboard(const PixelRect& area) const {
+    MemoryBitmap flat;
+    FlattenInto(flat, *this);
+    flat.CopyToClipboard(area);
+}
+
+bool TransparentBitmap::PasteFromClipboard() {
+    // The resize on the way made a fresh mask at the new size; it only needs building.
+    if (!MemoryBitmap::PasteFromClipboard())
+        return false;
+    MakeMask();
+    return true;
+}
+
+bool TransparentBitmap::LoadFromResource(std::string_view name) {
+    if (!MemoryBitmap::LoadFromResource(name))
+        return false;
+    ApplyKeyAndMask();
+    return true;
+}
+
+bool TransparentBitmap::ReadFrom(File& file) {
+    if (!MemoryBitmap::ReadFrom(file))
+        return false;
+    ApplyKeyAndMask();
+    return true;
+}
+
+bool TransparentBitmap::WriteTo(File& file) const {
+    MemoryBitmap flat;
+    FlattenInto(flat, *this);
+    return flat.WriteTo(file);
+}
+
+bool TransparentBitmap::SaveFile(const std::string& path) const {
+    MemoryBitmap flat;
+    FlattenInto(flat, *this);
+    return flat.SaveFile(path);
+}
+
+void TransparentBitmap::CreateMask() {
+    mask.reset();
+    try {
+        mask = std::make_unique<MemoryBitmap>();
+    } catch (const std::bad_alloc&) {
+        ShowWarning(kMaskAllocCaption, kMemoryProblemsText);
+        return;
+    }
+    mask->Resize(width, height);
+    mask->Clear();  // white: wholly transparent until built or filled
+}
+
+void TransparentBitmap::DeleteMask() {
+    mask.reset();
+}
+
+void TransparentBitmap::MakeMask() {
+    SetCursorShape(CursorShape::Wait);
+    if (!CanDraw())
+        return;
+    Bitmap& picture = *Picture();
+    Bitmap& maskPicture = *mask->Picture();
+    const Color key = color;
+    for (int y = 0; y < picture.Height(); ++y) {
+        Color* pixels = picture.Row32(y);
+        Color* masks = maskPicture.Row32(y);
+        for (int x = 0; x < picture.Width(); ++x) {
+            if (pixels[x] == key) {
+                masks[x] = kWhite;
+                pixels[x] = kBlack;
+            } else {
+                masks[x] = kBlack;
+            }
+        }
+    }
+}
+
+void TransparentBitmap::ApplyKeyAndMask() {
+    if (cornerKey && Picture() && width > 0 && height > 0)
+        color = GetPixel(0, 0);
+    MakeMask();
+}
+
+void FlattenInto(MemoryBitmap& dst, const TransparentBitmap& src) {
+    SetCursorShape(CursorShape::Wait);
+    dst.MemoryBitmap::CopyFrom(static_cast<const MemoryBitmap&>(src));
+    const Bitmap* picture = src.Picture();
+    const Bitmap* maskPicture = src.mask ? src.mask->Picture() : nullptr;
+    Bitmap* out = dst.Picture();
+    if (picture && maskPicture && out && maskPicture->Width() == picture->Width() &&
+        maskPicture->Height() == picture->Height() && out->Width() == picture->Width() &&
+        out->Height() == picture->Height()) {
+        for (int y = 0; y < out->Height(); ++y) {
+            const Color* pixels = picture->Row32(y);
+            const Color* masks = maskPicture->Row32(y);
+            Color* flat = out->Row32(y);
+            for (int x = 0; x < out->Width(); ++x) {
+                if (pixels[x] == kBlack && masks[x] == kWhite)
+                    flat[x] = dst.color;
+            }
+        }
+    }
+    if (src.cornerKey)
+        dst.SetPixel(0, 0, dst.color);
+    dst.MakeMask();
+}
+
+std::unique_ptr<MemoryBitmap> FlattenedCopy(const TransparentBitmap& src) {
+    auto flat = std::make_unique<MemoryBitmap>();
+    FlattenInto(*flat, src);
+    return flat;
+}
