@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QImage>
+
+class Bitmap;
+
+// The main window's drawing area (its client): shows the canvas 1:1 from the top-left corner
+// and reports clicks and its size. Its two scroll bars are always shown and do nothing.
+class ClockArea final : public QAbstractScrollArea {
+    Q_OBJECT
+
+  public:
+    explicit ClockArea(QWidget* parent = nullptr);
+
+    // The picture to show, which must outlive its use here; nullptr shows black.
+    void setPicture(const Bitmap* picture);
+
+  signals:
+    // A press of the left or right button at a client pixel; a double click is two presses.
+    void pressed(QPoint pixel, Qt::MouseButton button);
+    void clientResized(QSize size);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+  private:
+    QImage image_;  // shares the picture's rows
+};

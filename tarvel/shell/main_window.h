@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <memory>
+
+#include "tarvel/shell/clock_session.h"
+#include "tarvel/shell/parameters_dialog.h"
+#include "tarvel/shell/quick_zap_dialog.h"
+#include "tarvel/shell/view_dialog.h"
+
+class QAction;
+class QMenu;
+class ClockArea;
+class TickRateMeter;
+
+// "Tarvel Clock": the one main window. It owns the clock, the view and the canvas (the
+// session), runs one tick of the clock whenever the event loop is idle, shows the canvas,
+// zooms with the mouse, opens and saves parameter files and opens the three modeless dialogs
+// of the Controls menu, at most one of each.
+class MainWindow final : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    static constexpr double kZoomIn = 0.6666666666666666;  // left click: half sizes x 2/3
+    static constexpr double kZoomOut = 1.5;                // right click
+
+    MainWindow();
+    ~MainWindow() override;
+
+    ClockSession& session() { return session_; }
+    ClockArea* clockArea() const { return area_; }
+    QAction* quickZapAction() const { return quickZapAct_; }
+    QAction* parametersAction() const { return parametersAct_; }
+    QAction* viewAction() const { return viewAct_; }
+    ParametersDialog* parametersDialog() const { return parameters_; }
+    QuickZapDialog* quickZapDialog() const { return quickZap_; }
+    ViewDialog* viewDialog() const { return view_; }
+    long tickCount() const { return ticks_; }
+
+    // Writes the tick rate to standard error once a second.
+    void reportTickRate();
+
+  public slots:
+    // One frame: project the chain, clear the canvas when erasing, draw, repaint, step.
+    void tick();
+    // The work of Open and Save after their file dialogs.
+    void openFile(const QString& path);
+    void saveFile(const QString& path);
+    // After a fatal box: no more ticks, and the window closes once control is back in the
+    // event loop, which ends the program.
+    void endAfterFatal();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private slots:
+    void idle();
+    void open();
+    void save();
+    void reset();
+    void showQuickZap();
+    void showParameters();
+    void showView();
+    void refreshParameters();
+    void zoomAt(QPoint pixel, Qt::MouseButton button);
+    void resizeView(QSize clientSize);
+
+  private:
+    void createActions();
+    void createMenus();
+    void createClock();
+    void createClockArea();
+    void startIdleTicks();
+
+    bool inModalLoop() const;
+    QString chooseFile(bool saving);
+    void showDialog(ControlDialog* dialog);
+    template <typename Dialog>
+    void forgetDialog(QPointer<Dialog>& dialog);
+    void updateCheckMarks();
+    void shutDown();
+
+    ClockSession session_;
+    ClockArea* area_ = nullptr;
+    QTimer idleTimer_;
+    long ticks_ = 0;
+    std::unique_ptr<TickRateMeter> rateMeter_;
+    bool shutDown_ = false;
+    QString fileDirectory_;  // where the file dialogs open: the folder chosen last
+
+    QMenu* fileMenu_ = nullptr;
+    QMenu* controlsMenu_ = nullptr;
+    QAction* openAct_ = nullptr;
+    QAction* saveAct_ = nullptr;
+    QAction* resetAct_ = nullptr;
+    QAction* exitAct_ = nullptr;
+    QAction* quickZapAct_ = nullptr;
+    QAction* parametersAct_ = nullptr;
+    QAction* viewAct_ = nullptr;
+
+    QPointer<ParametersDialog> parameters_;
+    QPointer<QuickZapDialog> quickZap_;
+    QPointer<ViewDialog> view_;
+};

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <array>
+
+#include "tarvel/shell/control_dialog.h"
+
+class QLineEdit;
+struct ClockSession;
+
+// "Parameters": the time step, the number of hands and the selected hand's length, rate and
+// phase (the phase in units of the clock's pi, 3.1415926).
+//
+// Typing changes nothing until Enter, and Enter applies only the field that notified last
+// (session.editingField: any focus change or text change of a field marks it); the refresh that
+// follows shows what the clock stored and overwrites whatever was typed into the other fields.
+class ParametersDialog final : public ControlDialog {
+    Q_OBJECT
+
+  public:
+    // The fields' ids, the values editingField takes.
+    static constexpr int kTimeStepField = 10;
+    static constexpr int kHandCountField = 1015;
+    static constexpr int kHandIdField = 1016;
+    static constexpr int kLengthField = 1017;
+    static constexpr int kRateField = 1018;
+    static constexpr int kPhaseField = 1019;
+    // Characters of a field read when it is applied.
+    static constexpr int kMaxFieldText = 63;
+
+    ParametersDialog(ClockSession& session, QWidget* owner);
+    ~ParametersDialog() override;
+
+    QLineEdit* field(int id) const;
+
+  public slots:
+    // The request the main window and Quick Zap send after they changed the clock.
+    void refreshRequest();
+
+  protected:
+    void enterPressed() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    struct Field {
+        int id;
+        QLineEdit* edit;
+    };
+
+    void createFields();
+    QLineEdit* addField(int id, const char* objectName);
+    void applyEditedField();
+    void refresh();
+
+    ClockSession& session_;
+    std::array<Field, 6> fields_{};
+    int fieldCount_ = 0;
+};

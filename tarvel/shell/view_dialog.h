@@ -1,0 +1,35 @@
+#pragma once
+
+#include "tarvel/shell/control_dialog.h"
+
+class QButtonGroup;
+class QCheckBox;
+struct ClockSession;
+
+// "View": the display style ("Hands", "Pies", "Disks"), "Erase Old Images" and "Preserve
+// Circles" (the view's keepAspect). Every change clears the canvas once, so a new style or a
+// new scale does not start over the old picture; with erasing off, the frames that follow pile
+// up from there.
+class ViewDialog final : public ControlDialog {
+    Q_OBJECT
+
+  public:
+    ViewDialog(ClockSession& session, QWidget* owner);
+    ~ViewDialog() override;
+
+    QButtonGroup* styleButtons() const { return styles_; }
+    QCheckBox* eraseBox() const { return erase_; }
+    QCheckBox* preserveCirclesBox() const { return preserveCircles_; }
+
+  private:
+    void chooseStyle(int style);
+    void toggleErase();
+    void togglePreserveCircles();
+    void clearAndRefresh();
+    void refresh();
+
+    ClockSession& session_;
+    QButtonGroup* styles_ = nullptr;
+    QCheckBox* erase_ = nullptr;
+    QCheckBox* preserveCircles_ = nullptr;
+};

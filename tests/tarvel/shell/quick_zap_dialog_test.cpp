@@ -1,0 +1,287 @@
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QtTest>
+#include <algorithm>
+#include <cmath>
+
+#include "common/random.h"
+#include "platform/sys/beep_capture.h"
+#include "tarvel/clock/presets.h"
+#include "tarvel/shell/preset_list.h"
+#include "tarvel/shell/quick_zap_dialog.h"
+#include "tests/tarvel/shell/shell_test_support.h"
+
+namespace {
+
+bool SameRates(const std::vector<Hand>& a, const std::vector<Hand>& b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].rate != b[i].rate || a[i].length != b[i].length)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+class QuickZapDialogTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() {
+        window_ = ShownMainWindow();
+        clock_ = window_->session().clock.get();
+        dialog_ = OpenDialog(*window_, window_->quickZapAction(), &MainWindow::quickZapDialog);
+        QVERIFY(dialog_);
+    }
+    void cleanup() {
+        window_.reset();
+        clock_ = nullptr;
+        dialog_ = nullptr;
+    }
+
+    void flagBoxes_data() {
+        QTest::addColumn<int>("flag");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("checkedAtStart");
+        QTest::newRow("number of hands") << RANDOM_HAND_COUNT << "Number Of Hands" << true;
+        QTest::newRow("lengths") << RANDOM_LENGTHS << "Lengths" << true;
+        QTest::newRow("phases") << RANDOM_PHASES << "Phases" << false;
+        QTest::newRow("rates") << RANDOM_RATES << "Rates" << false;
+        QTest::newRow("colors") << RANDOM_COLORS << "Colors" << true;
+    }
+    // Each box shows and toggles its flag, and the flags outlive the dialog.
+    void flagBoxes() {
+        QFETCH(int, flag);
+        QFETCH(QString, text);
+        QFETCH(bool, checkedAtStart);
+        QCheckBox* box = dialog_->flagBox(flag);
+        QCOMPARE(box->text(), text);
+        QCOMPARE(box->isChecked(), checkedAtStart);
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->height() / 2, box->height() / 2));
+        QCOMPARE(window_->session().randomizeFlags, 11 ^ flag);
+        QCOMPARE(box->isChecked(), !checkedAtStart);
+
+        dialog_->close();
+        QuickZapDialog* reopened =
+            OpenDialog(*window_, window_->quickZapAction(), &MainWindow::quickZapDialog);
+        QVERIFY(reopened != nullptr);
+        QCOMPARE(reopened->flagBox(flag)->isChecked(), !checkedAtStart);
+    }
+
+    // With nothing checked the clock is left as it was, but the view is refitted.
+    void randomizeWithNothingCheckedOnlyRefits() {
+        window_->session().randomizeFlags = 0;
+        window_->session().view.Zoom(2.0, 2.0, 0.3);
+        for (int i = 0; i < 3; ++i)
+            window_->tick();
+        const std::vector<Hand> hands = clock_->hands;
+        const double time = clock_->time;
+        const RandomState random = GetRandomState();
+        QTest::mouseClick(dialog_->randomizeButton(), Qt::LeftButton);
+        QVERIFY(clock_->hands == hands);
+        QCOMPARE(clock_->time, time);
+        QCOMPARE(GetRandomState().state, random.state);
+        QVERIFY(SameView(window_->session().view, FittedView(*clock_, window_->session().view)));
+    }
+
+    // The flags go to the clock; the view is refitted and an open Parameters dialog refreshed.
+    void randomizeRefitsAndRefreshesParameters() {
+        window_->parametersAction()->trigger();
+        window_->session().randomizeFlags = RANDOM_HAND_COUNT | RANDOM_RATES;
+        std::vector<Hand> before = clock_->hands;
+        SeedRandom(1946);
+        QTest::mouseClick(dialog_->randomizeButton(), Qt::LeftButton);
+        QVERIFY(clock_->handCount >= 2 && clock_->handCount <= 7);
+        QVERIFY(!SameRates(clock_->hands, before));
+        QCOMPARE(clock_->time, 0.0);
+        QVERIFY(SameView(window_->session().view, FittedView(*clock_, window_->session().view)));
+        QCOMPARE(window_->parametersDialog()->field(ParametersDialog::kHandCountField)->text(),
+                 QString::number(clock_->handCount));
+    }
+
+    // Rearrange keeps every hand, in a new order, and refreshes the Parameters dialog.
+    void rearrangeReordersTheActiveHands() {
+        window_->parametersAction()->trigger();
+        auto byRate = [](const Hand& a, const Hand& b) { return a.rate < b.rate; };
+        std::vector<Hand> active(clock_->hands.begin(), clock_->hands.begin() + 5);
+        std::sort(active.begin(), active.end(), byRate);
+        QTest::mouseClick(dialog_->rearrangeButton(), Qt::LeftButton);
+        std::vector<Hand> after(clock_->hands.begin(), clock_->hands.begin() + 5);
+        std::sort(after.begin(), after.end(), byRate);
+        QVERIFY(after == active);
+        QCOMPARE(window_->parametersDialog()->field(ParametersDialog::kRateField)->text(),
+                 QString::fromLatin1("%1").arg(clock_->SelectedRate(), 0, 'f', 3));
+    }
+
+    void handCountArrows_data() {
+        QTest::addColumn<int>("startCount");
+        QTest::addColumn<int>("action");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("capacity");
+        QTest::addColumn<bool>("beeps");
+        QTest::newRow("upper arrow adds")
+            << 5 << int{QAbstractSlider::SliderSingleStepSub} << 6 << 20 << false;
+        QTest::newRow("lower arrow removes")
+            << 5 << int{QAbstractSlider::SliderSingleStepAdd} << 4 << 20 << false;
+        QTest::newRow("the last hand stays with a beep")
+            << 1 << int{QAbstractSlider::SliderSingleStepAdd} << 1 << 20 << true;
+        QTest::newRow("growth beyond 20")
+            << 20 << int{QAbstractSlider::SliderSingleStepSub} << 21 << 21 << false;
+        QTest::newRow("the trough does nothing")
+            << 5 << int{QAbstractSlider::SliderPageStepSub} << 5 << 20 << false;
+    }
+    void handCountArrows() {
+        QFETCH(int, startCount);
+        QFETCH(int, action);
+        QFETCH(int, count);
+        QFETCH(int, capacity);
+        QFETCH(bool, beeps);
+        window_->parametersAction()->trigger();
+        QVERIFY(clock_->SetHandCount(startCount));
+        window_->parametersDialog()->refreshRequest();
+        window_->session().view.Zoom(1.0, 1.0, 0.5);
+        const WorldWindow zoomed = window_->session().view;
+        BeepCapture beep;
+        QScrollBar* bar = dialog_->handCountBar();
+        bar->triggerAction(static_cast<QAbstractSlider::SliderAction>(action));
+        QCOMPARE(clock_->handCount, count);
+        QCOMPARE(clock_->capacity, capacity);
+        QCOMPARE(beep.beeps.size(), std::size_t{beeps ? 1u : 0u});
+        if (beeps)
+            QCOMPARE(beep.beeps.front(), BeepKind::Default);
+        const bool changed = count != startCount;
+        QCOMPARE(SameView(window_->session().view, zoomed), !changed);
+        QCOMPARE(window_->parametersDialog()->field(ParametersDialog::kHandCountField)->text(),
+                 QString::number(count));
+        // The bar stays in the middle, so both arrows keep working.
+        QCOMPARE(bar->value(), (bar->minimum() + bar->maximum()) / 2);
+    }
+
+    void clockSpeedArrows_data() {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<int>("presses");
+        QTest::addColumn<double>("timeStep");
+        QTest::newRow("eleven faster")
+            << int{QAbstractSlider::SliderSingleStepSub} << 11 << 0.06 * std::pow(1.5, 11);
+        QTest::newRow("twelfth clamps") << int{QAbstractSlider::SliderSingleStepSub} << 12 << 6.0;
+        QTest::newRow("more stays clamped")
+            << int{QAbstractSlider::SliderSingleStepSub} << 15 << 6.0;
+        QTest::newRow("slower") << int{QAbstractSlider::SliderSingleStepAdd} << 2
+                                << 0.06 * 0.6666666666666666 * 0.6666666666666666;
+        QTest::newRow("slowest clamps") << int{QAbstractSlider::SliderSingleStepAdd} << 10 << 0.003;
+    }
+    void clockSpeedArrows() {
+        QFETCH(int, action);
+        QFETCH(int, presses);
+        QFETCH(double, timeStep);
+        window_->parametersAction()->trigger();
+        for (int i = 0; i < presses; ++i)
+            dialog_->clockSpeedBar()->triggerAction(
+                static_cast<QAbstractSlider::SliderAction>(action));
+        QVERIFY(qAbs(clock_->timeStep - timeStep) <= 1e-12 * timeStep);
+        QCOMPARE(window_->parametersDialog()->field(ParametersDialog::kTimeStepField)->text(),
+                 QString::number(timeStep, 'f', 3));
+    }
+
+    void elevenSpeedUpsGiveAbout519() {
+        for (int i = 0; i < 11; ++i)
+            dialog_->clockSpeedBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        QVERIFY(qAbs(clock_->timeStep - 5.19) < 0.005);
+    }
+
+    void presetNamesInListOrder() {
+        PresetList* list = dialog_->presetList();
+        QStringList names;
+        for (int i = 0; i < list->count(); ++i)
+            names << list->itemText(i);
+        QCOMPARE(names, (QStringList{"Line", "Smooth Triangle", "Triangle", "Square", "Pentagon",
+                                     "Seven-Gon", "Twelve-Gon"}));
+        QVERIFY(list->isEditable());
+        QCOMPARE(list->currentIndex(), 0);
+    }
+
+    // Choosing "Square" sets every hand record, inactive ones too, and the closed list keeps
+    // showing it through the notifications that follow.
+    void chosenPresetStaysShown() {
+        window_->parametersAction()->trigger();
+        window_->session().view.Zoom(1.0, 1.0, 0.5);
+        PresetList* list = dialog_->presetList();
+        list->setCurrentIndex(3);
+        QCOMPARE(clock_->presetType, 3);
+        for (int i = 0; i < clock_->capacity; ++i) {
+            double rate = 0.0;
+            double length = 0.0;
+            PresetHand(3, i, rate, length);
+            QCOMPARE(clock_->hands[i].rate, rate);
+            QCOMPARE(clock_->hands[i].length, length);
+            QCOMPARE(clock_->hands[i].phase, 0.0);
+        }
+        QVERIFY(SameView(window_->session().view, FittedView(*clock_, window_->session().view)));
+        QCOMPARE(window_->parametersDialog()->field(ParametersDialog::kRateField)->text(),
+                 QStringLiteral("1.000"));
+
+        QTest::mouseClick(dialog_->randomizeButton(), Qt::LeftButton);
+        list->showPopup();
+        QTRY_VERIFY(list->isDroppedDown());
+        list->hidePopup();
+        QTRY_VERIFY(!list->isDroppedDown());
+        QCOMPARE(list->currentIndex(), 3);
+        QCOMPARE(list->currentText(), QStringLiteral("Square"));
+    }
+
+    // Any notification of the list applies its selection again: opening it restores the
+    // preset after a Randomize.
+    void everyNotificationReappliesThePreset() {
+        PresetList* list = dialog_->presetList();
+        list->setCurrentIndex(4);
+        window_->session().randomizeFlags = RANDOM_LENGTHS | RANDOM_RATES;
+        QTest::mouseClick(dialog_->randomizeButton(), Qt::LeftButton);
+        QVERIFY(clock_->hands[0].rate != 0.2);
+        list->showPopup();
+        QCOMPARE(clock_->hands[0].rate, 0.2);
+        list->hidePopup();
+    }
+
+    // Typed text applies the selected preset and is replaced by its name.
+    void typingIntoTheListAppliesTheSelection() {
+        PresetList* list = dialog_->presetList();
+        list->setCurrentIndex(2);
+        clock_->SetRate(0, 9.0);
+        QTest::keyClicks(list->lineEdit(), QStringLiteral("x"));
+        QCOMPARE(clock_->hands[0].rate, 1.0);
+        QCOMPARE(list->currentText(), QStringLiteral("Triangle"));
+    }
+
+    // Enter outside a push button and Escape do nothing: no button is the dialog's default.
+    void keysDoNotCloseTheDialog() {
+        const std::vector<Hand> hands = clock_->hands;
+        QTest::keyClick(dialog_->flagBox(RANDOM_COLORS), Qt::Key_Escape);
+        QTest::keyClick(dialog_->flagBox(RANDOM_COLORS), Qt::Key_Return);
+        QVERIFY(clock_->hands == hands);
+        QVERIFY(dialog_->isVisible());
+        QCOMPARE(window_->quickZapDialog(), dialog_.data());
+    }
+
+    // Enter on a focused push button clicks it.
+    void enterClicksTheFocusedButton() {
+        window_->session().randomizeFlags = RANDOM_LENGTHS;
+        const std::vector<Hand> hands = clock_->hands;
+        dialog_->randomizeButton()->setFocus();
+        QCOMPARE(QApplication::focusWidget(), dialog_->randomizeButton());
+        QTest::keyClick(dialog_->randomizeButton(), Qt::Key_Return);
+        QVERIFY(clock_->hands != hands);
+        QVERIFY(!dialog_->randomizeButton()->isDefault());
+    }
+
+  private:
+    std::unique_ptr<MainWindow> window_;
+    TarvelClock* clock_ = nullptr;
+    QPointer<QuickZapDialog> dialog_;
+};
+
+QTEST_MAIN(QuickZapDialogTest)
+#include "quick_zap_dialog_test.moc"

@@ -1,0 +1,189 @@
+#!/usr/bin/env bash
+# Screenshots of tarvel under Xvfb, driven with xdotool like a user with a mouse.
+#
+#   BUILD=<build dir> OUT=<out dir> bash tools/screenshots/tarvel.sh
+#
+# (./dev screenshots tarvel sets both.) Writes into OUT:
+#   tarvel-start.png                 the program as it starts (five random hands, disks)
+#   tarvel-menu.png                  the Controls menu with the open dialogs checked
+#   tarvel-parameters.png, tarvel-quick-zap.png, tarvel-view.png
+#                                    each dialog opened from the menu
+#   tarvel-{hands,pies,disks}-erase.png, tarvel-{hands,pies,disks}-trails.png
+#                                    a fixed figure in each style with "Erase Old Images" on
+#                                    and off
+#   tarvel-square.png                the "Square" preset chosen in the Quick Zap list
+#   tarvel-zoomed.png                after two left clicks (zoom in) beside the centre
+# There is no window manager, so the windows have no title bars; the dialogs are moved beside
+# the main window so that they do not cover the picture.
+set -euo pipefail
+
+: "${BUILD:?set BUILD to the build directory}"
+: "${OUT:?set OUT to the output directory}"
+program="$BUILD/tarvel/shell/tarvel"
+[ -x "$program" ] || { echo "tarvel.sh: no program at $program" >&2; exit 1; }
+for tool in Xvfb xdotool import xdpyinfo; do
+    command -v "$tool" >/dev/null || { echo "tarvel.sh: $tool is missing" >&2; exit 1; }
+done
+mkdir -p "$OUT"
+
+# A free display number from 91 up.
+number=91
+while [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ]; do
+    number=$((number + 1))
+done
+export DISPLAY=":$number"
+
+work="$(mktemp -d)"
+xvfb_pid=""
+tarvel_pid=""
+cleanup() {
+    if [ -n "$tarvel_pid" ]; then
+        kill "$tarvel_pid" 2>/dev/null || true
+        wait "$tarvel_pid" 2>/dev/null || true
+    fi
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do
+    xdpyinfo >/dev/null 2>&1 && break
+    sleep 0.1
+done
+xdpyinfo >/dev/null 2>&1 || { echo "tarvel.sh: Xvfb did not start" >&2; exit 1; }
+
+# A fixed figure for the style pictures: three hands of lengths 2, 1 and 0.5 turning at the
+# rates 1, -4 and 9, traced with a time step of 0.02.
+cat >"$work/figure.TVL" <<'EOF'
+
+Timestep is 0.02
+File handcount is 3
+Active handcount is 3
+Hand 0
+Length 2
+Rate 1
+Phase 0
+Hand 1
+Length 1
+Rate -4
+Phase 0
+Hand 2
+Length 0.5
+Rate 9
+Phase 0.5
+EOF
+
+# --- Driving the program --------------------------------------------------------------------
+
+start_tarvel() {
+    "$program" "$@" >"$work/tarvel.log" 2>&1 &
+    tarvel_pid=$!
+    xdotool search --sync --name '^Tarvel Clock, Ver' >/dev/null
+    sleep 1
+}
+
+stop_tarvel() {
+    kill "$tarvel_pid" 2>/dev/null || true
+    wait "$tarvel_pid" 2>/dev/null || true
+    tarvel_pid=""
+}
+
+shot() {
+    import -window root "$OUT/tarvel-$1.png"
+    echo "  tarvel-$1.png"
+}
+
+click_at() {
+    xdotool mousemove "$1" "$2" click 1
+    sleep 0.3
+}
+
+# The Controls menu of the menu bar; its items are 22 pixels apart, the first at y = 29.
+controls_item() {
+    click_at 70 8
+    click_at 100 $((29 + 22 * $1))
+}
+open_quick_zap() { controls_item 0; }
+open_parameters() { controls_item 1; }
+open_view() { controls_item 2; }
+
+window_of() {
+    xdotool search --sync --name "^$1\$" | head -1
+}
+
+# Moves a dialog to the right of the main window (which is 960 pixels wide).
+place_dialog() {
+    xdotool windowmove "$(window_of "$1")" 975 "$2"
+    sleep 0.3
+}
+
+# Clicks at (dx, dy) inside the window titled $1.
+click_in() {
+    local id x y
+    id="$(window_of "$1")"
+    eval "$(xdotool getwindowgeometry --shell "$id" | grep -E '^(X|Y)=')"
+    click_at $((X + $2)) $((Y + $3))
+}
+
+# Places in the View dialog (from its top-left corner).
+view_style() {
+    case "$1" in
+        hands) click_in View 30 50 ;;
+        pies) click_in View 99 50 ;;
+        disks) click_in View 153 50 ;;
+    esac
+}
+view_erase() { click_in View 18 87; }
+
+# --- The pictures ---------------------------------------------------------------------------
+
+echo "Screenshots of tarvel into $OUT:"
+
+start_tarvel
+shot start
+open_parameters
+place_dialog Parameters 19
+shot parameters
+open_quick_zap
+place_dialog "Quick Zap" 290
+shot quick-zap
+open_view
+place_dialog View 620
+shot view
+click_at 70 8
+shot menu
+xdotool key Escape
+sleep 0.3
+# "Square" from the preset list: a click into the list (which applies the selection shown, as
+# every notification of the list does), then three steps down the list.
+click_in "Quick Zap" 60 210
+xdotool key Down Down Down
+sleep 2
+shot square
+stop_tarvel
+
+start_tarvel "$work/figure.TVL"
+open_view
+place_dialog View 19
+for style in hands pies disks; do
+    view_style "$style"
+    sleep 1.5
+    shot "$style-erase"
+    view_erase
+    sleep 3
+    shot "$style-trails"
+    view_erase
+done
+stop_tarvel
+
+start_tarvel "$work/figure.TVL"
+click_at 560 330
+click_at 560 330
+sleep 1.5
+shot zoomed
+stop_tarvel
