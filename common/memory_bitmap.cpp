@@ -72,14 +72,14 @@ void MemoryBitmap::CopyFrom(const MemoryBitmap& src) {
     BitBlt(0, 0, width, height, src, 0, 0);
 }
 
-void MemoryBitmap::SetBitmap(std::unique_ptr<Bitmap> picture) {
+bool MemoryBitmap::SetBitmap(std::unique_ptr<Bitmap> picture) {
     if (!picture)
-        return;
+        return false;
     if (picture->BitCount() != 32) {
         std::unique_ptr<Bitmap> display = Bitmap::Create(picture->Width(), picture->Height(), 32);
         if (!display) {
             ShowWarning(kBitmapAllocCaption, kMemoryProblemsText);
-            return;
+            return false;
         }
         ::BitBlt(*display, 0, 0, picture->Width(), picture->Height(), *picture, 0, 0,
                  RasterOp::Copy);
@@ -89,6 +89,7 @@ void MemoryBitmap::SetBitmap(std::unique_ptr<Bitmap> picture) {
     bitmap_ = std::move(picture);
     width = bitmap_->Width();
     height = bitmap_->Height();
+    return true;
 }
 
 void MemoryBitmap::Resize(int w, int h) {
@@ -163,8 +164,7 @@ bool MemoryBitmap::LoadFromResource(std::string_view name) {
         ShowWarning(kBitmapLoadCaption, name);
         return false;
     }
-    TakeLoadedPicture(std::move(picture));
-    return true;
+    return TakeLoadedPicture(std::move(picture));
 }
 
 bool MemoryBitmap::ReadFrom(File& file) {
@@ -173,8 +173,7 @@ bool MemoryBitmap::ReadFrom(File& file) {
         ShowWarning(kBitmapLoadCaption, kBitmapLoadFileText);
         return false;
     }
-    TakeLoadedPicture(std::move(picture));
-    return true;
+    return TakeLoadedPicture(std::move(picture));
 }
 
 bool MemoryBitmap::LoadFile(const std::string& path) {
@@ -221,11 +220,10 @@ std::unique_ptr<Bitmap> MemoryBitmap::ReleaseBitmap() {
     return std::move(bitmap_);
 }
 
-void MemoryBitmap::TakeLoadedPicture(std::unique_ptr<Bitmap> picture) {
-    if (keepLoadedSize) {
-        SetBitmap(std::move(picture));
-        return;
-    }
+bool MemoryBitmap::TakeLoadedPicture(std::unique_ptr<Bitmap> picture) {
+    if (keepLoadedSize)
+        return SetBitmap(std::move(picture));
     // The whole picture over the whole bitmap, whatever its aspect.
     StretchBlt(0, 0, width, height, *picture, 0, 0, picture->Width(), picture->Height());
+    return true;
 }

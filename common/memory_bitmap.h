@@ -62,9 +62,10 @@ class MemoryBitmap : public Dc {
     void CopyFrom(const TransparentBitmap&) = delete;  // see FlattenInto
     // Becomes a copy of src: its size, colour, keepLoadedSize and every pixel.
     virtual void CopyFrom(const MemoryBitmap& src);
-    // Takes over the bitmap and its size (converted to the display format if it is in another);
-    // a null bitmap changes nothing.
-    virtual void SetBitmap(std::unique_ptr<Bitmap> picture);
+    // Takes over the bitmap and its size (converted to the display format if it is in another).
+    // False, changing nothing, for a null bitmap or one that cannot be taken (its display-format
+    // copy cannot be had: after the allocation box).
+    virtual bool SetBitmap(std::unique_ptr<Bitmap> picture);
     // Destroy, new size, Create (through the virtual slots). The content is lost, also when the
     // size stays the same.
     virtual void Resize(int w, int h);
@@ -123,8 +124,9 @@ class MemoryBitmap : public Dc {
     bool keepLoadedSize = true;
 
   protected:
-    // The shared tail of the loaders, given the loaded picture.
-    void TakeLoadedPicture(std::unique_ptr<Bitmap> picture);
+    // The shared tail of the loaders, given the loaded picture; false when it could not be
+    // taken (SetBitmap refused it), with nothing changed.
+    bool TakeLoadedPicture(std::unique_ptr<Bitmap> picture);
 
     // Where DrawStretched puts the whole bitmap within rect.
     struct Box {

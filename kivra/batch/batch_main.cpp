@@ -2,17 +2,28 @@
 
 #include <ostream>
 
+#include "kivra/batch/batch_options.h"
+#include "kivra/batch/batch_runner.h"
 #include "kivra/batch/convert_command.h"
 
 namespace {
 
-constexpr const char* kUsage = "usage: kivra-batch convert IN OUT";
+constexpr const char* kProgram = "kivra-batch";
 
 }  // namespace
 
-int KivraBatchMain(std::span<const std::string> args, std::ostream&, std::ostream& err) {
+int KivraBatchMain(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
     if (!args.empty() && args[0] == "convert")
         return RunConvert(args.subspan(1), err);
-    err << kUsage << "\n";
-    return kBatchBadOptions;
+    KivraBatchOptions options;
+    std::string error;
+    if (!ParseKivraBatchOptions(args, options, error)) {
+        err << kProgram << ": " << error << "\n";
+        return kBatchBadOptions;
+    }
+    if (options.help) {
+        out << KivraBatchUsage();
+        return kBatchOk;
+    }
+    return RunKivraBatch(options, out, err);
 }

@@ -20,3 +20,15 @@ SpritePictureSet::SpritePictureSet() {
     face_ = LoadPicture("FACE");
     ufo_ = LoadPicture("UFO");
 }
+
+SpritePictures SpritePictureSet::Pictures() const {
+    SpritePictures p;
+    p.earth = earth_.get();
+    p.sun = sun_.get();
+    p.face = face_.get();
+    p.gnarly = gnarly_.get();
+    p.spring = spring_.get();
+    p.bum = bum_.get();
+    p.ufo = ufo_.get();
+    return p;
+}

@@ -4,6 +4,19 @@
 
 #include "kivra/sprites/transparent_bitmap.h"
 
+// The seven shared sprite pictures as the demo set-up hands them to SetImage: non-owning, the
+// pictures belong to whoever plays the main frame (a SpritePictureSet). Any of them may be
+// null: that critter then has no sprite but takes part in every world step like any other.
+struct SpritePictures {
+    const TransparentBitmap* earth = nullptr;
+    const TransparentBitmap* sun = nullptr;
+    const TransparentBitmap* face = nullptr;
+    const TransparentBitmap* gnarly = nullptr;
+    const TransparentBitmap* spring = nullptr;
+    const TransparentBitmap* bum = nullptr;
+    const TransparentBitmap* ufo = nullptr;
+};
+
 // The seven shared sprite pictures, owned by whoever plays the main frame (the desktop
 // program's main frame, the batch program) for as long as any document uses them. The
 // constructor loads them from the bitmap resources in a fixed order: "EARTH", "SPRING",
@@ -25,22 +38,8 @@ class SpritePictureSet {
     const TransparentBitmap& Bum() const { return *bum_; }
     const TransparentBitmap& Ufo() const { return *ufo_; }
 
-    // The pictures as the demo set-up takes them: any struct with the seven pointer fields
-    // earth, sun, face, gnarly, spring, bum and ufo, that is, the SpritePictures of
-    // kivra/world/demo_worlds.h (a library above this one, hence the template):
-    //     BuildDemoWorld(id, world, set.Pictures<SpritePictures>());
-    template <class Table>
-    Table Pictures() const {
-        Table p{};
-        p.earth = earth_.get();
-        p.sun = sun_.get();
-        p.face = face_.get();
-        p.gnarly = gnarly_.get();
-        p.spring = spring_.get();
-        p.bum = bum_.get();
-        p.ufo = ufo_.get();
-        return p;
-    }
+    // The seven pictures as the demo set-up takes them.
+    SpritePictures Pictures() const;
 
   private:
     std::unique_ptr<TransparentBitmap> earth_;

@@ -6,6 +6,26 @@
 #include "platform/sys/cursor.h"
 #include "platform/sys/warning.h"
 
+namespace {
+
+// A white mask of w x h; nullptr after its box when the object or its bitmap cannot be had.
+std::unique_ptr<MemoryBitmap> NewMask(int w, int h) {
+    std::unique_ptr<MemoryBitmap> mask;
+    try {
+        mask = std::make_unique<MemoryBitmap>();
+    } catch (const std::bad_alloc&) {
+        ShowWarning(kMaskAllocCaption, kMemoryProblemsText);
+        return nullptr;
+    }
+    mask->Resize(w, h);  // shows the allocation box when the bitmap cannot be had
+    if (!mask->Picture())
+        return nullptr;
+    mask->Clear();
+    return mask;
+}
+
+}  // namespace
+
 TransparentBitmap::TransparentBitmap() {
     // The base constructor made the picture through its own Create; the mask comes here.
     CreateMask();
@@ -44,10 +64,16 @@ void TransparentBitmap::CopyFrom(const MemoryBitmap& src) {
     MakeMask();
 }
 
-void TransparentBitmap::SetBitmap(std::unique_ptr<Bitmap> picture) {
-    DeleteMask();
-    MemoryBitmap::SetBitmap(std::move(picture));
-    CreateMask();
+bool TransparentBitmap::SetBitmap(std::unique_ptr<Bitmap> picture) {
+    if (!picture)
+        return false;
+    // Made before the picture is given up: a load whose mask cannot be had must not leave a
+    // sprite with a new picture and no mask, nor run the key and mask steps over the old one.
+    std::unique_ptr<MemoryBitmap> fresh = NewMask(picture->Width(), picture->Height());
+    if (!fresh || !MemoryBitmap::SetBitmap(std::move(picture)))
+        return false;
+    mask = std::move(fresh);
+    return true;
 }
 
 bool TransparentBitmap::CanDraw() const {

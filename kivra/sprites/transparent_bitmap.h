@@ -40,8 +40,10 @@ class TransparentBitmap : public MemoryBitmap {
     virtual void CopyFrom(const TransparentBitmap& src);
     // A plain picture, then the mask built from this sprite's key.
     void CopyFrom(const MemoryBitmap& src) override;
-    // Takes over the picture; a new mask at its size, not yet built (the loaders build it).
-    void SetBitmap(std::unique_ptr<Bitmap> picture) override;
+    // Takes over the picture with a new mask at its size, white, not yet built (the loaders
+    // build it). The mask is made first: when it cannot be had (after its box), false, and
+    // picture, key and mask stay as they were.
+    bool SetBitmap(std::unique_ptr<Bitmap> picture) override;
     // Masked, two passes.
     void DrawArea(Dc& target, const PixelRect& area) const override;
     void DrawStretched(Dc& target, const PixelRect& rect, int flags) const override;

@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "kivra/sprites/sprite_pictures.h"
 #include "kivra/world/critter_list.h"
 
-class TransparentBitmap;
 class World;
 
 // The menu command ids of the five demo worlds.
@@ -14,19 +14,6 @@ enum DemoId : int {
     DEMO_PENDULUM = 602,
     DEMO_CHASE = 603,
     DEMO_HOMEWORK = 604,
-};
-
-// The seven shared sprite pictures, owned by whoever plays the main frame. A demo only hands
-// them to SetImage. Any of them may be null: that critter then has no sprite but takes part in
-// every world step like any other.
-struct SpritePictures {
-    const TransparentBitmap* earth = nullptr;
-    const TransparentBitmap* sun = nullptr;
-    const TransparentBitmap* face = nullptr;
-    const TransparentBitmap* gnarly = nullptr;
-    const TransparentBitmap* spring = nullptr;
-    const TransparentBitmap* bum = nullptr;
-    const TransparentBitmap* ufo = nullptr;
 };
 
 struct DemoWorld {

@@ -1,14 +1,16 @@
 #include "tarvel/batch/batch_runner.h"
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <ostream>
 
 #include "common/random.h"
 #include "common/world_window.h"
+#include "platform/sys/file.h"
 #include "platform/sys/warning.h"
 #include "tarvel/batch/batch_canvas.h"
 #include "tarvel/batch/state_json.h"
-#include "tarvel/batch/text_file.h"
 #include "tarvel/clock/tarvel_clock.h"
 
 namespace {
@@ -45,9 +47,14 @@ bool WriteState(Session& s, const std::string& path) {
         }
         return true;
     }
-    std::string reason;
-    if (!WriteTextFileReplacing(path, json, reason)) {
-        s.err << kProgram << ": cannot write state file '" << path << "': " << reason << "\n";
+    // Replaced whole or not at all; a device or pipe is written in place.
+    errno = 0;
+    const std::unique_ptr<ReplacingFileWriter> file = ReplacingFileWriter::Create(path);
+    if (!file || !file->Write(json.data(), json.size()) || !file->Commit()) {
+        s.err << kProgram << ": cannot write state file '" << path << "'";
+        if (errno != 0)
+            s.err << ": " << std::strerror(errno);
+        s.err << "\n";
         return false;
     }
     return true;

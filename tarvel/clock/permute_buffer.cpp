@@ -20,28 +20,24 @@ PermuteBuffer& PermuteBuffer::Instance() {
 }
 
 bool PermuteBuffer::permute(int count) {
-    if (count > size_) {
-        // The larger storage is obtained before the old one is given up, so a failure leaves
-        // the buffer as it was instead of holding a size without entries.
-        std::vector<int> grown;
-        try {
-            grown.resize(static_cast<std::size_t>(count));
-        } catch (const std::bad_alloc&) {
-            ReportNoStorage();
-            return false;
-        }
-        entries_.swap(grown);
-        size_ = count;
-    }
     if (count <= 0)
         return true;
-
+    // All storage (the work list and, for a larger count, the larger entries) is obtained
+    // before the old entries are given up, so a failure leaves the buffer as it was instead of
+    // holding a size without entries or entries wiped to zero.
     std::vector<int> remaining;
+    std::vector<int> grown;
     try {
         remaining.resize(static_cast<std::size_t>(count));
+        if (count > size_)
+            grown.resize(static_cast<std::size_t>(count));
     } catch (const std::bad_alloc&) {
         ReportNoStorage();
         return false;
+    }
+    if (count > size_) {
+        entries_.swap(grown);
+        size_ = count;
     }
     std::iota(remaining.begin(), remaining.end(), 0);
     for (int i = 0; i < count; ++i) {

@@ -113,12 +113,10 @@ TEST_F(KivraBatchConvert, AFileThatCannotBeReadOrWrittenIsStatusOne) {
 
 TEST_F(KivraBatchConvert, ABadCommandLineIsOneLineAndStatusTwo) {
     const std::vector<std::vector<std::string>> cases = {
-        {},
         {"convert"},
         {"convert", "in.bmp"},
         {"convert", "in.bmp", "out.bmp", "more.bmp"},
         {"render", "in.bmp", "out.bmp"},
-        {"--demo", "mixed"},
     };
     for (const auto& args : cases) {
         EXPECT_EQ(Run(args), kBatchBadOptions) << args.size();

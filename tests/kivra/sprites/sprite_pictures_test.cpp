@@ -11,17 +11,6 @@ namespace {
 
 constexpr Color kMagenta = MakeColor(255, 0, 255);
 
-// The same seven fields as the demo set-up's table.
-struct PictureTable {
-    const TransparentBitmap* earth = nullptr;
-    const TransparentBitmap* sun = nullptr;
-    const TransparentBitmap* face = nullptr;
-    const TransparentBitmap* gnarly = nullptr;
-    const TransparentBitmap* spring = nullptr;
-    const TransparentBitmap* bum = nullptr;
-    const TransparentBitmap* ufo = nullptr;
-};
-
 struct Expected {
     const char* name;
     const TransparentBitmap& (SpritePictureSet::*picture)() const;
@@ -71,7 +60,7 @@ TEST(SpritePictureSet, LoadsTheSevenEmbeddedPicturesKeyedMagenta) {
 TEST(SpritePictureSet, FillsTheDemoTableWithItsPictures) {
     RegisterKivraResources();
     const SpritePictureSet set;
-    const auto table = set.Pictures<PictureTable>();
+    const SpritePictures table = set.Pictures();
     EXPECT_EQ(table.earth, &set.Earth());
     EXPECT_EQ(table.sun, &set.Sun());
     EXPECT_EQ(table.face, &set.Face());

@@ -21,8 +21,8 @@
 #include "platform/gfx/dc.h"
 #include "platform/sys/file.h"
 #include "platform/sys/warning_capture.h"
-#include "tarvel/batch/text_file.h"
 #include "tarvel/clock/tarvel_clock.h"
+#include "tests/support/file_size_limit.h"
 
 namespace {
 
@@ -176,10 +176,10 @@ TEST_F(BatchFiles, ReplacingKeepsPermissionsAndSymbolicLinks) {
     std::ofstream(real) << "old";
     fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     fs::create_symlink(real, link);
-    std::string error;
-    ASSERT_TRUE(WriteTextFileReplacing(link.string(), "new", error)) << error;
+    const BatchRun run = RunBatch({"--seed", "5", "--state", link.string(), "--state", "-"});
+    ASSERT_EQ(run.status, kBatchOk) << run.err;
     EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(ReadAll(real), "new");
+    EXPECT_EQ(ReadAll(real), run.out);
     EXPECT_EQ(fs::status(real).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
@@ -192,12 +192,14 @@ TEST_F(BatchFiles, PathThatIsNotARegularFileIsWrittenInPlace) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
-    std::string error;
-    EXPECT_TRUE(WriteTextFileReplacing(fifo.string(), "state\n", error)) << error;
-    char buffer[16] = {};
-    EXPECT_EQ(::read(reader, buffer, sizeof buffer), 6);
-    EXPECT_STREQ(buffer, "state\n");
+    const BatchRun run = RunBatch({"--seed", "5", "--state", fifo.string(), "--state", "-"});
+    EXPECT_EQ(run.status, kBatchOk) << run.err;
+    std::string written(run.out.size() + 1, '\0');
+    const ssize_t count = ::read(reader, written.data(), written.size());
     ::close(reader);
+    ASSERT_GE(count, 0);
+    written.resize(static_cast<std::size_t>(count));
+    EXPECT_EQ(written, run.out);
     EXPECT_TRUE(fs::is_fifo(fifo));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
@@ -211,6 +213,23 @@ TEST_F(BatchFiles, StateFileThatCannotBeWrittenGivesStatusOne) {
               0u)
         << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);
+}
+
+// A write that fails part way (a full disk) leaves the earlier state file whole.
+TEST_F(BatchFiles, StateWriteThatFailsKeepsTheEarlierFile) {
+    const fs::path path = dir_ / "state.json";
+    std::ofstream(path) << "earlier";
+    BatchRun run;
+    {
+        FileSizeLimit limit(100);
+        ASSERT_TRUE(limit.Valid());
+        run = RunBatch({"--seed", "5", "--state", path.string()});
+    }
+    EXPECT_EQ(run.status, kBatchFailed);
+    EXPECT_EQ(run.err.rfind("tarvel-batch: cannot write state file '" + path.string() + "'", 0), 0u)
+        << run.err;
+    EXPECT_EQ(ReadAll(path), "earlier");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
 // --- Parameter files ----------------------------------------------------------------------------

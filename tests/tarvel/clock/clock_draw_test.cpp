@@ -16,7 +16,7 @@
 #include "platform/gfx/dc.h"
 #include "platform/sys/warning_capture.h"
 #include "tarvel/clock/tarvel_clock.h"
-#include "tests/tarvel/clock/failing_allocator.h"
+#include "tests/support/failing_allocator.h"
 
 namespace {
 

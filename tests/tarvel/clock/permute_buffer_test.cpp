@@ -7,7 +7,7 @@
 
 #include "common/random.h"
 #include "platform/sys/warning_capture.h"
-#include "tests/tarvel/clock/failing_allocator.h"
+#include "tests/support/failing_allocator.h"
 
 namespace {
 

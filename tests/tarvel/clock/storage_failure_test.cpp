@@ -7,7 +7,7 @@
 #include "common/world_window.h"
 #include "platform/sys/warning_capture.h"
 #include "tarvel/clock/tarvel_clock.h"
-#include "tests/tarvel/clock/failing_allocator.h"
+#include "tests/support/failing_allocator.h"
 
 namespace {
 

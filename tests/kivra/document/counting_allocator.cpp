@@ -1,20 +1,20 @@
-#include "tests/tarvel/clock/failing_allocator.h"
+#include "counting_allocator.h"
 
-#include <cstdint>
 #include <cstdlib>
 #include <new>
 
 // Replaces the program's global operator new and delete (the plain and array forms; the
-// aligned forms keep their own allocator). Allocation goes to malloc, so the sanitizers
-// still see every block.
+// aligned forms keep their own allocator, and nothing here uses them). Allocation goes to
+// malloc, so the sanitizers still see every block.
 
 namespace {
 
-std::size_t g_failFrom = SIZE_MAX;
+bool g_counting = false;
+std::size_t g_count = 0;
 
 void* Allocate(std::size_t size) {
-    if (size >= g_failFrom)
-        throw std::bad_alloc();
+    if (g_counting)
+        ++g_count;
     if (void* p = std::malloc(size == 0 ? 1 : size))
         return p;
     throw std::bad_alloc();
@@ -22,12 +22,16 @@ void* Allocate(std::size_t size) {
 
 }  // namespace
 
-FailLargeAllocations::FailLargeAllocations(std::size_t bytes) : previous_(g_failFrom) {
-    g_failFrom = bytes;
+CountAllocations::CountAllocations() : start_(g_count), wasCounting_(g_counting) {
+    g_counting = true;
 }
 
-FailLargeAllocations::~FailLargeAllocations() {
-    g_failFrom = previous_;
+CountAllocations::~CountAllocations() {
+    g_counting = wasCounting_;
+}
+
+std::size_t CountAllocations::Count() const {
+    return g_count - start_;
 }
 
 void* operator new(std::size_t size) {

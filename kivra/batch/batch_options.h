@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "common/vector2.h"
+#include "kivra/world/demo_worlds.h"
+
+// The command line of a kivra-batch run, parsed without side effects: nothing is run, printed
+// or exited here, so the parser can be driven by tests and fuzzers with any argument list.
+// An option's value follows it as the next argument or after '=' ("--steps 50", "--steps=50").
+// Each option may be given once. ("convert IN OUT" is a command of its own, see batch_main.h.)
+struct KivraBatchOptions {
+    int demo = DEMO_HOMEWORK;           // demo command id 600 ... 604
+    std::optional<std::uint32_t> seed;  // unset: seeded from the calendar time
+    int steps = 100;                    // world steps to run, 0 or more
+    std::optional<double> dt;           // unset: measured by the step timer, as in the program
+    std::optional<double> runSpeed;     // through World::SetRunSpeed, -10 ... 10
+    std::optional<Vector2> cursor;      // the world cursor, as a mouse click would set it
+    int width = 1024;                   // canvas and world pixel size
+    int height = 768;
+    std::string background;  // a BMP file loaded as the background; empty: white
+    std::string out;         // the canvas after the last step as a BMP file; empty: none
+    std::string state;       // the final state as JSON; "-": standard output; empty: none
+    std::string trace;       // one JSON line of state after each step; "-" as above
+    bool help = false;
+};
+
+// Largest accepted --size side: the canvas and the background of a document are each at most
+// this size squared, 256 megapixels, the largest bitmap the program makes.
+constexpr int kMaxBatchPixelSize = 16384;
+
+// Parses the arguments that follow the program name. A bad option or value gives false and a
+// one-line message (without the program name) in error.
+bool ParseKivraBatchOptions(std::span<const std::string> args, KivraBatchOptions& options,
+                            std::string& error);
+
+// The usage text printed by --help.
+const char* KivraBatchUsage();

@@ -1,0 +1,122 @@
+#include "kivra/batch/batch_runner.h"
+
+#include <memory>
+#include <string>
+
+#include "common/random.h"
+#include "kivra/batch/batch_main.h"
+#include "kivra/batch/state_json.h"
+#include "kivra/batch/text_output.h"
+#include "kivra/document/kivra_doc.h"
+#include "kivra/document/vary_fit_resize.h"
+#include "kivra/resources/kivra_resources.h"
+#include "kivra/sprites/sprite_pictures.h"
+#include "kivra/world/wander_critter.h"
+#include "platform/sys/screen_metrics.h"
+
+namespace {
+
+// The random generator's state when the process starts (common/random.h).
+constexpr std::uint32_t kStartupRandomState = 1946;
+
+// Screen metrics whose full-screen canvas (a maximised client less one menu bar) is
+// width x height, the rest as the headless screen has them; the previous metrics come back
+// when the run ends.
+class ScopedCanvasMetrics {
+  public:
+    ScopedCanvasMetrics(int width, int height) : saved_(GetScreenMetrics()) {
+        const ScreenMetrics headless;
+        ScreenMetrics m = headless;
+        m.fullScreenClientWidth = width;
+        m.fullScreenClientHeight = height + m.menuBarHeight;
+        m.screenWidth = width + (headless.screenWidth - headless.fullScreenClientWidth);
+        m.screenHeight =
+            m.fullScreenClientHeight + (headless.screenHeight - headless.fullScreenClientHeight);
+        SetScreenMetrics(m);
+    }
+    ~ScopedCanvasMetrics() { SetScreenMetrics(saved_); }
+    ScopedCanvasMetrics(const ScopedCanvasMetrics&) = delete;
+    ScopedCanvasMetrics& operator=(const ScopedCanvasMetrics&) = delete;
+
+  private:
+    ScreenMetrics saved_;
+};
+
+void ResetProcessState() {
+    SeedRandom(kStartupRandomState);
+    ResetWanderSteering();
+}
+
+void ApplyStateOptions(CKivraDoc& doc, const KivraBatchOptions& options) {
+    if (options.runSpeed)
+        doc.m_world.SetRunSpeed(*options.runSpeed);
+    if (options.cursor)
+        doc.m_world.cursor = *options.cursor;
+}
+
+// dt = D whenever --dt is given; see the header for where this runs.
+void PinTimeStep(CKivraDoc& doc, const KivraBatchOptions& options) {
+    if (options.dt)
+        doc.m_world.dt = *options.dt;
+}
+
+bool RunSteps(CKivraDoc& doc, const KivraBatchOptions& options, TextOutput* trace) {
+    PinTimeStep(doc, options);
+    for (int step = 1; step <= options.steps; ++step) {
+        PinTimeStep(doc, options);
+        doc.Step();
+        PinTimeStep(doc, options);
+        if (trace && !trace->Write(KivraStateJson(doc, step, false)))
+            return false;
+    }
+    return !trace || trace->Commit();
+}
+
+// An output for a path given (nullptr in `output` when none is); false after the message when
+// the file cannot be written.
+bool OpenOutput(const std::string& path, const char* what, std::ostream& out, std::ostream& err,
+                std::unique_ptr<TextOutput>& output) {
+    if (path.empty())
+        return true;
+    output = TextOutput::Open(path, what, out, err);
+    return output != nullptr;
+}
+
+}  // namespace
+
+int RunKivraBatch(const KivraBatchOptions& options, std::ostream& out, std::ostream& err) {
+    const ScopedCanvasMetrics metrics(options.width, options.height);
+    ResetProcessState();
+
+    RegisterKivraResources();
+    const SpritePictureSet pictures;
+    CKivraDoc doc(pictures.Pictures());
+    if (!doc.m_pCanvas->Picture() || !doc.m_pBackground->Picture())
+        return kBatchFailed;  // the allocation box has been shown
+
+    if (options.seed)
+        SeedRandom(*options.seed);
+    else
+        SeedRandomFromTime();
+    doc.SetUpDemo(options.demo);
+    ApplyVaryFitResize(doc, options.width, options.height);
+    ApplyStateOptions(doc, options);
+    if (!options.background.empty() && !doc.LoadBackground(options.background))
+        return kBatchFailed;
+
+    // Both JSON outputs are opened before the steps, so that a file that cannot be written
+    // stops the run before it starts; an output not committed leaves an earlier file as it was.
+    std::unique_ptr<TextOutput> trace;
+    std::unique_ptr<TextOutput> state;
+    if (!OpenOutput(options.trace, "trace", out, err, trace) ||
+        !OpenOutput(options.state, "state", out, err, state))
+        return kBatchFailed;
+    if (!RunSteps(doc, options, trace.get()))
+        return kBatchFailed;
+
+    if (!options.out.empty() && !doc.SaveScreenBitmap(options.out))
+        return kBatchFailed;
+    if (state && !(state->Write(KivraStateJson(doc, options.steps, true)) && state->Commit()))
+        return kBatchFailed;
+    return kBatchOk;
+}

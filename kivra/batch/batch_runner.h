@@ -1,0 +1,32 @@
+#pragma once
+
+#include <iosfwd>
+
+#include "kivra/batch/batch_options.h"
+
+// One world run without a window, in this order:
+//  1. The screen metrics are set so that a full-screen canvas is --size (they are put back
+//     afterwards), and the process-wide model state is put back to its start-up values: the
+//     random generator's start state and the wanderers' shared steering. A run in a process
+//     that ran others therefore gives what it gives in a fresh process.
+//  2. The sprite pictures are loaded and a new document is made (which builds Homework with
+//     the generator as it stands, as the program does).
+//  3. The generator is seeded with --seed, or from the calendar time.
+//  4. SetUpDemo(--demo), as the Demo command does.
+//  5. --size as the view's first resize in the "Vary Background Size To Fit Window" mode:
+//     timing restarted, world pixel size W x H, sprites scaled by W / canvas width and
+//     H / canvas height (1 and 1, the canvas being W x H).
+//  6. The options that set state: --run-speed (SetRunSpeed, so dt becomes 0.01 x V until the
+//     timer's first measurement), then --cursor, then --background.
+//  7. --steps world steps, each a document Step. With --dt, the time step is pinned: dt = D
+//     right before the steps begin and again right before and right after every Step. A Step
+//     integrates with dt before its step-timer Tick, and the Tick's measurement (the only
+//     thing in a run that reads the real-time clock) is overwritten before any later step or
+//     any output sees it. So with --seed and --dt the state after N steps depends on the
+//     options alone, not on the machine's speed. --trace gets one line after each step.
+//  8. --out (the canvas as Save Screen Bitmap writes it), then --state. The JSON files are
+//     opened before the steps, so one that cannot be written ends the run before it starts.
+// State written to "-" goes to out. A file that cannot be read or written: the program's
+// warning (through the warning sink) or a line on err, and kBatchFailed; so does a canvas
+// that cannot be had.
+int RunKivraBatch(const KivraBatchOptions& options, std::ostream& out, std::ostream& err);

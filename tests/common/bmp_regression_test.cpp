@@ -1,0 +1,85 @@
+// Inputs that once made the BMP reader crash, hang or run out of memory (found by
+// fuzz/fuzz_bmp_reader), kept in tests/data/fuzz/fuzz_bmp_reader. Each is read the ways the
+// programs read a BMP file; a file whose name begins with "accepted-" must load, every other
+// one must be refused with the loading box and leave the bitmap as it was.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "common/bitmap_file.h"
+#include "common/dib_conversion.h"
+#include "common/memory_bitmap.h"
+#include "platform/sys/warning_capture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<fs::path> Fixtures() {
+    const char* data = std::getenv("KT_TEST_DATA");
+    std::vector<fs::path> files;
+    if (!data)
+        return files;
+    const fs::path folder = fs::path(data) / "fuzz" / "fuzz_bmp_reader";
+    if (!fs::is_directory(folder))
+        return files;  // no findings yet
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.is_regular_file())
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::vector<std::uint8_t> ReadWhole(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool Accepted(const fs::path& path) {
+    return path.filename().string().rfind("accepted-", 0) == 0;
+}
+
+TEST(BmpRegression, EveryFixtureIsReadOrRefusedAsItsNameSays) {
+    ASSERT_NE(std::getenv("KT_TEST_DATA"), nullptr) << "run through ctest, which sets it";
+    const std::vector<fs::path> files = Fixtures();
+    if (files.empty())
+        GTEST_SKIP() << "no fuzz findings recorded";
+    for (const fs::path& path : files) {
+        SCOPED_TRACE(path.filename().string());
+        const std::vector<std::uint8_t> bytes = ReadWhole(path);
+        const bool accepted = Accepted(path);
+        WarningCapture warnings;
+
+        MemoryFile routines(bytes);
+        const std::unique_ptr<PackedDib> dib = ReadBitmapFile(routines);
+        EXPECT_EQ(DIBToBitmap(dib.get()) != nullptr, accepted);
+
+        MemoryBitmap keepSize;
+        keepSize.SetPixel(0, 0, kBlack);
+        MemoryFile file(bytes);
+        EXPECT_EQ(keepSize.ReadFrom(file), accepted);
+        if (!accepted) {
+            EXPECT_EQ(keepSize.width, 1);
+            EXPECT_EQ(keepSize.GetPixel(0, 0), kBlack);
+            ASSERT_FALSE(warnings.entries.empty());
+            EXPECT_EQ(warnings.entries.back(),
+                      (WarningCapture::Entry{std::string(kBitmapLoadCaption),
+                                             std::string(kBitmapLoadFileText), false}));
+        }
+
+        MemoryBitmap background(kWhite);
+        const int width = background.width;
+        MemoryFile again(bytes);
+        EXPECT_EQ(background.ReadFrom(again), accepted);
+        EXPECT_EQ(background.width, width);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+#include "kivra/batch/batch_options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+KivraBatchOptions Parse(const Args& args) {
+    KivraBatchOptions options;
+    std::string error;
+    EXPECT_TRUE(ParseKivraBatchOptions(args, options, error)) << error;
+    return options;
+}
+
+TEST(KivraBatchOptions, DefaultsWithoutArguments) {
+    const KivraBatchOptions o = Parse({});
+    EXPECT_EQ(o.demo, 604);
+    EXPECT_FALSE(o.seed.has_value());
+    EXPECT_EQ(o.steps, 100);
+    EXPECT_FALSE(o.dt.has_value());
+    EXPECT_FALSE(o.runSpeed.has_value());
+    EXPECT_FALSE(o.cursor.has_value());
+    EXPECT_EQ(o.width, 1024);
+    EXPECT_EQ(o.height, 768);
+    EXPECT_TRUE(o.background.empty());
+    EXPECT_TRUE(o.out.empty());
+    EXPECT_TRUE(o.state.empty());
+    EXPECT_TRUE(o.trace.empty());
+    EXPECT_FALSE(o.help);
+}
+
+TEST(KivraBatchOptions, EveryOptionTakesItsValue) {
+    const KivraBatchOptions o =
+        Parse({"--demo", "Pendulum", "--seed=4294967295", "--steps", "0", "--dt", "-0.25",
+               "--run-speed=-10", "--cursor", "1.5,-2e-1", "--size", "640X8", "--background",
+               "bg.bmp", "--out=a.bmp", "--state", "-", "--trace", "t.json"});
+    EXPECT_EQ(o.demo, 602);
+    EXPECT_EQ(o.seed, 4294967295u);
+    EXPECT_EQ(o.steps, 0);
+    EXPECT_EQ(o.dt, -0.25);
+    EXPECT_EQ(o.runSpeed, -10.0);
+    ASSERT_TRUE(o.cursor.has_value());
+    EXPECT_EQ(o.cursor->x, 1.5);
+    EXPECT_EQ(o.cursor->y, -0.2);
+    EXPECT_EQ(o.width, 640);
+    EXPECT_EQ(o.height, 8);
+    EXPECT_EQ(o.background, "bg.bmp");
+    EXPECT_EQ(o.out, "a.bmp");
+    EXPECT_EQ(o.state, "-");
+    EXPECT_EQ(o.trace, "t.json");
+}
+
+struct DemoName {
+    const char* text;
+    int id;
+};
+
+class KivraBatchDemoNames : public testing::TestWithParam<DemoName> {};
+
+TEST_P(KivraBatchDemoNames, NameOrIdGivesTheCommandId) {
+    EXPECT_EQ(Parse({"--demo", GetParam().text}).demo, GetParam().id);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, KivraBatchDemoNames,
+                         testing::Values(DemoName{"mixed", 600}, DemoName{"GRAVITY", 601},
+                                         DemoName{"pendulum", 602}, DemoName{"Chase", 603},
+                                         DemoName{"homework", 604}, DemoName{"600", 600},
+                                         DemoName{"604", 604}));
+
+struct BadCase {
+    Args args;
+    const char* message;  // the whole one-line message
+};
+
+class KivraBatchBadOptions : public testing::TestWithParam<BadCase> {};
+
+TEST_P(KivraBatchBadOptions, RefusedWithOneLine) {
+    KivraBatchOptions options;
+    std::string error;
+    EXPECT_FALSE(ParseKivraBatchOptions(GetParam().args, options, error));
+    EXPECT_EQ(error, GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, KivraBatchBadOptions,
+    testing::Values(
+        BadCase{{"--frobnicate"}, "unknown option '--frobnicate'"},
+        BadCase{{"run"}, "unexpected argument 'run'"},
+        BadCase{{"--steps"}, "--steps needs a value (an integer 0 or more)"},
+        BadCase{{"--steps", "-1"}, "--steps: invalid value '-1' (expected an integer 0 or more)"},
+        BadCase{{"--steps", "12x"}, "--steps: invalid value '12x' (expected an integer 0 or more)"},
+        BadCase{{"--demo", "599"},
+                "--demo: invalid value '599' (expected 600 ... 604 or mixed, gravity, pendulum, "
+                "chase, homework)"},
+        BadCase{{"--demo", "magnets"},
+                "--demo: invalid value 'magnets' (expected 600 ... 604 or mixed, gravity, "
+                "pendulum, chase, homework)"},
+        BadCase{{"--seed", "-1"},
+                "--seed: invalid value '-1' (expected an integer 0 ... 4294967295)"},
+        BadCase{{"--seed", "4294967296"},
+                "--seed: invalid value '4294967296' (expected an integer 0 ... 4294967295)"},
+        BadCase{{"--dt", "nan"}, "--dt: invalid value 'nan' (expected a finite number)"},
+        BadCase{{"--dt", "inf"}, "--dt: invalid value 'inf' (expected a finite number)"},
+        BadCase{{"--dt="}, "--dt: invalid value '' (expected a finite number)"},
+        BadCase{{"--run-speed", "10.5"},
+                "--run-speed: invalid value '10.5' (expected a number -10 ... 10)"},
+        BadCase{{"--cursor", "1"},
+                "--cursor: invalid value '1' (expected X,Y with finite numbers)"},
+        BadCase{{"--cursor", "1,inf"},
+                "--cursor: invalid value '1,inf' (expected X,Y with finite numbers)"},
+        BadCase{{"--size", "0x10"},
+                "--size: invalid value '0x10' (expected WxH, each 1 ... 16384)"},
+        BadCase{{"--size", "16385x10"},
+                "--size: invalid value '16385x10' (expected WxH, each 1 ... 16384)"},
+        BadCase{{"--size", "640"}, "--size: invalid value '640' (expected WxH, each 1 ... 16384)"},
+        BadCase{{"--out", "-"}, "--out: invalid value '-' (expected a file name)"},
+        BadCase{{"--background", ""}, "--background: invalid value '' (expected a file name)"},
+        BadCase{{"--state", ""}, "--state: invalid value '' (expected a file name or '-')"},
+        BadCase{{"--steps", "1", "--steps=2"}, "--steps given more than once"}));
+
+TEST(KivraBatchOptions, HelpIsNoted) {
+    EXPECT_TRUE(Parse({"--steps", "3", "--help"}).help);
+    EXPECT_TRUE(Parse({"-h"}).help);
+}
+
+}  // namespace

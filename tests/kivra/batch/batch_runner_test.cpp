@@ -1,0 +1,352 @@
+#include "kivra/batch/batch_runner.h"
+
+#include <stdlib.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/json_writer.h"
+#include "common/memory_bitmap.h"
+#include "common/quilddib_messages.h"
+#include "kivra/batch/batch_main.h"
+#include "platform/sys/clock.h"
+#include "platform/sys/screen_metrics.h"
+#include "platform/sys/warning_capture.h"
+#include "tests/support/file_size_limit.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Args = std::vector<std::string>;
+
+struct BatchRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+BatchRun RunBatch(const Args& args) {
+    std::ostringstream out, err;
+    const int status = KivraBatchMain(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+// A clock whose every reading is `step` milliseconds after the one before: the step timer's
+// measurements then depend on how often it is read, as they depend on the machine's speed.
+class SteppingClock final : public ClockSource {
+  public:
+    explicit SteppingClock(long step) : step_(step), previous_(SetClockSource(this)) {}
+    ~SteppingClock() override { SetClockSource(previous_); }
+    long MillisecondsSinceStart() override { return now_ += step_; }
+    std::int64_t CalendarSeconds() override { return 0; }
+
+  private:
+    long step_;
+    long now_ = 0;
+    ClockSource* previous_;
+};
+
+// The lines of a text, without their line breaks.
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The value of a top-level field in pretty or compact output, as printed.
+std::string Field(const std::string& json, const std::string& key) {
+    const std::regex pattern("\"" + key + "\": ([^,\n]+)");
+    std::smatch match;
+    return std::regex_search(json, match, pattern) ? match[1].str() : "<missing>";
+}
+
+// The critter records of a state, as printed.
+std::vector<std::string> Critters(const std::string& json) {
+    std::vector<std::string> records;
+    const std::regex record("\\{\"index\"[^}]*\\}");
+    for (auto it = std::sregex_iterator(json.begin(), json.end(), record);
+         it != std::sregex_iterator(); ++it)
+        records.push_back(it->str());
+    return records;
+}
+
+// A fresh folder for files, removed afterwards.
+class BatchFiles : public testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "kt_kivra_run_XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+    std::string Path(const char* name) const { return (dir_ / name).string(); }
+    static std::string ReadWhole(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    static void WriteWhole(const std::string& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+
+    fs::path dir_;
+};
+
+// --- reproducibility ----------------------------------------------------------------------------
+
+// Two machines of different speed: the timer measures 1 ms a step on one, 97 ms on the other.
+// With --dt the runs agree to the last bit in every step; without it they part at the tenth
+// step, when the first measurement sets dt.
+TEST(KivraBatchRun, WithFixedDtTheStateDependsOnTheOptionsAloneNotOnTheClock) {
+    for (const char* demo : {"mixed", "chase", "homework"}) {
+        SCOPED_TRACE(demo);
+        const Args fixed = {"--demo",  demo, "--seed",  "31", "--dt",   "0.01",
+                            "--steps", "40", "--trace", "-",  "--size", "200x150"};
+        BatchRun fast, slow;
+        {
+            SteppingClock clock(1);
+            fast = RunBatch(fixed);
+        }
+        {
+            SteppingClock clock(97);
+            slow = RunBatch(fixed);
+        }
+        ASSERT_EQ(fast.status, kBatchOk) << fast.err;
+        EXPECT_EQ(fast.out, slow.out);
+        const std::vector<std::string> lines = Lines(fast.out);
+        ASSERT_EQ(lines.size(), 40u);
+        for (const std::string& line : lines)
+            EXPECT_EQ(Field(line, "dt"), "0.01");
+
+        const Args measured = {"--demo", demo,      "--seed", "31",     "--steps",
+                               "40",     "--trace", "-",      "--size", "200x150"};
+        {
+            SteppingClock clock(1);
+            fast = RunBatch(measured);
+        }
+        {
+            SteppingClock clock(97);
+            slow = RunBatch(measured);
+        }
+        EXPECT_NE(fast.out, slow.out);
+    }
+}
+
+// Other runs draw from the generator and move the wanderers' shared steering. Seed 0 steps the
+// generator from where it stands instead of setting it, so it shows the generator's state too.
+TEST(KivraBatchRun, EarlierRunsInTheProcessDoNotChangeALaterOne) {
+    for (const char* seed : {"5", "0"}) {
+        SCOPED_TRACE(seed);
+        const Args args = {"--demo",  "mixed", "--seed",  seed, "--dt",   "0.02",
+                           "--steps", "60",    "--state", "-",  "--size", "160x120"};
+        const BatchRun first = RunBatch(args);
+        RunBatch({"--demo", "mixed", "--seed", "9", "--dt", "0.03", "--steps", "7"});
+        RunBatch({"--demo", "gravity", "--steps", "3"});
+        const BatchRun again = RunBatch(args);
+        ASSERT_EQ(first.status, kBatchOk) << first.err;
+        EXPECT_EQ(first.out, again.out);
+    }
+}
+
+TEST(KivraBatchRun, WithoutDtTheTimerMeasuresTheTimeStepAsTheProgramDoes) {
+    // Every clock reading 10 ms after the last: the resize restarts the timer and its tenth
+    // tick measures 10 ms over 10 steps, 0.001 s a step, times the run speed 0.2.
+    SteppingClock clock(10);
+    const BatchRun run = RunBatch({"--seed", "3", "--steps", "12", "--trace", "-"});
+    ASSERT_EQ(run.status, kBatchOk) << run.err;
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 12u);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(Field(lines[i], "dt"), "0") << i;
+    for (int i = 9; i < 12; ++i)
+        EXPECT_EQ(Field(lines[i], "dt"), FormatJsonNumber(10 * 0.001 / 10 * 0.2)) << i;
+}
+
+TEST(KivraBatchRun, TheSeedDecidesTheWorldAndDefaultsToTheCalendarTime) {
+    ManualClock clock;
+    clock.calendarSeconds = 8801;
+    const Args tail = {"--demo", "chase", "--steps", "0", "--state", "-"};
+    auto with = [&](Args head) {
+        head.insert(head.end(), tail.begin(), tail.end());
+        return RunBatch(head).out;
+    };
+    EXPECT_EQ(with({"--seed", "8801"}), with({}));
+    EXPECT_NE(with({"--seed", "8801"}), with({"--seed", "8802"}));
+}
+
+// --- the run's settings -------------------------------------------------------------------------
+
+TEST(KivraBatchRun, StateOptionsApplyBeforeTheSteps) {
+    ManualClock clock;  // frozen: the timer never measures anything but 0
+    const BatchRun run = RunBatch({"--run-speed", "5", "--cursor", "1.5,-2", "--steps", "1",
+                                   "--seed", "1", "--trace", "-", "--size", "100x80"});
+    ASSERT_EQ(run.status, kBatchOk) << run.err;
+    // SetRunSpeed before any measurement: dt = 0.01 x 5 from the first step on.
+    EXPECT_EQ(Field(run.out, "dt"), "0.050000000000000003");
+    EXPECT_EQ(Field(run.out, "runSpeed"), "5");
+    EXPECT_NE(run.out.find("\"cursor\": [1.5, -2]"), std::string::npos);
+    // The player, first in Homework, sits on the cursor after one step.
+    EXPECT_NE(run.out.find("{\"index\": 0, \"kind\": \"CursorCritter\", \"position\": [1.5, -2]"),
+              std::string::npos);
+}
+
+TEST(KivraBatchRun, StateHasTheFieldsInOrderForEveryCritter) {
+    const BatchRun run = RunBatch({"--demo", "603", "--seed", "2", "--dt", "0.01", "--steps", "2",
+                                   "--state", "-", "--size", "120x90"});
+    ASSERT_EQ(run.status, kBatchOk) << run.err;
+    EXPECT_TRUE(std::regex_search(
+        run.out, std::regex("^\\{\n  \"step\": 2,\n  \"demo\": 603,\n  \"dt\": 0.01,\n"
+                            "  \"runSpeed\": 0.20000000000000001,\n  \"wrap\": 0,\n"
+                            "  \"cursor\": \\[0, 0\\],\n  \"critters\": \\[\n")));
+    const std::regex critter(
+        "\\{\"index\": (\\d+), \"kind\": \"ChaseCritter\", \"position\": \\[[^\\]]+\\], "
+        "\"velocity\": \\[[^\\]]+\\], \"heading\": \\[[^\\]]+\\], \"speed\": [^,]+, "
+        "\"minSpeed\": [^,]+, \"maxSpeed\": [^,]+, \"radius\": [^,]+, \"score\": -?\\d+\\}");
+    int count = 0;
+    for (auto it = std::sregex_iterator(run.out.begin(), run.out.end(), critter);
+         it != std::sregex_iterator(); ++it, ++count)
+        EXPECT_EQ((*it)[1].str(), std::to_string(count));
+    EXPECT_EQ(count, 24);
+    EXPECT_EQ(run.out.substr(run.out.size() - 8), "}\n  ]\n}\n");
+}
+
+TEST(KivraBatchRun, ScreenMetricsComeBackAfterTheRun) {
+    const ScreenMetrics before = GetScreenMetrics();
+    RunBatch({"--steps", "0", "--size", "300x200"});
+    EXPECT_EQ(GetScreenMetrics().fullScreenClientWidth, before.fullScreenClientWidth);
+    EXPECT_EQ(GetScreenMetrics().fullScreenClientHeight, before.fullScreenClientHeight);
+}
+
+// --- files --------------------------------------------------------------------------------------
+
+TEST_F(BatchFiles, TraceHasOneLinePerStepCountingFromOne) {
+    const BatchRun run =
+        RunBatch({"--seed", "4", "--dt", "0.01", "--steps", "5", "--trace", Path("trace.json"),
+                  "--state", Path("state.json"), "--size", "120x90"});
+    ASSERT_EQ(run.status, kBatchOk) << run.err;
+    const std::vector<std::string> lines = Lines(ReadWhole(Path("trace.json")));
+    ASSERT_EQ(lines.size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(lines[i].rfind("{\"step\": " + std::to_string(i + 1) + ", \"demo\": 604,", 0), 0u)
+            << lines[i];
+        EXPECT_EQ(lines[i].back(), '}');
+    }
+    // The last line holds the final state.
+    const std::string state = ReadWhole(Path("state.json"));
+    EXPECT_EQ(Critters(lines[4]), Critters(state));
+    EXPECT_EQ(Critters(state).size(), 13u);
+    for (const char* key : {"step", "demo", "dt", "runSpeed", "wrap"})
+        EXPECT_EQ(Field(lines[4], key), Field(state, key)) << key;
+}
+
+TEST_F(BatchFiles, OutIsTheWholeCanvasAtTheGivenSize) {
+    const BatchRun run = RunBatch({"--demo", "gravity", "--seed", "6", "--steps", "3", "--size",
+                                   "150x100", "--out", Path("world.bmp")});
+    ASSERT_EQ(run.status, kBatchOk) << run.err;
+    MemoryBitmap picture;
+    ASSERT_TRUE(picture.LoadFile(Path("world.bmp")));
+    EXPECT_EQ(picture.width, 150);
+    EXPECT_EQ(picture.height, 100);
+}
+
+TEST_F(BatchFiles, TheBackgroundIsStretchedUnderTheCritters) {
+    MemoryBitmap red;
+    red.Resize(1, 1);
+    red.SetPixel(0, 0, MakeColor(255, 0, 0));
+    ASSERT_TRUE(red.SaveFile(Path("red.bmp")));
+    const BatchRun run = RunBatch({"--seed", "6", "--steps", "1", "--size", "400x300",
+                                   "--background", Path("red.bmp"), "--out", Path("world.bmp")});
+    ASSERT_EQ(run.status, kBatchOk) << run.err;
+    MemoryBitmap picture;
+    ASSERT_TRUE(picture.LoadFile(Path("world.bmp")));
+    int red_pixels = 0;
+    int other = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            (picture.GetPixel(x, y) == MakeColor(255, 0, 0) ? red_pixels : other)++;
+    EXPECT_GT(red_pixels, 400 * 300 / 2);
+    EXPECT_GT(other, 0);  // the sprites
+}
+
+TEST_F(BatchFiles, AFileThatCannotBeReadOrWrittenIsStatusOne) {
+    WriteWhole(Path("state.json"), "earlier");
+    WarningCapture warnings;
+
+    BatchRun run = RunBatch({"--background", Path("missing.bmp"), "--state", Path("state.json")});
+    EXPECT_EQ(run.status, kBatchFailed);
+    ASSERT_EQ(warnings.entries.size(), 1u);
+    EXPECT_EQ(warnings.entries[0].caption, kQuilddibCaption);
+    EXPECT_EQ(warnings.entries[0].text, kOpenBitmapFileFailed);
+    EXPECT_EQ(ReadWhole(Path("state.json")), "earlier");
+
+    warnings.entries.clear();
+    run = RunBatch({"--steps", "1", "--out", Path("no/such.bmp"), "--state", Path("state.json")});
+    EXPECT_EQ(run.status, kBatchFailed);
+    ASSERT_EQ(warnings.entries.size(), 1u);
+    EXPECT_EQ(warnings.entries[0].text, kCreateBitmapFileFailed);
+    EXPECT_EQ(ReadWhole(Path("state.json")), "earlier");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+
+    run =
+        RunBatch({"--steps", "1", "--trace", Path("no/such.json"), "--state", Path("state.json")});
+    EXPECT_EQ(run.status, kBatchFailed);
+    EXPECT_EQ(
+        run.err.rfind("kivra-batch: cannot write trace file '" + Path("no/such.json") + "'", 0), 0u)
+        << run.err;
+    EXPECT_EQ(Lines(run.err).size(), 1u);
+    EXPECT_EQ(ReadWhole(Path("state.json")), "earlier");
+
+    run = RunBatch({"--steps", "1", "--state", Path("no/such.json")});
+    EXPECT_EQ(run.status, kBatchFailed);
+    EXPECT_EQ(
+        run.err.rfind("kivra-batch: cannot write state file '" + Path("no/such.json") + "'", 0), 0u)
+        << run.err;
+}
+
+TEST_F(BatchFiles, ATraceThatDoesNotFitOnTheDiskLeavesTheEarlierFile) {
+    WriteWhole(Path("trace.json"), "earlier");
+    BatchRun run;
+    {
+        FileSizeLimit disk(20000);  // a few steps' lines
+        ASSERT_TRUE(disk.Valid());
+        run = RunBatch({"--seed", "1", "--dt", "0.01", "--steps", "200", "--trace",
+                        Path("trace.json"), "--size", "64x48"});
+    }
+    EXPECT_EQ(run.status, kBatchFailed);
+    EXPECT_EQ(run.err.rfind("kivra-batch: cannot write trace file '" + Path("trace.json") + "'", 0),
+              0u)
+        << run.err;
+    EXPECT_EQ(Lines(run.err).size(), 1u);
+    EXPECT_EQ(ReadWhole(Path("trace.json")), "earlier");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+TEST(KivraBatchMain, BadOptionsAreStatusTwoWithOneLine) {
+    for (const Args& args : {Args{"--steps", "x"}, Args{"--demo", "nine"}, Args{"--what"},
+                             Args{"convert", "only-one.bmp"}}) {
+        const BatchRun run = RunBatch(args);
+        EXPECT_EQ(run.status, kBatchBadOptions) << args[0];
+        EXPECT_EQ(Lines(run.err).size(), 1u) << run.err;
+        EXPECT_TRUE(run.out.empty());
+    }
+}
+
+TEST(KivraBatchMain, HelpPrintsTheUsage) {
+    const BatchRun run = RunBatch({"--help"});
+    EXPECT_EQ(run.status, kBatchOk);
+    EXPECT_EQ(run.out.rfind("usage: kivra-batch [options]\n", 0), 0u);
+}
+
+}  // namespace

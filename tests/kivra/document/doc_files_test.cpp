@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/quilddib_messages.h"
+#include "doc_test_support.h"
+#include "kivra/document/kivra_doc.h"
+#include "platform/gfx/color.h"
+#include "platform/sys/cursor.h"
+#include "platform/sys/warning_capture.h"
+#include "tests/support/file_size_limit.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr Color kRed = MakeColor(200, 30, 40);
+constexpr Color kBlue = MakeColor(10, 20, 230);
+constexpr int kCanvasWidth = 120;
+constexpr int kCanvasHeight = 90;
+
+WarningCapture::Entry Box(std::string_view caption, std::string_view text) {
+    return {std::string(caption), std::string(text), false};
+}
+
+// Records every cursor shape asked for while it lives.
+class CursorLog final : public CursorSink {
+  public:
+    CursorLog() : previous_(SetCursorSink(this)) {}
+    ~CursorLog() override { SetCursorSink(previous_); }
+    void SetCursor(CursorShape shape) override { shapes.push_back(shape); }
+    std::vector<CursorShape> shapes;
+
+  private:
+    CursorSink* previous_;
+};
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A fresh folder for each test's files, and a document on a small canvas.
+class DocFilesTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("kivra_doc_test_" + std::to_string(::getpid()) + "_" +
+                testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        doc_ = std::make_unique<CKivraDoc>(SharedPictures().Pictures());
+    }
+    void TearDown() override {
+        doc_.reset();
+        fs::remove_all(dir_);
+    }
+    std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
+    std::vector<std::string> FilesInDir() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir_))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+    void PaintBackground(Color color) {
+        doc_->m_pBackground->SetColor(color);
+        doc_->m_pBackground->Clear();
+    }
+
+    ScopedCanvasSize canvasSize_{kCanvasWidth, kCanvasHeight};
+    fs::path dir_;
+    std::unique_ptr<CKivraDoc> doc_;
+};
+
+// --- Load Background ----------------------------------------------------------------------------
+
+TEST_F(DocFilesTest, LoadBackgroundStretchesThePictureOverTheFixedSize) {
+    MemoryBitmap picture;  // keeps its own size: 2 x 1, red then blue
+    picture.Resize(2, 1);
+    picture.SetPixel(0, 0, kRed);
+    picture.SetPixel(1, 0, kBlue);
+    ASSERT_TRUE(picture.SaveFile(PathOf("two.bmp")));
+    doc_ = std::make_unique<CKivraDoc>(SpritePictures{});  // no sprite covers the background
+
+    CursorLog cursor;
+    WarningCapture warnings;
+    ASSERT_TRUE(doc_->LoadBackground(PathOf("two.bmp")));
+    EXPECT_TRUE(warnings.entries.empty());
+    ASSERT_FALSE(cursor.shapes.empty());
+    EXPECT_EQ(cursor.shapes.front(), CursorShape::Wait);
+    EXPECT_EQ(cursor.shapes.back(), CursorShape::Arrow);
+
+    const MemoryBitmap& background = *doc_->m_pBackground;
+    EXPECT_EQ(background.width, kCanvasWidth);
+    EXPECT_EQ(background.height, kCanvasHeight);
+    EXPECT_EQ(background.GetPixel(0, 0), kRed);
+    EXPECT_EQ(background.GetPixel(kCanvasWidth / 2 - 1, kCanvasHeight - 1), kRed);
+    EXPECT_EQ(background.GetPixel(kCanvasWidth / 2, 0), kBlue);
+    EXPECT_EQ(background.GetPixel(kCanvasWidth - 1, kCanvasHeight - 1), kBlue);
+
+    // It reaches the canvas with the next step.
+    EXPECT_EQ(doc_->m_pCanvas->GetPixel(kCanvasWidth - 1, kCanvasHeight - 1), kWhite);
+    doc_->m_window.SetPixelSize(kCanvasWidth, kCanvasHeight);
+    doc_->Step();
+    EXPECT_EQ(doc_->m_pCanvas->GetPixel(kCanvasWidth - 1, kCanvasHeight - 1), kBlue);
+}
+
+struct BadBackground {
+    const char* name;
+    const char* file;  // written into the folder; null: no such file
+    std::string bytes;
+    std::vector<WarningCapture::Entry> warnings;
+};
+
+class LoadBadBackgroundTest : public DocFilesTest,
+                              public testing::WithParamInterface<BadBackground> {};
+
+TEST_P(LoadBadBackgroundTest, KeepsTheOldBackgroundAndShowsTheMessages) {
+    const BadBackground& bad = GetParam();
+    std::string path = PathOf("missing.bmp");
+    if (bad.file) {
+        path = PathOf(bad.file);
+        WriteBytes(path, bad.bytes);
+    }
+    PaintBackground(kRed);
+
+    CursorLog cursor;
+    WarningCapture warnings;
+    EXPECT_FALSE(doc_->LoadBackground(path));
+    EXPECT_EQ(warnings.entries, bad.warnings);
+    ASSERT_FALSE(cursor.shapes.empty());
+    EXPECT_EQ(cursor.shapes.back(), CursorShape::Arrow);
+    const std::vector<Color> pixels = Pixels(*doc_->m_pBackground->Picture());
+    EXPECT_EQ(pixels, std::vector<Color>(pixels.size(), kRed));
+    EXPECT_EQ(doc_->m_pBackground->width, kCanvasWidth);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LoadBadBackgroundTest,
+    testing::Values(
+        BadBackground{"Missing", nullptr, "", {Box(kQuilddibCaption, kOpenBitmapFileFailed)}},
+        BadBackground{"Short",
+                      "short.bmp",
+                      "BM",
+                      {Box(kQuilddibCaption, kFileHeaderReadFailed),
+                       Box("Failure in Bitmap Loading!", "CFile")}}),
+    [](const testing::TestParamInfo<BadBackground>& info) { return info.param.name; });
+
+// --- Save Screen Bitmap -------------------------------------------------------------------------
+
+TEST_F(DocFilesTest, SaveScreenBitmapWritesTheWholeCanvasAtItsFixedSize) {
+    // The world uses the top-left quarter; the rest of the canvas stays white. No pictures, so
+    // no sprite covers the background.
+    doc_ = std::make_unique<CKivraDoc>(SpritePictures{});
+    PaintBackground(kRed);
+    doc_->m_window.SetPixelSize(kCanvasWidth / 2, kCanvasHeight / 2);
+    doc_->Step();
+
+    CursorLog cursor;
+    WarningCapture warnings;
+    ASSERT_TRUE(doc_->SaveScreenBitmap(PathOf("screen.bmp")));
+    EXPECT_TRUE(warnings.entries.empty());
+    EXPECT_EQ(cursor.shapes.front(), CursorShape::Wait);
+    EXPECT_EQ(cursor.shapes.back(), CursorShape::Arrow);
+
+    MemoryBitmap saved;
+    ASSERT_TRUE(saved.LoadFile(PathOf("screen.bmp")));
+    EXPECT_EQ(saved.width, kCanvasWidth);
+    EXPECT_EQ(saved.height, kCanvasHeight);
+    EXPECT_EQ(Pixels(*saved.Picture()), Pixels(*doc_->m_pCanvas->Picture()));
+    EXPECT_EQ(saved.GetPixel(kCanvasWidth - 1, kCanvasHeight - 1), kWhite);
+    EXPECT_EQ(saved.GetPixel(kCanvasWidth / 2 - 1, 0), kRed);
+}
+
+TEST_F(DocFilesTest, AFailedSaveLeavesAnEarlierFileAsItWas) {
+    const std::string path = PathOf("screen.bmp");
+    WriteBytes(path, "earlier picture");
+
+    // A canvas whose bitmap could not be had converts to nothing.
+    doc_->m_pCanvas->ReleaseBitmap();
+    WarningCapture warnings;
+    EXPECT_FALSE(doc_->SaveScreenBitmap(path));
+    EXPECT_EQ(warnings.entries, (std::vector{Box(kQuilddibCaption, kWriteDibLockFailed)}));
+    EXPECT_EQ(ReadBytes(path), "earlier picture");
+    EXPECT_EQ(FilesInDir(), std::vector<std::string>{"screen.bmp"});  // no temporary left
+}
+
+TEST_F(DocFilesTest, ASaveOnAFullDiskLeavesAnEarlierFileAsItWas) {
+    const std::string path = PathOf("screen.bmp");
+    WriteBytes(path, "earlier picture");
+    WarningCapture warnings;
+    {
+        FileSizeLimit disk(1000);  // far less than the canvas takes
+        ASSERT_TRUE(disk.Valid());
+        EXPECT_FALSE(doc_->SaveScreenBitmap(path));
+    }
+    EXPECT_EQ(warnings.entries, (std::vector{Box(kQuilddibCaption, kBmpFileWriteFailed)}));
+    EXPECT_EQ(ReadBytes(path), "earlier picture");
+    EXPECT_EQ(FilesInDir(), std::vector<std::string>{"screen.bmp"});
+}
+
+TEST_F(DocFilesTest, SaveScreenBitmapIntoAFolderThatIsMissingSaysSo) {
+    WarningCapture warnings;
+    EXPECT_FALSE(doc_->SaveScreenBitmap(PathOf("no/such/screen.bmp")));
+    EXPECT_EQ(warnings.entries, (std::vector{Box(kQuilddibCaption, kCreateBitmapFileFailed)}));
+    EXPECT_TRUE(FilesInDir().empty());
+}
+
+// --- the document's file ------------------------------------------------------------------------
+
+TEST_F(DocFilesTest, SavingTheDocumentWritesAZeroLengthFile) {
+    const std::string path = PathOf("world.kiv");
+    WriteBytes(path, "whatever was there");
+    ASSERT_TRUE(doc_->SaveDocumentFile(path));
+    EXPECT_EQ(fs::file_size(path), 0u);
+    EXPECT_EQ(doc_->PathName(), path);
+    EXPECT_EQ(doc_->Title(), "world.kiv");
+    EXPECT_EQ(FilesInDir(), std::vector<std::string>{"world.kiv"});
+}
+
+TEST_F(DocFilesTest, SavingTheDocumentWhereNoFileCanBeMadeChangesNothing) {
+    doc_->SetTitle("Kivra1");
+    EXPECT_FALSE(doc_->SaveDocumentFile(PathOf("no/such/world.kiv")));
+    EXPECT_EQ(doc_->Title(), "Kivra1");
+    EXPECT_EQ(doc_->PathName(), "");
+}
+
+TEST_F(DocFilesTest, OpeningAnyReadableFileReadsNothingAndTakesItsName) {
+    const std::string path = PathOf("notes.txt");
+    WriteBytes(path, "not a world at all");
+    CKivraDoc opened(SharedPictures().Pictures());
+    ASSERT_TRUE(opened.OpenDocumentFile(path));
+    EXPECT_EQ(opened.Title(), "notes.txt");
+    EXPECT_EQ(opened.PathName(), path);
+    EXPECT_EQ(opened.m_nDemo, 604);
+    EXPECT_EQ(opened.m_pCritters->Count(), 13);
+    EXPECT_EQ(ReadBytes(path), "not a world at all");
+}
+
+TEST_F(DocFilesTest, OpeningAFileThatCannotBeReadFails) {
+    EXPECT_FALSE(doc_->OpenDocumentFile(PathOf("missing.kiv")));
+    EXPECT_FALSE(doc_->OpenDocumentFile(dir_.string()));  // a folder
+    EXPECT_EQ(doc_->PathName(), "");
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+// The BMP reader's fuzz findings (tests/data/fuzz/fuzz_bmp_reader, see
+// tests/common/bmp_regression_test.cpp) loaded as sprites: a file whose name begins with
+// "accepted-" loads with its mask in register, every other one leaves the sprite as it was.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "kivra/sprites/transparent_bitmap.h"
+#include "platform/sys/warning_capture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<fs::path> Fixtures() {
+    const char* data = std::getenv("KT_TEST_DATA");
+    std::vector<fs::path> files;
+    if (!data)
+        return files;
+    const fs::path folder = fs::path(data) / "fuzz" / "fuzz_bmp_reader";
+    if (!fs::is_directory(folder))
+        return files;  // no findings yet
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.is_regular_file())
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+TEST(SpriteRegression, EveryFixtureLoadsWithItsMaskOrLeavesTheSpriteAsItWas) {
+    ASSERT_NE(std::getenv("KT_TEST_DATA"), nullptr) << "run through ctest, which sets it";
+    const std::vector<fs::path> files = Fixtures();
+    if (files.empty())
+        GTEST_SKIP() << "no fuzz findings recorded";
+    for (const fs::path& path : files) {
+        SCOPED_TRACE(path.filename().string());
+        const bool accepted = path.filename().string().rfind("accepted-", 0) == 0;
+        WarningCapture warnings;
+        TransparentBitmap sprite;
+        EXPECT_EQ(sprite.LoadFile(path.string()), accepted);
+        ASSERT_NE(sprite.mask, nullptr);
+        EXPECT_EQ(sprite.mask->width, sprite.width);
+        EXPECT_EQ(sprite.mask->height, sprite.height);
+        if (!accepted) {
+            EXPECT_EQ(sprite.width, 1);
+            EXPECT_EQ(sprite.color, kWhite);
+            continue;
+        }
+        for (int y = 0; y < sprite.height; ++y)
+            for (int x = 0; x < sprite.width; ++x) {
+                const Color m = sprite.mask->GetPixel(x, y);
+                ASSERT_TRUE(m == kBlack || (m == kWhite && sprite.GetPixel(x, y) == kBlack));
+            }
+    }
+}
+
+}  // namespace
