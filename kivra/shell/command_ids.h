@@ -1,0 +1,34 @@
+#pragma once
+
+// The command ids of the menus, the toolbar and the accelerators, as the framework numbers its
+// standard commands and the program its own (Demo 600..604 and Fit 6000..6002 are in
+// kivra/world/demo_worlds.h and fit_mode.h). The main frame keys its actions by them.
+enum CommandId : int {
+    ID_PAUSE = 32776,
+    ID_PARAMS = 32778,
+    ID_LOAD_BACKGROUND = 32780,
+    ID_SAVE_SCREEN_BITMAP = 32781,
+    ID_SCORE = 32782,
+    ID_FILE_NEW = 57600,
+    ID_FILE_OPEN = 57601,
+    ID_FILE_CLOSE = 57602,
+    ID_FILE_SAVE = 57603,
+    ID_FILE_SAVE_AS = 57604,
+    ID_FILE_PRINT_SETUP = 57606,
+    ID_FILE_PRINT = 57607,
+    ID_FILE_PRINT_PREVIEW = 57609,
+    ID_FILE_MRU_FILE1 = 57616,
+    ID_EDIT_COPY = 57634,
+    ID_EDIT_CUT = 57635,
+    ID_EDIT_PASTE = 57637,
+    ID_EDIT_UNDO = 57643,
+    ID_WINDOW_ARRANGE = 57649,
+    ID_WINDOW_CASCADE = 57650,
+    ID_WINDOW_TILE_HORZ = 57651,
+    ID_APP_ABOUT = 57664,
+    ID_APP_EXIT = 57665,
+    ID_NEXT_PANE = 57680,
+    ID_PREV_PANE = 57681,
+    ID_VIEW_TOOLBAR = 59392,
+    ID_VIEW_STATUS_BAR = 59393,
+};

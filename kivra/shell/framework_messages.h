@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string_view>
+
+// The boxes the application framework itself shows (file and dialog-data errors), with the
+// program's name as caption. They go through ShowWarning, so they are owned by the main frame
+// and tests read them with a WarningCapture instead of a modal box.
+inline constexpr std::string_view kFrameworkCaption = "Kivra";
+inline constexpr std::string_view kEnterNumberText = "Please enter a number.";
+inline constexpr std::string_view kEnterRunSpeedText = "Please enter a number between -10 and 10.";
+inline constexpr std::string_view kFailedToOpenText = "Failed to open document.";
+inline constexpr std::string_view kFailedToSaveText = "Failed to save document.";
+inline constexpr std::string_view kFailedToPrintText = "Failed to print document.";
+
+void ShowFrameworkMessage(std::string_view text);

@@ -1,0 +1,247 @@
+#include "kivra/shell/kivra_app.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMenu>
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <algorithm>
+
+#include "kivra/document/kivra_doc.h"
+#include "kivra/shell/about_dlg.h"
+#include "kivra/shell/child_frame.h"
+#include "kivra/shell/command_line.h"
+#include "kivra/shell/framework_messages.h"
+#include "kivra/shell/kivra_view.h"
+#include "kivra/shell/main_frame.h"
+#include "kivra/shell/print_canvas.h"
+#include "kivra/shell/recent_file_list.h"
+#include "kivra/shell/step_rate_meter.h"
+
+namespace {
+
+const QString kDocumentName = QStringLiteral("Kivra");  // new documents: the name and a number
+const QString kAllFiles = QStringLiteral("All Files (*.*)");
+
+std::string LocalPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+bool SamePath(const std::string& a, const QString& b) {
+    return !a.empty() && QFileInfo(QString::fromStdString(a)).absoluteFilePath() ==
+                             QFileInfo(b).absoluteFilePath();
+}
+
+}  // namespace
+
+CKivraApp::CKivraApp()
+    : m_pRecentFiles(std::make_unique<RecentFileList>()),
+      m_pMainFrame(std::make_unique<CMainFrame>(*this)) {
+    // A zero-interval timer fires whenever no event is waiting: the worlds run as fast as the
+    // machine allows between events.
+    m_idleTimer.setInterval(0);
+    connect(&m_idleTimer, &QTimer::timeout, this, &CKivraApp::OnIdle);
+    m_idleTimer.start();
+}
+
+// The main frame closes every child window, and so every document, before the sprite pictures
+// go with it.
+CKivraApp::~CKivraApp() {
+    m_idleTimer.stop();
+    m_pMainFrame.reset();
+    m_docs.clear();
+}
+
+QPrinter& CKivraApp::Printer() {
+    if (!m_pPrinter)
+        m_pPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_pPrinter;
+}
+
+// --- Start ----------------------------------------------------------------------------------
+
+bool CKivraApp::InitInstance(const QStringList& arguments) {
+    const KivraCommandLine line = ParseCommandLine(arguments);
+    switch (line.action) {
+        case KivraCommandLine::Action::NewDocument:
+            OnFileNew();
+            break;
+        case KivraCommandLine::Action::OpenFile:
+            if (!OpenDocumentFile(line.file)) {
+                m_nExitCode = 1;
+                return false;
+            }
+            break;
+        case KivraCommandLine::Action::PrintFile:
+        case KivraCommandLine::Action::PrintFileTo:
+            m_nExitCode = PrintFromCommandLine(line.file, line.printer) ? 0 : 1;
+            return false;
+    }
+    m_pMainFrame->show();
+    return true;
+}
+
+// The file's world is printed without showing the main frame. A new world has drawn nothing
+// yet, so it is stepped once first: the page shows its critters where the demo put them (the
+// time step is still 0, so nobody moves).
+bool CKivraApp::PrintFromCommandLine(const QString& file, const QString& printerName) {
+    CKivraDoc* doc = OpenDocumentFile(file);
+    if (!doc)
+        return false;
+    doc->Step();
+    QPrinter& printer = Printer();
+    if (!printerName.isEmpty())
+        printer.setPrinterName(printerName);
+    return PrintDocument(*doc, printer);
+}
+
+// --- Idle loop ------------------------------------------------------------------------------
+
+// Qt goes on firing timers inside modal loops (modal dialogs, message boxes, file and print
+// dialogs, menus), but the worlds stand still while one runs.
+bool CKivraApp::InModalLoop() const {
+    return QApplication::activeModalWidget() != nullptr ||
+           qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr;
+}
+
+void CKivraApp::OnIdle() {
+    if (InModalLoop())
+        return;
+    StepAllDocuments();
+}
+
+// A step never closes a window, so the list stays as it is during the loop.
+void CKivraApp::StepAllDocuments() {
+    for (const std::unique_ptr<CKivraDoc>& doc : m_docs)
+        doc->Step();
+    if (m_pRateMeter && !m_docs.empty()) {
+        const CKivraView* view = m_pMainFrame->ActiveView();
+        m_pRateMeter->Count(view ? view->size() : QSize());
+    }
+}
+
+void CKivraApp::ReportStepRate() {
+    m_pRateMeter = std::make_unique<StepRateMeter>();
+}
+
+// --- Documents ------------------------------------------------------------------------------
+
+CKivraDoc* CKivraApp::AddDocument(std::unique_ptr<CKivraDoc> doc) {
+    CKivraDoc* added = doc.get();
+    m_docs.push_back(std::move(doc));
+    m_pMainFrame->CreateChildFrame(*added);
+    return added;
+}
+
+void CKivraApp::CloseDocument(CKivraDoc* doc) {
+    auto it = std::find_if(m_docs.begin(), m_docs.end(),
+                           [doc](const std::unique_ptr<CKivraDoc>& d) { return d.get() == doc; });
+    if (it != m_docs.end())
+        m_docs.erase(it);
+    // The closing frame is still in the MDI area's list: update once it has gone.
+    if (m_pMainFrame)
+        QTimer::singleShot(0, m_pMainFrame.get(), &CMainFrame::UpdateCommandUI);
+}
+
+CKivraDoc* CKivraApp::ActiveDocument() const {
+    CChildFrame* frame = m_pMainFrame ? m_pMainFrame->ActiveFrame() : nullptr;
+    return frame ? &frame->Document() : nullptr;
+}
+
+CKivraDoc* CKivraApp::OnFileNew() {
+    auto doc = std::make_unique<CKivraDoc>(m_pMainFrame->Pictures());
+    doc->SetTitle((kDocumentName + QString::number(++m_nUntitledCount)).toStdString());
+    return AddDocument(std::move(doc));
+}
+
+void CKivraApp::OnFileOpen() {
+    const QString path =
+        QFileDialog::getOpenFileName(m_pMainFrame.get(), QStringLiteral("Open"), QString(),
+                                     kAllFiles, nullptr, QFileDialog::DontUseNativeDialog);
+    if (!path.isEmpty())
+        OpenDocumentFile(path);
+}
+
+CKivraDoc* CKivraApp::OpenDocumentFile(const QString& path) {
+    for (const std::unique_ptr<CKivraDoc>& doc : m_docs) {
+        if (SamePath(doc->PathName(), path)) {
+            if (CChildFrame* frame = m_pMainFrame->FrameOf(*doc))
+                m_pMainFrame->MdiArea()->setActiveSubWindow(frame);
+            return doc.get();
+        }
+    }
+    auto doc = std::make_unique<CKivraDoc>(m_pMainFrame->Pictures());
+    if (!doc->OpenDocumentFile(LocalPath(QFileInfo(path).absoluteFilePath()))) {
+        ShowFrameworkMessage(kFailedToOpenText);
+        m_pRecentFiles->Remove(path);
+        m_pMainFrame->UpdateCommandUI();
+        return nullptr;
+    }
+    m_pRecentFiles->Add(path);
+    return AddDocument(std::move(doc));
+}
+
+void CKivraApp::OnOpenRecentFile(int index) {
+    const QString path = m_pRecentFiles->Entries().value(index);
+    if (!path.isEmpty())
+        OpenDocumentFile(path);
+}
+
+// No question about saving: nothing is ever marked modified.
+void CKivraApp::OnFileClose() {
+    if (CChildFrame* frame = m_pMainFrame->ActiveFrame())
+        frame->close();
+}
+
+bool CKivraApp::OnFileSave() {
+    CKivraDoc* doc = ActiveDocument();
+    if (!doc)
+        return false;
+    if (doc->PathName().empty())
+        return SaveAs(*doc);
+    return SaveDocument(*doc, QString::fromStdString(doc->PathName()));
+}
+
+bool CKivraApp::OnFileSaveAs() {
+    CKivraDoc* doc = ActiveDocument();
+    return doc && SaveAs(*doc);
+}
+
+bool CKivraApp::SaveAs(CKivraDoc& doc) {
+    const QString suggested =
+        QString::fromStdString(doc.PathName().empty() ? doc.Title() : doc.PathName());
+    const QString path =
+        QFileDialog::getSaveFileName(m_pMainFrame.get(), QStringLiteral("Save As"), suggested,
+                                     kAllFiles, nullptr, QFileDialog::DontUseNativeDialog);
+    return !path.isEmpty() && SaveDocument(doc, path);
+}
+
+bool CKivraApp::SaveDocument(CKivraDoc& doc, const QString& path) {
+    if (!doc.SaveDocumentFile(LocalPath(QFileInfo(path).absoluteFilePath()))) {
+        ShowFrameworkMessage(kFailedToSaveText);
+        return false;
+    }
+    m_pRecentFiles->Add(path);
+    m_pMainFrame->UpdateCommandUI();
+    return true;
+}
+
+bool CKivraApp::PrintDocument(CKivraDoc& doc, QPrinter& printer) {
+    if (PrintCanvas(printer, *doc.m_pCanvas))
+        return true;
+    ShowFrameworkMessage(kFailedToPrintText);
+    return false;
+}
+
+void CKivraApp::OnFilePrintSetup() {
+    QPageSetupDialog dialog(&Printer(), m_pMainFrame.get());
+    dialog.exec();
+}
+
+void CKivraApp::OnAppAbout() {
+    CAboutDlg about(m_pMainFrame.get());
+    about.exec();
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <memory>
+#include <vector>
+
+class QPrinter;
+class CKivraDoc;
+class CMainFrame;
+class RecentFileList;
+class StepRateMeter;
+
+// The application: makes the main frame (which loads the sprite pictures and seeds the
+// generator), keeps the open documents in the order they were made, runs the file commands and
+// the recent-file list, and drives every world from the idle loop: a zero-interval timer whose
+// every timeout steps each open document once, in creation order, except while a modal loop
+// (a modal dialog, a message box, a menu) is up. The modeless dialogs do not stop it.
+//
+// The program's resources must be registered (RegisterKivraResources) before it is made, and
+// for the real screen sizes the screen metrics read (ReadScreenMetrics) before a document is.
+class CKivraApp final : public QObject {
+    Q_OBJECT
+
+  public:
+    CKivraApp();
+    ~CKivraApp() override;
+
+    // The command line (without the program name). True: the main frame is shown and the
+    // program runs; false: the program ends now with ExitCode() (after printing, or when the
+    // first document could not be had).
+    bool InitInstance(const QStringList& arguments);
+    int ExitCode() const { return m_nExitCode; }
+
+    CMainFrame* MainFrame() const { return m_pMainFrame.get(); }
+    const std::vector<std::unique_ptr<CKivraDoc>>& Documents() const { return m_docs; }
+    RecentFileList& RecentFiles() const { return *m_pRecentFiles; }
+    // The printer every print, preview and print set-up uses; made on first use.
+    QPrinter& Printer();
+
+    // One idle pass: every document steps once, in creation order, unless a modal loop runs.
+    void OnIdle();
+    void StepAllDocuments();
+    bool InModalLoop() const;
+    // The timer is started by the constructor; tests stop it to run idle passes by hand.
+    void StopIdleLoop() { m_idleTimer.stop(); }
+    // Writes the step rate to standard error once a second (KIVRA_COUNT_STEPS=1).
+    void ReportStepRate();
+
+    // The file commands' work after their dialogs. Opening makes a new default world titled
+    // with the file's name (the file must open for reading; nothing is read from it) or, for a
+    // file that is open already, activates its window; saving writes an empty file. Failures
+    // show the framework's message; null / false then.
+    CKivraDoc* OpenDocumentFile(const QString& path);
+    bool SaveDocument(CKivraDoc& doc, const QString& path);
+    bool PrintDocument(CKivraDoc& doc, QPrinter& printer);
+
+    // Called by a child frame as it goes: the document is deleted.
+    void CloseDocument(CKivraDoc* doc);
+
+  public slots:
+    CKivraDoc* OnFileNew();
+    void OnFileOpen();
+    void OnFileClose();
+    bool OnFileSave();
+    bool OnFileSaveAs();
+    void OnOpenRecentFile(int index);
+    void OnFilePrintSetup();
+    void OnAppAbout();
+
+  private:
+    CKivraDoc* AddDocument(std::unique_ptr<CKivraDoc> doc);
+    CKivraDoc* ActiveDocument() const;
+    bool SaveAs(CKivraDoc& doc);
+    bool PrintFromCommandLine(const QString& file, const QString& printerName);
+
+    std::unique_ptr<QPrinter> m_pPrinter;
+    std::unique_ptr<RecentFileList> m_pRecentFiles;
+    std::vector<std::unique_ptr<CKivraDoc>> m_docs;  // in creation order
+    std::unique_ptr<CMainFrame> m_pMainFrame;        // goes first: its windows close documents
+    int m_nUntitledCount = 0;                        // new documents are "Kivra1", "Kivra2", ...
+    int m_nExitCode = 0;
+    QTimer m_idleTimer;
+    std::unique_ptr<StepRateMeter> m_pRateMeter;
+};

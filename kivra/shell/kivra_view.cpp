@@ -1,0 +1,274 @@
+#include "kivra/shell/kivra_view.h"
+
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+#include "common/fit_size.h"
+#include "kivra/document/kivra_doc.h"
+#include "kivra/document/vary_fit_resize.h"
+#include "kivra/shell/kivra_app.h"
+#include "kivra/shell/main_frame.h"
+#include "kivra/shell/params_dlg.h"
+#include "kivra/shell/print_canvas.h"
+#include "kivra/shell/score_dlg.h"
+#include "platform/qt/bitmap_image.h"
+
+namespace {
+
+// The world's running state from the print command to the end of the job or preview.
+bool g_bSavedRunning = true;
+
+}  // namespace
+
+CKivraView::CKivraView(CKivraDoc& doc, CMainFrame& frame) : m_doc(doc), m_frame(frame) {
+    // Every pixel is painted by paintEvent (the canvas or the background colour beside it),
+    // so Qt need not erase first: no flicker between steps.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);  // moves arrive without a button held
+    setFocusPolicy(Qt::StrongFocus);
+    m_doc.AddView(this);
+}
+
+CKivraView::~CKivraView() {
+    m_doc.RemoveView(this);
+}
+
+bool CKivraView::IsPaused() const {
+    return !m_doc.m_bRunning;
+}
+
+// --- Drawing ------------------------------------------------------------------------------
+
+void CKivraView::OnUpdate(DocumentView*) {
+    repaint();
+    CScoreDlg& score = m_frame.ScoreDlg();
+    if (score.HasWindow() && score.m_pView == this) {
+        score.m_nScore = m_doc.m_pCritters->Focus()->score;
+        score.UpdateData(false);
+    }
+}
+
+// 6000 and 6001 copy the canvas 1:1 for the part to repaint; 6002 stretches the whole canvas
+// into the image area (nearest pixel). The rest of the part to repaint, beyond the canvas or
+// the image area, gets the window colour.
+void CKivraView::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    const Bitmap* picture = m_doc.m_pCanvas->Picture();
+    const QRect clip = event->rect();
+    QRect drawn;
+    if (picture) {
+        const QImage image = ImageOfBitmap(*picture);
+        if (m_nFitMode != FIT_SQUEEZE) {
+            drawn = clip & image.rect();
+            painter.drawImage(drawn.topLeft(), image, drawn);
+        } else {
+            drawn = m_rcImage;
+            painter.drawImage(m_rcImage, image);
+        }
+    }
+    const QRegion rest = QRegion(clip) - QRegion(drawn);
+    for (const QRect& r : rest)
+        painter.fillRect(r, palette().window());
+}
+
+// --- Size and fit ---------------------------------------------------------------------------
+
+void CKivraView::resizeEvent(QResizeEvent*) {
+    OnSize(width(), height());
+}
+
+void CKivraView::OnSize(int cx, int cy) {
+    const int canvasWidth = m_doc.m_pCanvas->width;
+    const int canvasHeight = m_doc.m_pCanvas->height;
+    switch (m_nFitMode) {
+        case FIT_VARY_BACKGROUND:
+            ApplyVaryFitResize(m_doc, cx, cy);  // restarts the timing first
+            m_nFitWidth = cx;
+            m_nFitHeight = cy;
+            break;
+        case FIT_CLIP:
+            m_doc.m_world.RestartTiming();
+            m_nFitWidth = cx;
+            m_nFitHeight = cy;
+            break;
+        case FIT_SQUEEZE:
+            m_doc.m_world.RestartTiming();
+            FitSize(canvasWidth, canvasHeight, cx, cy, m_nFitWidth, m_nFitHeight, FIT_INSIDE);
+            // A client fitted to w x h before can come back as (w - 1) x h or so, because
+            // FitSize truncates; taking such a client as it is keeps every refit (a Demo
+            // command, the next resize) from shrinking the window by another pixel.
+            if (cx - m_nFitWidth <= 1 && cy - m_nFitHeight <= 1) {
+                m_nFitWidth = cx;
+                m_nFitHeight = cy;
+            }
+            break;
+        default:
+            m_doc.m_world.RestartTiming();
+            return;
+    }
+    m_rcImage = QRect(0, 0, m_nFitWidth, m_nFitHeight);
+    if (m_nFitMode == FIT_SQUEEZE)
+        FitFrameToImage(m_nFitWidth, m_nFitHeight);
+}
+
+void CKivraView::OnFit(int id) {
+    m_nFitMode = id;
+    if (id == FIT_VARY_BACKGROUND) {
+        m_doc.m_window.SetPixelSize(width(), height());
+    } else if (id == FIT_CLIP || id == FIT_SQUEEZE) {
+        m_doc.m_window.SetPixelSize(m_doc.m_pCanvas->width, m_doc.m_pCanvas->height);
+        if (id == FIT_SQUEEZE)
+            OnSize(width(), height());
+    }
+    update();
+}
+
+// Makes the client exactly w x h by resizing the child frame, which keeps its top-left corner.
+// The frame's real decoration (frame size less client size) is added, so one move settles it;
+// the move re-enters OnSize, which must not move the frame again: the client may then come
+// out a pixel off the image area (FitSize truncates), and a further move would chase it.
+void CKivraView::FitFrameToImage(int w, int h) {
+    if (m_bFitting || (width() == w && height() == h))
+        return;
+    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!frame || !frame->isVisible() || frame->isMinimized())
+        return;
+    const QSize decoration = frame->size() - size();
+    const QSize wanted(w + decoration.width(), h + decoration.height());
+    if (frame->size() == wanted)
+        return;
+    m_bFitting = true;
+    frame->resize(wanted);
+    m_bFitting = false;
+}
+
+// --- Mouse ----------------------------------------------------------------------------------
+
+void CKivraView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        OnLButtonDown(event->position().toPoint());
+    QWidget::mousePressEvent(event);
+}
+
+void CKivraView::mouseMoveEvent(QMouseEvent* event) {
+    OnMouseMove(event->position().toPoint());
+}
+
+// Tracking is a toggle; the click that ends it still sets the point.
+void CKivraView::OnLButtonDown(QPoint pt) {
+    m_bTracking = !m_bTracking;
+    SetCursorPoint(pt);
+}
+
+void CKivraView::OnMouseMove(QPoint pt) {
+    if (m_bTracking)
+        SetCursorPoint(pt);
+}
+
+void CKivraView::SetCursorPoint(QPoint pt) {
+    if (m_nFitMode == FIT_SQUEEZE)
+        ClientToCanvas(pt);
+    double x = 0.0;
+    double y = 0.0;
+    m_doc.m_window.PixelToWorld(pt.x(), pt.y(), x, y);
+    m_doc.m_world.cursor = Vector2(x, y);
+}
+
+// Image-area pixels to canvas pixels: scaled by canvas / image area in double, truncated.
+void CKivraView::ClientToCanvas(QPoint& pt) const {
+    if (m_nFitWidth == 0 || m_nFitHeight == 0)
+        return;
+    const double sx = static_cast<double>(m_doc.m_pCanvas->width) / m_nFitWidth;
+    const double sy = static_cast<double>(m_doc.m_pCanvas->height) / m_nFitHeight;
+    pt = QPoint(static_cast<int>(sx * pt.x()), static_cast<int>(sy * pt.y()));
+}
+
+// --- Commands -------------------------------------------------------------------------------
+
+void CKivraView::OnPause() {
+    m_doc.m_bRunning = !m_doc.m_bRunning;
+}
+
+// The new critters get the sprite scale and fit of the current mode.
+void CKivraView::OnDemo(int id) {
+    m_doc.SetUpDemo(id);
+    OnSize(width(), height());
+}
+
+// --- The modeless dialogs -----------------------------------------------------------------
+
+void CKivraView::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    OnSetFocus();
+}
+
+void CKivraView::OnSetFocus() {
+    CScoreDlg& score = m_frame.ScoreDlg();
+    CParamsDlg& params = m_frame.ParamsDlg();
+    score.m_pView = this;
+    params.m_pView = this;
+    params.m_dRunSpeed = m_doc.m_world.runSpeed;
+    if (params.HasWindow())
+        params.UpdateData(false);
+}
+
+void CKivraView::OnScore() {
+    CScoreDlg& score = m_frame.ScoreDlg();
+    if (score.HasWindow())
+        return;
+    score.m_nScore = m_doc.m_pCritters->Focus()->score;
+    score.UpdateData(false);
+    score.show();
+}
+
+void CKivraView::OnParams() {
+    CParamsDlg& params = m_frame.ParamsDlg();
+    if (params.HasWindow())
+        return;
+    params.UpdateData(false);
+    params.show();
+}
+
+// --- Printing -------------------------------------------------------------------------------
+
+void CKivraView::OnPreparePrinting() {
+    g_bSavedRunning = m_doc.m_bRunning;
+    m_doc.m_bRunning = false;
+}
+
+void CKivraView::OnEndPrinting() {
+    m_doc.m_bRunning = g_bSavedRunning;
+}
+
+bool CKivraView::DoPreparePrinting(QPrinter& printer) {
+    QPrintDialog dialog(&printer, this);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+// One page. A cancelled print dialog returns before OnEndPrinting: the world stays paused
+// until Pause is chosen, as the framework's printing has it.
+void CKivraView::OnFilePrint() {
+    QPrinter& printer = m_frame.App().Printer();
+    OnPreparePrinting();
+    if (!DoPreparePrinting(printer))
+        return;
+    m_frame.App().PrintDocument(m_doc, printer);
+    OnEndPrinting();
+}
+
+void CKivraView::OnFilePrintPreview() {
+    QPrinter& printer = m_frame.App().Printer();
+    OnPreparePrinting();
+    QPrintPreviewDialog preview(&printer, this);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) {
+        QPainter painter(target);
+        DrawCanvasOnPage(painter, QRect(0, 0, target->width(), target->height()), *m_doc.m_pCanvas);
+    });
+    preview.exec();
+    OnEndPrinting();
+}

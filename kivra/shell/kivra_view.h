@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QRect>
+#include <QWidget>
+
+#include "kivra/document/document.h"
+#include "kivra/shell/fit_mode.h"
+
+class QPrinter;
+class CKivraDoc;
+class CMainFrame;
+
+// The view of one child window: copies its document's canvas to the screen, fits the canvas to
+// the window in one of three modes, turns clicks and moves into the world's cursor point and
+// carries the commands that act on its document (Pause, Demo, Fit, Score, Params, printing).
+// The document's Step paints the canvas and then calls OnUpdate, which repaints at once.
+//
+// Fit modes (canvas = the document's fixed-size canvas; image area = m_rcImage):
+//   6000  world pixel size = client size, sprites scaled by client / canvas; 1:1 copy
+//   6001  world pixel size = canvas size; 1:1 copy, cut off at the client's edges
+//   6002  world pixel size = canvas size; the whole canvas stretched into the largest
+//         canvas-shaped rectangle inside the client, and the child frame resized to hug it
+class CKivraView final : public QWidget, public DocumentView {
+    Q_OBJECT
+
+  public:
+    CKivraView(CKivraDoc& doc, CMainFrame& frame);
+    ~CKivraView() override;
+
+    CKivraDoc& GetDocument() const { return m_doc; }
+
+    // Handlers, public so that the main frame's commands and the tests reach them.
+    void OnUpdate(DocumentView* sender) override;
+    void OnSize(int cx, int cy);
+    void OnFit(int id);
+    void OnDemo(int id);
+    void OnPause();
+    void OnScore();
+    void OnParams();
+    void OnSetFocus();
+    void OnLButtonDown(QPoint pt);
+    void OnMouseMove(QPoint pt);
+    void OnFilePrint();
+    void OnFilePrintPreview();
+
+    // Whether the world is paused (Pause's check mark).
+    bool IsPaused() const;
+
+    int m_nFitMode = FIT_VARY_BACKGROUND;
+    int m_nFitWidth = 0;  // image area, pixels
+    int m_nFitHeight = 0;
+    QRect m_rcImage;  // (0, 0, m_nFitWidth, m_nFitHeight) in client coordinates
+    bool m_bTracking = false;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+  private:
+    void SetCursorPoint(QPoint pt);
+    void ClientToCanvas(QPoint& pt) const;
+    void FitFrameToImage(int width, int height);
+    // Printing hooks: the world is paused from the print command until the job or the
+    // preview ends; a print dialog that is cancelled leaves it paused.
+    void OnPreparePrinting();
+    void OnEndPrinting();
+    bool DoPreparePrinting(QPrinter& printer);
+
+    CKivraDoc& m_doc;
+    CMainFrame& m_frame;
+    bool m_bFitting = false;  // FitFrameToImage is moving the frame
+};

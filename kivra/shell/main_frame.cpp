@@ -1,0 +1,515 @@
+#include "kivra/shell/main_frame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QPointer>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "common/random.h"
+#include "kivra/document/kivra_doc.h"
+#include "kivra/shell/child_frame.h"
+#include "kivra/shell/command_ids.h"
+#include "kivra/shell/fit_mode.h"
+#include "kivra/shell/kivra_app.h"
+#include "kivra/shell/kivra_view.h"
+#include "kivra/shell/params_dlg.h"
+#include "kivra/shell/recent_file_list.h"
+#include "kivra/shell/score_dlg.h"
+#include "kivra/shell/toolbar_icons.h"
+#include "kivra/world/demo_worlds.h"
+
+namespace {
+
+// The main window's title: the program, its version and its release date.
+const QString kTitle = QStringLiteral("Kivra Version 5, April 1997");
+
+struct MenuItem {
+    int id;
+    const char* text;
+};
+
+constexpr MenuItem kDemoItems[] = {
+    {DEMO_MIXED, "&Mixed"}, {DEMO_GRAVITY, "&Gravity"},  {DEMO_PENDULUM, "Pendulum And Magnets"},
+    {DEMO_CHASE, "&Chase"}, {DEMO_HOMEWORK, "Homework"},
+};
+
+constexpr MenuItem kFitItems[] = {
+    {FIT_VARY_BACKGROUND, "&Vary Background Size To Fit Window"},
+    {FIT_CLIP, "Fixed Background Size, &Clip To Window"},
+    {FIT_SQUEEZE, "Fixed Background Size, &Squeeze Image Into Window"},
+};
+
+std::string LocalPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(CKivraApp& app) : m_app(app) {
+    m_pScoreDlg = new CScoreDlg(this);
+    m_pParamsDlg = new CParamsDlg(this);
+    m_pMdiArea = new QMdiArea;
+    setCentralWidget(m_pMdiArea);
+    connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::OnChildActivated);
+
+    createActions();
+    createMenus();
+    createToolBars();
+    createStatusBar();
+    loadSprites();
+    // Once per run, after the pictures and before the first document's demo draws from it.
+    SeedRandomFromTime();
+
+    setWindowTitle(kTitle);
+    setWindowIcon(KivraIcon(m_pSprites->Sun()));
+    m_pScoreDlg->setWindowIcon(windowIcon());
+    m_pParamsDlg->setWindowIcon(windowIcon());
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        resize(screen->availableSize() * 3 / 4);
+    UpdateCommandUI();
+}
+
+// The documents go before the sprite pictures their critters were made from.
+CMainFrame::~CMainFrame() {
+    const QList<QMdiSubWindow*> frames = m_pMdiArea->subWindowList();
+    for (QMdiSubWindow* frame : frames)
+        delete frame;
+}
+
+SpritePictures CMainFrame::Pictures() const {
+    return m_pSprites->Pictures();
+}
+
+// --- Construction ---------------------------------------------------------------------------
+
+QAction* CMainFrame::addCommand(int id, const QString& text, const QString& statusTip) {
+    auto* action = new QAction(text, this);
+    action->setStatusTip(statusTip);
+    m_actions.insert(id, action);
+    return action;
+}
+
+// A command of the active view; it does nothing while no document is open.
+template <typename Handler>
+QAction* CMainFrame::addViewCommand(int id, const QString& text, Handler handler) {
+    QAction* action = addCommand(id, text);
+    connect(action, &QAction::triggered, this, [this, handler] {
+        if (CKivraView* view = ActiveView())
+            handler(*view);
+    });
+    return action;
+}
+
+void CMainFrame::createActions() {
+    QAction* a = addCommand(ID_FILE_NEW, QStringLiteral("&New"), "Create a new document");
+    a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    a->setIcon(ToolbarIcon(ToolbarGlyph::New));
+    a->setToolTip(QStringLiteral("New"));
+    connect(a, &QAction::triggered, &m_app, &CKivraApp::OnFileNew);
+
+    a = addCommand(ID_FILE_OPEN, QStringLiteral("&Open..."), "Open an existing document");
+    a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    a->setIcon(ToolbarIcon(ToolbarGlyph::Open));
+    a->setToolTip(QStringLiteral("Open"));
+    connect(a, &QAction::triggered, &m_app, &CKivraApp::OnFileOpen);
+
+    a = addCommand(ID_FILE_CLOSE, QStringLiteral("&Close"), "Close the active document");
+    connect(a, &QAction::triggered, &m_app, &CKivraApp::OnFileClose);
+
+    a = addCommand(ID_FILE_SAVE, QStringLiteral("&Save"), "Save the active document");
+    a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    a->setIcon(ToolbarIcon(ToolbarGlyph::Save));
+    a->setToolTip(QStringLiteral("Save"));
+    connect(a, &QAction::triggered, &m_app, &CKivraApp::OnFileSave);
+
+    a = addCommand(ID_FILE_SAVE_AS, QStringLiteral("Save &As..."),
+                   "Save the active document with a new name");
+    connect(a, &QAction::triggered, &m_app, &CKivraApp::OnFileSaveAs);
+
+    a = addCommand(ID_LOAD_BACKGROUND, QStringLiteral("Load Background  *.BMP"));
+    connect(a, &QAction::triggered, this, &CMainFrame::OnLoadBackground);
+    a = addCommand(ID_SAVE_SCREEN_BITMAP, QStringLiteral("Save Screen Bitmap"));
+    connect(a, &QAction::triggered, this, &CMainFrame::OnSaveScreenBitmap);
+
+    a = addViewCommand(ID_FILE_PRINT, QStringLiteral("&Print..."),
+                       [](CKivraView& view) { view.OnFilePrint(); });
+    a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    a->setIcon(ToolbarIcon(ToolbarGlyph::Print));
+    a->setToolTip(QStringLiteral("Print"));
+    a->setStatusTip(QStringLiteral("Print the active document"));
+    a = addViewCommand(ID_FILE_PRINT_PREVIEW, QStringLiteral("Print Pre&view"),
+                       [](CKivraView& view) { view.OnFilePrintPreview(); });
+    a->setStatusTip(QStringLiteral("Display full pages"));
+    a = addCommand(ID_FILE_PRINT_SETUP, QStringLiteral("P&rint Setup..."),
+                   "Change the printer and printing options");
+    connect(a, &QAction::triggered, &m_app, &CKivraApp::OnFilePrintSetup);
+
+    a = addViewCommand(ID_PAUSE, QStringLiteral("&Pause"), [](CKivraView& v) { v.OnPause(); });
+    a->setCheckable(true);
+
+    for (int i = 0; i < RecentFileList::kSize; ++i) {
+        a = addCommand(ID_FILE_MRU_FILE1 + i, QString(), "Open this document");
+        connect(a, &QAction::triggered, this, [this, i] { m_app.OnOpenRecentFile(i); });
+        m_recentActions.append(a);
+    }
+    m_pNoRecentAction = new QAction(QStringLiteral("Recent File"), this);
+    m_pNoRecentAction->setEnabled(false);
+
+    a = addCommand(ID_APP_EXIT, QStringLiteral("E&xit"),
+                   "Quit the application; prompts to save documents");
+    connect(a, &QAction::triggered, this, &QWidget::close);
+
+    // The Edit commands have no handler anywhere: always disabled.
+    struct EditCommand {
+        int id;
+        const char* text;
+        QKeySequence keys[2];
+        ToolbarGlyph glyph;
+        const char* tip;
+        const char* status;
+    };
+    const EditCommand edits[] = {
+        {ID_EDIT_UNDO,
+         "&Undo",
+         {QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace)},
+         ToolbarGlyph::About,
+         "Undo",
+         "Undo the last action"},
+        {ID_EDIT_CUT,
+         "Cu&t",
+         {QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::SHIFT | Qt::Key_Delete)},
+         ToolbarGlyph::Cut,
+         "Cut",
+         "Cut the selection and put it on the Clipboard"},
+        {ID_EDIT_COPY,
+         "&Copy",
+         {QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)},
+         ToolbarGlyph::Copy,
+         "Copy",
+         "Copy the selection and put it on the Clipboard"},
+        {ID_EDIT_PASTE,
+         "&Paste",
+         {QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)},
+         ToolbarGlyph::Paste,
+         "Paste",
+         "Insert Clipboard contents"},
+    };
+    for (const EditCommand& e : edits) {
+        a = addCommand(e.id, QString::fromLatin1(e.text), QString::fromLatin1(e.status));
+        a->setShortcuts({e.keys[0], e.keys[1]});
+        if (e.id != ID_EDIT_UNDO)
+            a->setIcon(ToolbarIcon(e.glyph));
+        a->setToolTip(QString::fromLatin1(e.tip));
+        a->setEnabled(false);
+    }
+
+    a = addCommand(ID_VIEW_TOOLBAR, QStringLiteral("&Toolbar"), "Show or hide the toolbar");
+    a->setCheckable(true);
+    a = addCommand(ID_VIEW_STATUS_BAR, QStringLiteral("&Status Bar"),
+                   "Show or hide the status bar");
+    a->setCheckable(true);
+
+    for (const MenuItem& item : kFitItems) {
+        const int id = item.id;
+        a = addViewCommand(id, QString::fromLatin1(item.text),
+                           [id](CKivraView& view) { view.OnFit(id); });
+        a->setCheckable(true);
+    }
+    for (const MenuItem& item : kDemoItems) {
+        const int id = item.id;
+        a = addViewCommand(id, QString::fromLatin1(item.text),
+                           [id](CKivraView& view) { view.OnDemo(id); });
+        a->setCheckable(true);
+    }
+
+    addViewCommand(ID_PARAMS, QStringLiteral("Params..."), [](CKivraView& v) { v.OnParams(); });
+    addViewCommand(ID_SCORE, QStringLiteral("Score..."), [](CKivraView& v) { v.OnScore(); });
+
+    a = addCommand(ID_WINDOW_CASCADE, QStringLiteral("&Cascade"),
+                   "Arrange windows so they overlap");
+    connect(a, &QAction::triggered, m_pMdiArea, &QMdiArea::cascadeSubWindows);
+    a = addCommand(ID_WINDOW_TILE_HORZ, QStringLiteral("&Tile"),
+                   "Arrange windows as non-overlapping tiles");
+    connect(a, &QAction::triggered, m_pMdiArea, &QMdiArea::tileSubWindows);
+    a = addCommand(ID_WINDOW_ARRANGE, QStringLiteral("&Arrange Icons"),
+                   "Arrange icons at the bottom of the window");
+    connect(a, &QAction::triggered, this, &CMainFrame::OnArrangeIcons);
+
+    // F6 and Shift+F6 are accelerators only: no menu item shows them.
+    a = addCommand(ID_NEXT_PANE, QStringLiteral("Next Window"));
+    a->setShortcut(QKeySequence(Qt::Key_F6));
+    connect(a, &QAction::triggered, m_pMdiArea, &QMdiArea::activateNextSubWindow);
+    addAction(a);
+    a = addCommand(ID_PREV_PANE, QStringLiteral("Previous Window"));
+    a->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6));
+    connect(a, &QAction::triggered, m_pMdiArea, &QMdiArea::activatePreviousSubWindow);
+    addAction(a);
+
+    a = addCommand(ID_APP_ABOUT, QStringLiteral("&About Kivra..."),
+                   "Display program information, version number and copyright");
+    a->setIcon(ToolbarIcon(ToolbarGlyph::About));
+    a->setToolTip(QStringLiteral("About"));
+    connect(a, &QAction::triggered, &m_app, &CKivraApp::OnAppAbout);
+}
+
+void CMainFrame::addRecentFiles(QMenu* menu) {
+    menu->addAction(m_pNoRecentAction);
+    for (QAction* recent : m_recentActions)
+        menu->addAction(recent);
+}
+
+// Both menu bars of the design live in one: the short File menu while no document is open, the
+// full one and the document menus while one is (UpdateCommandUI shows the right ones).
+void CMainFrame::createMenus() {
+    QMenuBar* bar = menuBar();
+    m_pFileMenuShort = bar->addMenu(QStringLiteral("&File"));
+    m_pFileMenuShort->addAction(Action(ID_FILE_NEW));
+    m_pFileMenuShort->addAction(Action(ID_FILE_OPEN));
+    m_pFileMenuShort->addSeparator();
+    m_pFileMenuShort->addAction(Action(ID_FILE_PRINT_SETUP));
+    m_pFileMenuShort->addSeparator();
+    addRecentFiles(m_pFileMenuShort);
+    m_pFileMenuShort->addSeparator();
+    m_pFileMenuShort->addAction(Action(ID_APP_EXIT));
+
+    m_pFileMenu = bar->addMenu(QStringLiteral("&File"));
+    for (int id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS})
+        m_pFileMenu->addAction(Action(id));
+    m_pFileMenu->addSeparator();
+    m_pFileMenu->addAction(Action(ID_LOAD_BACKGROUND));
+    m_pFileMenu->addAction(Action(ID_SAVE_SCREEN_BITMAP));
+    m_pFileMenu->addSeparator();
+    for (int id : {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP})
+        m_pFileMenu->addAction(Action(id));
+    m_pFileMenu->addSeparator();
+    m_pFileMenu->addAction(Action(ID_PAUSE));
+    m_pFileMenu->addSeparator();
+    addRecentFiles(m_pFileMenu);
+    m_pFileMenu->addSeparator();
+    m_pFileMenu->addAction(Action(ID_APP_EXIT));
+
+    QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
+    edit->addAction(Action(ID_EDIT_UNDO));
+    edit->addSeparator();
+    for (int id : {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE})
+        edit->addAction(Action(id));
+
+    QMenu* view = bar->addMenu(QStringLiteral("&View"));
+    view->addAction(Action(ID_VIEW_TOOLBAR));
+    view->addAction(Action(ID_VIEW_STATUS_BAR));
+
+    QMenu* fit = bar->addMenu(QStringLiteral("&Fit"));
+    for (const MenuItem& item : kFitItems)
+        fit->addAction(Action(item.id));
+    QMenu* demo = bar->addMenu(QStringLiteral("&Demo"));
+    for (const MenuItem& item : kDemoItems)
+        demo->addAction(Action(item.id));
+    QMenu* controls = bar->addMenu(QStringLiteral("&Controls"));
+    controls->addAction(Action(ID_PARAMS));
+    controls->addAction(Action(ID_SCORE));
+
+    m_pWindowMenu = bar->addMenu(QStringLiteral("&Window"));
+    for (int id : {ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, ID_WINDOW_ARRANGE})
+        m_pWindowMenu->addAction(Action(id));
+    connect(m_pWindowMenu, &QMenu::aboutToShow, this, &CMainFrame::UpdateWindowList);
+
+    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+    help->addAction(Action(ID_APP_ABOUT));
+
+    m_documentMenus = {m_pFileMenu, edit, fit, demo, controls, m_pWindowMenu};
+    for (QMenu* menu : bar->findChildren<QMenu*>())
+        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
+}
+
+void CMainFrame::createToolBars() {
+    m_pToolBar = addToolBar(QStringLiteral("Toolbar"));
+    m_pToolBar->setObjectName(QStringLiteral("toolbar"));
+    m_pToolBar->setIconSize(QSize(16, 15));
+    m_pToolBar->setMovable(true);
+    m_pToolBar->setFloatable(true);
+    m_pToolBar->setAllowedAreas(Qt::AllToolBarAreas);
+    for (int id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE})
+        m_pToolBar->addAction(Action(id));
+    m_pToolBar->addSeparator();
+    for (int id : {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE})
+        m_pToolBar->addAction(Action(id));
+    m_pToolBar->addSeparator();
+    m_pToolBar->addAction(Action(ID_FILE_PRINT));
+    m_pToolBar->addAction(Action(ID_APP_ABOUT));
+    connect(Action(ID_VIEW_TOOLBAR), &QAction::triggered, m_pToolBar, &QWidget::setVisible);
+}
+
+// The message pane says "Ready" whenever no command prompt is shown over it. Qt cannot tell the
+// lock keys' states on every platform, so CAP, NUM and SCRL are shown greyed, as when off.
+void CMainFrame::createStatusBar() {
+    m_pMessagePane = new QLabel(QStringLiteral("Ready"));
+    statusBar()->addWidget(m_pMessagePane, 1);
+    for (const char* key : {"CAP", "NUM", "SCRL"}) {
+        auto* pane = new QLabel(QString::fromLatin1(key));
+        pane->setAlignment(Qt::AlignCenter);
+        pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(QStringLiteral("SCRL")) + 8);
+        pane->setFrameShape(QFrame::Panel);
+        pane->setFrameShadow(QFrame::Sunken);
+        pane->setEnabled(false);
+        statusBar()->addPermanentWidget(pane);
+    }
+    connect(Action(ID_VIEW_STATUS_BAR), &QAction::triggered, statusBar(), &QWidget::setVisible);
+}
+
+// Loads the seven pictures in their fixed order; a missing one has shown its box.
+void CMainFrame::loadSprites() {
+    m_pSprites = std::make_unique<SpritePictureSet>();
+}
+
+// --- Child windows --------------------------------------------------------------------------
+
+CChildFrame* CMainFrame::CreateChildFrame(CKivraDoc& doc) {
+    auto* frame = new CChildFrame(m_app, doc, *this);
+    frame->setWindowIcon(windowIcon());
+    m_pMdiArea->addSubWindow(frame);
+    frame->showMaximized();
+    m_pMdiArea->setActiveSubWindow(frame);
+    UpdateCommandUI();
+    return frame;
+}
+
+CChildFrame* CMainFrame::FrameOf(const CKivraDoc& doc) const {
+    for (QMdiSubWindow* sub : m_pMdiArea->subWindowList()) {
+        auto* frame = qobject_cast<CChildFrame*>(sub);
+        if (frame && &frame->Document() == &doc)
+            return frame;
+    }
+    return nullptr;
+}
+
+// The MDI area keeps its current child also while the main window is not active.
+CChildFrame* CMainFrame::ActiveFrame() const {
+    return qobject_cast<CChildFrame*>(m_pMdiArea->currentSubWindow());
+}
+
+CKivraView* CMainFrame::ActiveView() const {
+    CChildFrame* frame = ActiveFrame();
+    return frame ? frame->View() : nullptr;
+}
+
+// Another child window became active: its view points the dialogs at its document, as when the
+// view gets the focus.
+void CMainFrame::OnChildActivated() {
+    if (CKivraView* view = ActiveView())
+        view->OnSetFocus();
+    UpdateCommandUI();
+}
+
+void CMainFrame::OnArrangeIcons() {
+    int x = 0;
+    for (QMdiSubWindow* sub : m_pMdiArea->subWindowList()) {
+        if (!sub->isMinimized())
+            continue;
+        sub->move(x, m_pMdiArea->viewport()->height() - sub->height());
+        x += sub->width();
+    }
+}
+
+// --- Command states -------------------------------------------------------------------------
+
+QMenu* CMainFrame::FileMenu(bool documentOpen) const {
+    return documentOpen ? m_pFileMenu : m_pFileMenuShort;
+}
+
+void CMainFrame::UpdateCommandUI() {
+    CKivraView* view = ActiveView();
+    const bool open = view != nullptr;
+    m_pFileMenuShort->menuAction()->setVisible(!open);
+    for (QMenu* menu : m_documentMenus)
+        menu->menuAction()->setVisible(open);
+    for (int id :
+         {ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW,
+          ID_LOAD_BACKGROUND, ID_SAVE_SCREEN_BITMAP, ID_PAUSE, ID_PARAMS, ID_SCORE})
+        Action(id)->setEnabled(open);
+
+    Action(ID_PAUSE)->setChecked(open && view->IsPaused());
+    for (const MenuItem& item : kFitItems)
+        Action(item.id)->setChecked(open && view->m_nFitMode == item.id);
+    for (const MenuItem& item : kDemoItems)
+        Action(item.id)->setChecked(open && view->GetDocument().m_nDemo == item.id);
+    Action(ID_VIEW_TOOLBAR)->setChecked(m_pToolBar->isVisibleTo(this));
+    Action(ID_VIEW_STATUS_BAR)->setChecked(statusBar()->isVisibleTo(this));
+
+    const QStringList& recent = m_app.RecentFiles().Entries();
+    m_pNoRecentAction->setVisible(recent.isEmpty());
+    for (int i = 0; i < m_recentActions.size(); ++i) {
+        m_recentActions[i]->setVisible(i < recent.size());
+        m_recentActions[i]->setText(m_app.RecentFiles().MenuText(i));
+    }
+
+    for (QMdiSubWindow* sub : m_pMdiArea->subWindowList()) {
+        if (auto* frame = qobject_cast<CChildFrame*>(sub))
+            frame->setWindowTitle(QString::fromStdString(frame->Document().Title()));
+    }
+}
+
+// The Window menu's list of the open child windows, "&1 Kivra1" and so on, the active checked.
+void CMainFrame::UpdateWindowList() {
+    for (QAction* action : m_windowListActions)
+        delete action;
+    m_windowListActions.clear();
+    const QList<QMdiSubWindow*> frames = m_pMdiArea->subWindowList();
+    if (frames.isEmpty())
+        return;
+    m_windowListActions.append(m_pWindowMenu->addSeparator());
+    int number = 1;
+    for (QMdiSubWindow* sub : frames) {
+        QAction* action = m_pWindowMenu->addAction(
+            QStringLiteral("&%1 %2").arg(number++).arg(sub->windowTitle()));
+        action->setCheckable(true);
+        action->setChecked(sub == m_pMdiArea->currentSubWindow());
+        connect(action, &QAction::triggered, this,
+                [this, sub] { m_pMdiArea->setActiveSubWindow(sub); });
+        m_windowListActions.append(action);
+    }
+}
+
+// --- The document's file commands -----------------------------------------------------------
+
+// The settings of the bitmap file dialogs: BMP files first, then all files, the name "*.BMP" to
+// start with, ".BMP" added to a name typed without one, no check that the file exists and no
+// question before replacing one. An empty result means the dialog was cancelled.
+QString CMainFrame::chooseBitmapFile(bool saving) {
+    QFileDialog dialog(this);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters({QStringLiteral("BMP Files (*.BMP)"), QStringLiteral("All Files (*.*)")});
+    dialog.selectNameFilter(QStringLiteral("BMP Files (*.BMP)"));
+    dialog.setDefaultSuffix(QStringLiteral("BMP"));
+    dialog.selectFile(QStringLiteral("*.BMP"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+void CMainFrame::OnLoadBackground() {
+    QPointer<CKivraView> view = ActiveView();
+    if (!view)
+        return;
+    const QString path = chooseBitmapFile(false);
+    if (!path.isEmpty() && view)
+        view->GetDocument().LoadBackground(LocalPath(path));
+}
+
+void CMainFrame::OnSaveScreenBitmap() {
+    QPointer<CKivraView> view = ActiveView();
+    if (!view)
+        return;
+    const QString path = chooseBitmapFile(true);
+    if (!path.isEmpty() && view)
+        view->GetDocument().SaveScreenBitmap(LocalPath(path));
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QHash>
+#include <QMainWindow>
+#include <memory>
+
+#include "kivra/sprites/sprite_pictures.h"
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QToolBar;
+class CChildFrame;
+class CKivraApp;
+class CKivraDoc;
+class CKivraView;
+class CParamsDlg;
+class CScoreDlg;
+
+// The multi-document main window: the menus (the short one while no document is open, the
+// full one while one is), the toolbar, the status bar and the MDI area with the child windows.
+// It owns the seven shared sprite pictures (loaded when it is made, before any document) and
+// the two modeless dialogs, whose objects live as long as it does.
+//
+// Commands go to the application (files, printer set-up, About) or to the active view; one
+// place, UpdateCommandUI, sets every check mark, enabled state and the menus shown, run when a
+// menu is about to show and when the active child window changes.
+class CMainFrame final : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    explicit CMainFrame(CKivraApp& app);
+    ~CMainFrame() override;
+
+    CKivraApp& App() const { return m_app; }
+    SpritePictures Pictures() const;
+    CScoreDlg& ScoreDlg() const { return *m_pScoreDlg; }
+    CParamsDlg& ParamsDlg() const { return *m_pParamsDlg; }
+    QMdiArea* MdiArea() const { return m_pMdiArea; }
+    QToolBar* ToolBar() const { return m_pToolBar; }
+    QLabel* MessagePane() const { return m_pMessagePane; }
+
+    // The action of a command id (command_ids.h, the Demo and Fit ids); null for none.
+    QAction* Action(int id) const { return m_actions.value(id); }
+    // The File menu shown while a document is open (the full one) or while none is.
+    QMenu* FileMenu(bool documentOpen) const;
+
+    // A child window for a new document, maximized, active.
+    CChildFrame* CreateChildFrame(CKivraDoc& doc);
+    CChildFrame* FrameOf(const CKivraDoc& doc) const;
+    CChildFrame* ActiveFrame() const;
+    CKivraView* ActiveView() const;
+
+  public slots:
+    void UpdateCommandUI();
+
+  private slots:
+    void OnChildActivated();
+    void OnLoadBackground();
+    void OnSaveScreenBitmap();
+    void OnArrangeIcons();
+    void UpdateWindowList();
+
+  private:
+    void createActions();
+    void createMenus();
+    void createToolBars();
+    void createStatusBar();
+    void loadSprites();
+
+    QAction* addCommand(int id, const QString& text, const QString& statusTip = QString());
+    template <typename Handler>
+    QAction* addViewCommand(int id, const QString& text, Handler handler);
+    void addRecentFiles(QMenu* menu);
+    QString chooseBitmapFile(bool saving);
+
+    CKivraApp& m_app;
+    CScoreDlg* m_pScoreDlg = nullptr;    // child object, deleted with the frame
+    CParamsDlg* m_pParamsDlg = nullptr;  // likewise
+    std::unique_ptr<SpritePictureSet> m_pSprites;
+
+    QMdiArea* m_pMdiArea = nullptr;
+    QToolBar* m_pToolBar = nullptr;
+    QLabel* m_pMessagePane = nullptr;
+    QHash<int, QAction*> m_actions;
+    QList<QAction*> m_recentActions;  // ID_FILE_MRU_FILE1 + i
+    QAction* m_pNoRecentAction = nullptr;
+    QMenu* m_pFileMenuShort = nullptr;
+    QMenu* m_pFileMenu = nullptr;
+    QList<QMenu*> m_documentMenus;  // shown only while a document is open
+    QMenu* m_pWindowMenu = nullptr;
+    QList<QAction*> m_windowListActions;
+};

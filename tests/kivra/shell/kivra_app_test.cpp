@@ -1,0 +1,301 @@
+#include <QDialog>
+#include <QFile>
+#include <QMenu>
+#include <QtTest>
+
+#include "kivra/shell/command_line.h"
+#include "kivra/shell/framework_messages.h"
+#include "kivra/shell/recent_file_list.h"
+#include "kivra/shell/score_dlg.h"
+#include "kivra/world/demo_worlds.h"
+#include "platform/sys/warning_capture.h"
+#include "tests/kivra/shell/shell_test_support.h"
+
+Q_DECLARE_METATYPE(KivraCommandLine::Action)
+
+namespace {
+
+QByteArray Contents(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<missing>";
+    return file.readAll();
+}
+
+void Write(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+}  // namespace
+
+class KivraAppTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() { settings_ = std::make_unique<TestSettings>(); }
+    void cleanup() { settings_.reset(); }
+
+    // --- Idle loop --------------------------------------------------------------------------
+
+    void documentsStepAlternatelyInCreationOrder() {
+        auto app = StartedApp();
+        app->OnFileNew();
+        app->OnFileNew();
+        QCOMPARE(app->Documents().size(), std::size_t(3));
+        std::vector<int> log;
+        StepRecorder first(*app->Documents()[0], 1, log);
+        StepRecorder second(*app->Documents()[1], 2, log);
+        StepRecorder third(*app->Documents()[2], 3, log);
+        // The newest window is active; activation must not change the order.
+        Activate(*app, *app->Documents()[0]);
+        for (int i = 0; i < 2; ++i)
+            app->OnIdle();
+        QCOMPARE(log, (std::vector<int>{1, 2, 3, 1, 2, 3}));
+    }
+
+    void noDocumentsNoSteps() {
+        auto app = StartedApp(false);
+        app->OnIdle();  // nothing to step, nothing to fail
+        QVERIFY(app->Documents().empty());
+    }
+
+    void idleStepsOnlyOutsideModalLoops_data() {
+        QTest::addColumn<QString>("open");
+        QTest::addColumn<int>("steps");
+        QTest::newRow("nothing") << "nothing" << 3;
+        QTest::newRow("modal dialog") << "modal dialog" << 0;
+        QTest::newRow("menu popup") << "menu popup" << 0;
+        QTest::newRow("modeless Score dialog") << "score dialog" << 3;
+    }
+    void idleStepsOnlyOutsideModalLoops() {
+        QFETCH(QString, open);
+        QFETCH(int, steps);
+        auto app = StartedApp();
+        std::vector<int> log;
+        StepRecorder recorder(*app->Documents()[0], 1, log);
+        QDialog modal(app->MainFrame());
+        QMenu menu(app->MainFrame());
+        menu.addAction(QStringLiteral("item"));
+        if (open == "modal dialog") {
+            modal.setModal(true);
+            modal.show();
+        } else if (open == "menu popup") {
+            menu.popup(QPoint(10, 10));
+            QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        } else if (open == "score dialog") {
+            app->MainFrame()->ScoreDlg().show();
+        }
+        for (int i = 0; i < 3; ++i)
+            app->OnIdle();
+        QCOMPARE(int(log.size()), steps);
+        menu.hide();
+        modal.hide();
+        app->MainFrame()->ScoreDlg().hide();
+    }
+
+    // The real loop inside a modal dialog's exec: the world stands still until it ends.
+    void worldsFreezeInsideAModalExec() {
+        RegisterKivraResources();
+        CKivraApp app;  // idle loop running
+        app.InitInstance({});
+        std::vector<int> log;
+        StepRecorder recorder(*app.Documents()[0], 1, log);
+        QVERIFY(QTest::qWaitFor([&log] { return log.size() >= 3; }));
+        std::size_t before = 0;
+        std::size_t inside = 0;
+        QDialog dialog(app.MainFrame());
+        QTimer::singleShot(0, &dialog, [&] {
+            before = log.size();
+            QTest::qWait(50);
+            inside = log.size();
+            dialog.reject();
+        });
+        dialog.exec();
+        QCOMPARE(inside, before);
+        QVERIFY(QTest::qWaitFor([&log, inside] { return log.size() > inside; }));
+    }
+
+    // --- File commands ----------------------------------------------------------------------
+
+    void newDocumentsAreNumbered() {
+        auto app = StartedApp();
+        app->OnFileNew();
+        CloseFrameOf(*app, *app->Documents()[1]);
+        app->OnFileNew();
+        QStringList titles;
+        for (const auto& doc : app->Documents())
+            titles << QString::fromStdString(doc->Title());
+        QCOMPARE(titles, (QStringList{"Kivra1", "Kivra3"}));
+        QCOMPARE(app->Documents()[1]->m_nDemo, int(DEMO_HOMEWORK));
+    }
+
+    void saveWritesAnEmptyFileAndTakesItsName() {
+        auto app = StartedApp();
+        QTemporaryDir dir;
+        const QString path = dir.filePath("world.kiv");
+        Write(path, "earlier contents");
+        CKivraDoc& doc = *app->Documents()[0];
+        QVERIFY(app->SaveDocument(doc, path));
+        QCOMPARE(Contents(path), QByteArray());
+        QCOMPARE(QString::fromStdString(doc.Title()), QStringLiteral("world.kiv"));
+        QCOMPARE(app->MainFrame()->FrameOf(doc)->windowTitle(), QStringLiteral("world.kiv"));
+        QCOMPARE(app->RecentFiles().Entries(), QStringList{QFileInfo(path).absoluteFilePath()});
+    }
+
+    void saveIntoAMissingFolderFails() {
+        auto app = StartedApp();
+        WarningCapture warnings;
+        CKivraDoc& doc = *app->Documents()[0];
+        QVERIFY(!app->SaveDocument(doc, QStringLiteral("/nonexistent-folder/x.kiv")));
+        QCOMPARE(warnings.entries.size(), std::size_t(1));
+        QCOMPARE(warnings.entries[0].text, std::string(kFailedToSaveText));
+        QCOMPARE(QString::fromStdString(doc.Title()), QStringLiteral("Kivra1"));
+    }
+
+    void openMakesADefaultWorldAndReadsNothing() {
+        auto app = StartedApp();
+        QTemporaryDir dir;
+        const QString path = dir.filePath("notes.txt");
+        Write(path, "not a world at all");
+        CKivraDoc* doc = app->OpenDocumentFile(path);
+        QVERIFY(doc);
+        QCOMPARE(app->Documents().size(), std::size_t(2));
+        QCOMPARE(QString::fromStdString(doc->Title()), QStringLiteral("notes.txt"));
+        QCOMPARE(doc->m_nDemo, int(DEMO_HOMEWORK));
+        QCOMPARE(doc->m_world.runSpeed, 0.2);
+        QCOMPARE(Contents(path), QByteArray("not a world at all"));
+        // The same file again: its window comes forward, no second document.
+        app->OnFileNew();
+        QCOMPARE(app->OpenDocumentFile(path), doc);
+        QCOMPARE(app->Documents().size(), std::size_t(3));
+        QCOMPARE(&app->MainFrame()->ActiveFrame()->Document(), doc);
+    }
+
+    void openingAMissingFileFails() {
+        auto app = StartedApp();
+        WarningCapture warnings;
+        QVERIFY(!app->OpenDocumentFile(QStringLiteral("/nonexistent-folder/gone.kiv")));
+        QCOMPARE(app->Documents().size(), std::size_t(1));
+        QCOMPARE(warnings.entries.size(), std::size_t(1));
+        QCOMPARE(warnings.entries[0].text, std::string(kFailedToOpenText));
+    }
+
+    void closingAWindowClosesItsDocument() {
+        auto app = StartedApp();
+        app->OnFileNew();
+        CKivraDoc* second = app->Documents()[1].get();
+        Activate(*app, *second);
+        app->OnFileClose();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(app->Documents().size(), std::size_t(1));
+        QVERIFY(app->Documents()[0].get() != second);
+        app->OnIdle();
+    }
+
+    // --- Recent files -----------------------------------------------------------------------
+
+    void recentFilesSurviveARestart() {
+        QTemporaryDir dir;
+        QStringList paths;
+        for (int i = 0; i < 5; ++i) {
+            paths << dir.filePath(QStringLiteral("w%1.kiv").arg(i));
+            Write(paths.last(), "");
+        }
+        {
+            auto app = StartedApp();
+            for (const QString& path : paths)
+                QVERIFY(app->OpenDocumentFile(path));
+        }
+        auto app = StartedApp(false);
+        // Newest first, four kept.
+        const QStringList expected{paths[4], paths[3], paths[2], paths[1]};
+        QCOMPARE(app->RecentFiles().Entries(), expected);
+        QCOMPARE(app->RecentFiles().MenuText(0), QStringLiteral("&1 ") + paths[4]);
+        QSettings settings(kSettingsOrganization, kSettingsApplication);
+        QCOMPARE(settings.value("Recent File List/File1").toString(), paths[4]);
+        // Choosing an entry opens that file.
+        app->OnOpenRecentFile(3);
+        QCOMPARE(app->Documents().size(), std::size_t(1));
+        QCOMPARE(QString::fromStdString(app->Documents()[0]->Title()), QStringLiteral("w1.kiv"));
+        QCOMPARE(app->RecentFiles().Entries().first(), paths[1]);
+    }
+
+    void aRecentFileThatIsGoneLeavesTheList() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("soon-gone.kiv");
+        Write(path, "");
+        auto app = StartedApp(false);
+        QVERIFY(app->OpenDocumentFile(path));
+        CloseFrameOf(*app, *app->Documents()[0]);
+        QFile::remove(path);
+        WarningCapture warnings;
+        app->OnOpenRecentFile(0);
+        QCOMPARE(warnings.entries.size(), std::size_t(1));
+        QVERIFY(app->RecentFiles().Entries().isEmpty());
+    }
+
+    // --- Command line -----------------------------------------------------------------------
+
+    void commandLine_data() {
+        using A = KivraCommandLine::Action;
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<A>("action");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("printer");
+        QTest::newRow("none") << QStringList{} << A::NewDocument << ""
+                              << "";
+        QTest::newRow("file") << QStringList{"a.kiv"} << A::OpenFile << "a.kiv"
+                              << "";
+        QTest::newRow("print") << QStringList{"/p", "a.kiv"} << A::PrintFile << "a.kiv"
+                               << "";
+        QTest::newRow("print, upper case, dash")
+            << QStringList{"-P", "a.kiv"} << A::PrintFile << "a.kiv"
+            << "";
+        QTest::newRow("print to") << QStringList{"/pt", "a.kiv", "Laser"} << A::PrintFileTo
+                                  << "a.kiv"
+                                  << "Laser";
+        QTest::newRow("print to, no printer")
+            << QStringList{"/pt", "a.kiv"} << A::PrintFile << "a.kiv"
+            << "";
+        QTest::newRow("print, no file") << QStringList{"/p"} << A::NewDocument << ""
+                                        << "";
+        QTest::newRow("absolute path") << QStringList{"/tmp/p"} << A::OpenFile << "/tmp/p"
+                                       << "";
+        QTest::newRow("print an absolute path")
+            << QStringList{"/P", "/tmp/a.kiv"} << A::PrintFile << "/tmp/a.kiv"
+            << "";
+        QTest::newRow("unknown switch") << QStringList{"-x", "a.kiv"} << A::OpenFile << "a.kiv"
+                                        << "";
+    }
+    void commandLine() {
+        QFETCH(QStringList, arguments);
+        QFETCH(KivraCommandLine::Action, action);
+        QFETCH(QString, file);
+        QFETCH(QString, printer);
+        const KivraCommandLine line = ParseCommandLine(arguments);
+        QCOMPARE(line.action, action);
+        QCOMPARE(line.file, file);
+        QCOMPARE(line.printer, printer);
+    }
+
+    void commandLineFileOpensTitledWorld() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("start.kiv");
+        Write(path, "");
+        RegisterKivraResources();
+        CKivraApp app;
+        app.StopIdleLoop();
+        QVERIFY(app.InitInstance({path}));
+        QCOMPARE(app.Documents().size(), std::size_t(1));
+        QCOMPARE(QString::fromStdString(app.Documents()[0]->Title()), QStringLiteral("start.kiv"));
+        QVERIFY(app.MainFrame()->isVisible());
+    }
+
+  private:
+    std::unique_ptr<TestSettings> settings_;
+};
+
+QTEST_MAIN(KivraAppTest)
+#include "kivra_app_test.moc"

@@ -1,0 +1,303 @@
+#include <QFile>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QtTest>
+#include <functional>
+
+#include "kivra/shell/fit_mode.h"
+#include "kivra/world/demo_worlds.h"
+#include "tests/kivra/shell/shell_test_support.h"
+
+namespace {
+
+bool AllWhite(const MemoryBitmap& bitmap) {
+    for (Color c : Pixels(bitmap)) {
+        if (c != kWhite)
+            return false;
+    }
+    return true;
+}
+
+// Runs check inside the next modal loop (a dialog's exec), then rejects that dialog.
+void InsideNextModalLoop(std::function<void(QWidget* modal)> check) {
+    QTimer::singleShot(0, [check] {
+        QWidget* modal = QApplication::activeModalWidget();
+        check(modal);
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+    });
+}
+
+int PageCount(const QByteArray& pdf) {
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"));
+    return int(QString::fromLatin1(pdf).count(page));
+}
+
+}  // namespace
+
+class KivraViewTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() {
+        settings_ = std::make_unique<TestSettings>();
+        app_ = StartedApp();
+        doc_ = app_->Documents()[0].get();
+        view_ = ViewOf(*app_, *doc_);
+        QVERIFY(view_);
+    }
+    void cleanup() {
+        app_.reset();
+        settings_.reset();
+    }
+
+    void aNewViewFitsTheWorldToItsClient() {
+        QCOMPARE(view_->m_nFitMode, int(FIT_VARY_BACKGROUND));
+        QCOMPARE(view_->m_rcImage, QRect(QPoint(0, 0), view_->size()));
+        QCOMPARE(doc_->m_window.pixelWidth, view_->width());
+        QCOMPARE(doc_->m_window.pixelHeight, view_->height());
+    }
+
+    void aPausedWorldLeavesTheCanvasAlone() {
+        QVERIFY(AllWhite(*doc_->m_pCanvas));  // nothing drawn before the first step
+        view_->OnPause();
+        QVERIFY(view_->IsPaused());
+        for (int i = 0; i < 3; ++i)
+            app_->OnIdle();
+        QVERIFY(AllWhite(*doc_->m_pCanvas));
+        view_->OnPause();
+        app_->OnIdle();
+        QVERIFY(!AllWhite(*doc_->m_pCanvas));
+    }
+
+    // Demo rebuilds the list and re-fits it: in 6000 the new sprites take client / canvas.
+    void demoRebuildsAndRefits_data() {
+        QTest::addColumn<int>("demo");
+        QTest::addColumn<int>("count");
+        QTest::newRow("mixed") << int(DEMO_MIXED) << 14;
+        QTest::newRow("gravity") << int(DEMO_GRAVITY) << 12;
+        QTest::newRow("pendulum") << int(DEMO_PENDULUM) << 10;
+        QTest::newRow("chase") << int(DEMO_CHASE) << 24;
+        QTest::newRow("homework") << int(DEMO_HOMEWORK) << 13;
+    }
+    void demoRebuildsAndRefits() {
+        QFETCH(int, demo);
+        QFETCH(int, count);
+        view_->OnDemo(demo);
+        QCOMPARE(doc_->m_nDemo, demo);
+        QCOMPARE(doc_->m_pCritters->Count(), count);
+        const double sx = double(view_->width()) / doc_->m_pCanvas->width;
+        const double sy = double(view_->height()) / doc_->m_pCanvas->height;
+        for (int i = 0; i < count; ++i) {
+            QCOMPARE((*doc_->m_pCritters)(i)->spriteScaleX, sx);
+            QCOMPARE((*doc_->m_pCritters)(i)->spriteScaleY, sy);
+        }
+    }
+
+    // Only 6000 rescales; in 6001 a new demo's sprites keep their natural size.
+    void demoInClipModeKeepsNaturalSprites() {
+        view_->OnFit(FIT_CLIP);
+        view_->OnDemo(DEMO_CHASE);
+        QCOMPARE((*doc_->m_pCritters)(0)->spriteScaleX, 1.0);
+        QCOMPARE(doc_->m_window.pixelWidth, doc_->m_pCanvas->width);
+    }
+
+    // The canvas is 1024 x 723 (the headless screen metrics).
+    void fitModes_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QSize>("client");
+        QTest::addColumn<QRect>("image");
+        QTest::addColumn<QSize>("worldPixels");
+        QTest::addColumn<double>("spriteScaleX");
+        QTest::addColumn<double>("spriteScaleY");
+        QTest::newRow("vary") << int(FIT_VARY_BACKGROUND) << QSize(512, 400)
+                              << QRect(0, 0, 512, 400) << QSize(512, 400) << 0.5 << 400.0 / 723;
+        QTest::newRow("vary, larger than the canvas")
+            << int(FIT_VARY_BACKGROUND) << QSize(2048, 723) << QRect(0, 0, 2048, 723)
+            << QSize(2048, 723) << 2.0 << 1.0;
+        QTest::newRow("clip") << int(FIT_CLIP) << QSize(512, 400) << QRect(0, 0, 512, 400)
+                              << QSize(1024, 723) << 1.0 << 1.0;
+        QTest::newRow("squeeze, width limits")
+            << int(FIT_SQUEEZE) << QSize(512, 700) << QRect(0, 0, 512, 361) << QSize(1024, 723)
+            << 1.0 << 1.0;
+        QTest::newRow("squeeze, height limits")
+            << int(FIT_SQUEEZE) << QSize(2000, 723) << QRect(0, 0, 1024, 723) << QSize(1024, 723)
+            << 1.0 << 1.0;
+        QTest::newRow("squeeze, empty client")
+            << int(FIT_SQUEEZE) << QSize(0, 300) << QRect(0, 0, 0, 0) << QSize(1024, 723) << 1.0
+            << 1.0;
+    }
+    void fitModes() {
+        QFETCH(int, mode);
+        QFETCH(QSize, client);
+        QFETCH(QRect, image);
+        QFETCH(QSize, worldPixels);
+        QFETCH(double, spriteScaleX);
+        QFETCH(double, spriteScaleY);
+        // Hidden, so that the squeeze does not resize the frame behind the sizes given here.
+        app_->MainFrame()->FrameOf(*doc_)->hide();
+        view_->OnFit(FIT_VARY_BACKGROUND);
+        view_->OnSize(1024, 723);  // sprites at scale 1
+        view_->OnFit(mode);
+        view_->OnSize(client.width(), client.height());
+        QCOMPARE(view_->m_rcImage, image);
+        QCOMPARE(QSize(doc_->m_window.pixelWidth, doc_->m_window.pixelHeight), worldPixels);
+        const Critter& face = *doc_->m_pCritters->Focus();
+        QCOMPARE(face.spriteScaleX, spriteScaleX);
+        QCOMPARE(face.spriteScaleY, spriteScaleY);
+    }
+
+    // The squeeze resizes the child frame so that the client hugs the image area, and the
+    // fit settles: a refit (Demo) leaves the frame as it is.
+    void squeezeFitsTheFrameAndSettles_data() {
+        QTest::addColumn<QSize>("area");
+        QTest::newRow("wide") << QSize(900, 500);
+        QTest::newRow("tall") << QSize(500, 700);
+        QTest::newRow("odd") << QSize(777, 555);
+    }
+    void squeezeFitsTheFrameAndSettles() {
+        QFETCH(QSize, area);
+        CChildFrame* frame = app_->MainFrame()->FrameOf(*doc_);
+        frame->showNormal();
+        frame->resize(area);
+        view_->OnFit(FIT_SQUEEZE);
+        QCOMPARE(view_->size(), view_->m_rcImage.size());
+        const double aspect = double(view_->width()) / view_->height();
+        QVERIFY(qAbs(aspect - 1024.0 / 723) < 0.01);
+        const QSize fitted = frame->size();
+        view_->OnDemo(DEMO_MIXED);
+        view_->OnDemo(DEMO_MIXED);
+        QCOMPARE(frame->size(), fitted);
+        QCOMPARE(view_->size(), view_->m_rcImage.size());
+    }
+
+    void cursorMapping_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QSize>("image");
+        QTest::addColumn<QPoint>("click");
+        QTest::addColumn<QPoint>("canvasPixel");
+        QTest::newRow("vary: client pixels are canvas pixels")
+            << int(FIT_VARY_BACKGROUND) << QSize() << QPoint(100, 50) << QPoint(100, 50);
+        QTest::newRow("clip: client pixels are canvas pixels")
+            << int(FIT_CLIP) << QSize() << QPoint(100, 50) << QPoint(100, 50);
+        // 1024 / 512 * 100 = 200; 723 / 361 * 50 = 100.1385..., truncated.
+        QTest::newRow("squeeze: scaled and truncated")
+            << int(FIT_SQUEEZE) << QSize(512, 361) << QPoint(100, 50) << QPoint(200, 100);
+        QTest::newRow("squeeze: beyond the image area, not clamped")
+            << int(FIT_SQUEEZE) << QSize(512, 361) << QPoint(600, 400) << QPoint(1200, 801);
+        QTest::newRow("squeeze: empty image area leaves the point")
+            << int(FIT_SQUEEZE) << QSize(0, 361) << QPoint(100, 50) << QPoint(100, 50);
+    }
+    void cursorMapping() {
+        QFETCH(int, mode);
+        QFETCH(QSize, image);
+        QFETCH(QPoint, click);
+        QFETCH(QPoint, canvasPixel);
+        app_->MainFrame()->FrameOf(*doc_)->hide();
+        view_->OnFit(mode);
+        if (image.isValid()) {
+            view_->m_nFitWidth = image.width();
+            view_->m_nFitHeight = image.height();
+        }
+        view_->OnLButtonDown(click);
+        const Vector2 expected = doc_->m_window.PixelToWorld(canvasPixel.x(), canvasPixel.y());
+        QCOMPARE(doc_->m_world.cursor.x, expected.x);
+        QCOMPARE(doc_->m_world.cursor.y, expected.y);
+    }
+
+    void squeezeCursorInWorldUnits() {
+        app_->MainFrame()->FrameOf(*doc_)->hide();
+        view_->OnFit(FIT_SQUEEZE);
+        view_->m_nFitWidth = 512;
+        view_->m_nFitHeight = 361;
+        view_->OnLButtonDown(QPoint(100, 50));
+        // Canvas pixel (200, 100) on the 1024 x 723 mapping of the 8 x 6 world.
+        QCOMPARE(doc_->m_world.cursor.x, (200 - 512) / 128.0);
+        QCOMPARE(doc_->m_world.cursor.y, (361 - 100) / (361 / 3.0));
+    }
+
+    // Tracking is a toggle: a click sets the point also when it ends tracking; moves set it
+    // only while tracking.
+    void mouseTracking() {
+        auto cursorAt = [this](QPoint p) {
+            const Vector2 w = doc_->m_window.PixelToWorld(p.x(), p.y());
+            return doc_->m_world.cursor.x == w.x && doc_->m_world.cursor.y == w.y;
+        };
+        const Vector2 before = doc_->m_world.cursor;
+        view_->OnMouseMove(QPoint(30, 40));
+        QVERIFY(!view_->m_bTracking);
+        QCOMPARE(doc_->m_world.cursor.x, before.x);
+        QCOMPARE(doc_->m_world.cursor.y, before.y);
+        QTest::mouseClick(view_, Qt::LeftButton, {}, QPoint(10, 20));
+        QVERIFY(view_->m_bTracking);
+        QVERIFY(cursorAt(QPoint(10, 20)));
+        view_->OnMouseMove(QPoint(50, 60));
+        QVERIFY(cursorAt(QPoint(50, 60)));
+        view_->OnLButtonDown(QPoint(70, 80));
+        QVERIFY(!view_->m_bTracking);
+        QVERIFY(cursorAt(QPoint(70, 80)));
+        view_->OnMouseMove(QPoint(90, 100));
+        QVERIFY(cursorAt(QPoint(70, 80)));
+        QVERIFY(view_->hasMouseTracking());
+    }
+
+    void printingToPdfGivesOnePageWithTheCanvas() {
+        app_->OnIdle();  // something on the canvas
+        QTemporaryDir dir;
+        const QString path = dir.filePath("world.pdf");
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        QVERIFY(app_->PrintDocument(*doc_, printer));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray pdf = file.readAll();
+        QCOMPARE(PageCount(pdf), 1);
+        QVERIFY(pdf.contains("/Subtype /Image"));
+    }
+
+    void printPreviewPausesTheWorldAndResumesIt_data() {
+        QTest::addColumn<bool>("pausedBefore");
+        QTest::newRow("running") << false;
+        QTest::newRow("paused") << true;
+    }
+    void printPreviewPausesTheWorldAndResumesIt() {
+        QFETCH(bool, pausedBefore);
+        doc_->m_bRunning = !pausedBefore;
+        bool pausedInside = false;
+        bool wasPreview = false;
+        InsideNextModalLoop([&](QWidget* modal) {
+            wasPreview = qobject_cast<QPrintPreviewDialog*>(modal) != nullptr;
+            pausedInside = !doc_->m_bRunning;
+        });
+        view_->OnFilePrintPreview();
+        QVERIFY(wasPreview);
+        QVERIFY(pausedInside);
+        QCOMPARE(doc_->m_bRunning, !pausedBefore);
+    }
+
+    // As the framework's printing has it: the pause set for printing stays when the print
+    // dialog is cancelled.
+    void cancellingThePrintDialogLeavesTheWorldPaused() {
+        bool wasPrintDialog = false;
+        InsideNextModalLoop([&](QWidget* modal) {
+            wasPrintDialog = qobject_cast<QPrintDialog*>(modal) != nullptr;
+        });
+        view_->OnFilePrint();
+        QVERIFY(wasPrintDialog);
+        QVERIFY(!doc_->m_bRunning);
+        view_->OnPause();
+        QVERIFY(doc_->m_bRunning);
+    }
+
+  private:
+    std::unique_ptr<TestSettings> settings_;
+    std::unique_ptr<CKivraApp> app_;
+    CKivraDoc* doc_ = nullptr;
+    CKivraView* view_ = nullptr;
+};
+
+QTEST_MAIN(KivraViewTest)
+#include "kivra_view_test.moc"

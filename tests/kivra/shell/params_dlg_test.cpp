@@ -1,0 +1,147 @@
+#include <QLineEdit>
+#include <QtTest>
+
+#include "kivra/shell/command_ids.h"
+#include "kivra/shell/framework_messages.h"
+#include "kivra/shell/params_dlg.h"
+#include "platform/sys/warning_capture.h"
+#include "tests/kivra/shell/shell_test_support.h"
+
+class ParamsDlgTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() {
+        settings_ = std::make_unique<TestSettings>();
+        app_ = StartedApp();
+        doc_ = app_->Documents()[0].get();
+        view_ = ViewOf(*app_, *doc_);
+        view_->OnSetFocus();
+        app_->MainFrame()->Action(ID_PARAMS)->trigger();
+        dialog_ = &app_->MainFrame()->ParamsDlg();
+        QVERIFY(dialog_->isVisible());
+        field_ = dialog_->RunSpeedField();
+    }
+    void cleanup() {
+        app_.reset();
+        settings_.reset();
+    }
+
+    void opensWithTheRunSpeed() {
+        QCOMPARE(dialog_->windowTitle(), QStringLiteral("Parameters"));
+        QCOMPARE(field_->text(), QStringLiteral("0.2"));
+        QCOMPARE(dialog_->m_pView.data(), view_);
+    }
+
+    void enterAppliesAndKeepsTheDialogOpen_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("speed");
+        QTest::newRow("plain") << "2.5" << 2.5;
+        QTest::newRow("blanks around") << " -3 " << -3.0;
+        QTest::newRow("lowest") << "-10" << -10.0;
+        QTest::newRow("highest") << "10.0" << 10.0;
+        QTest::newRow("zero") << "0" << 0.0;
+        QTest::newRow("exponent") << "1e-1" << 0.1;
+    }
+    void enterAppliesAndKeepsTheDialogOpen() {
+        QFETCH(QString, text);
+        QFETCH(double, speed);
+        WarningCapture warnings;
+        field_->setText(text);
+        QTest::keyClick(field_, Qt::Key_Return);
+        QVERIFY(warnings.entries.empty());
+        QCOMPARE(doc_->m_world.runSpeed, speed);
+        // At once: the time step follows from the last measurement (0.01 s before any).
+        QCOMPARE(doc_->m_world.dt, doc_->m_world.timer.secondsPerStep * speed);
+        QVERIFY(dialog_->isVisible());
+    }
+
+    void refusedValues_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        const QString number = QString::fromLatin1(kEnterNumberText.data());
+        const QString range = QString::fromLatin1(kEnterRunSpeedText.data());
+        QTest::newRow("words") << "fast" << number;
+        QTest::newRow("empty") << "" << number;
+        QTest::newRow("number and more") << "2x" << number;
+        QTest::newRow("not a number") << "nan" << number;
+        QTest::newRow("infinite") << "inf" << number;
+        QTest::newRow("above") << "10.5" << range;
+        QTest::newRow("below") << "-11" << range;
+        QTest::newRow("far above") << "1e300" << range;
+    }
+    void refusedValues() {
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        // A dialog counts as active for Qt's own wait while its owner is: wait for the focus.
+        dialog_->activateWindow();
+        QVERIFY(QTest::qWaitFor([this] { return QApplication::activeWindow() == dialog_; }));
+        WarningCapture warnings;
+        field_->setText(text);
+        QTest::keyClick(field_, Qt::Key_Enter);
+        QCOMPARE(warnings.entries.size(), std::size_t(1));
+        QCOMPARE(QString::fromStdString(warnings.entries[0].text), message);
+        QCOMPARE(QString::fromStdString(warnings.entries[0].caption), QStringLiteral("Kivra"));
+        QCOMPARE(doc_->m_world.runSpeed, 0.2);
+        QVERIFY(dialog_->isVisible());
+        QCOMPARE(QApplication::focusWidget(), field_);
+        QCOMPARE(field_->selectedText(), text);
+    }
+
+    void escapeAndTheCloseBoxCloseWithoutApplying_data() {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("escape") << true;
+        QTest::newRow("close box") << false;
+    }
+    void escapeAndTheCloseBoxCloseWithoutApplying() {
+        QFETCH(bool, escape);
+        field_->setText(QStringLiteral("5"));
+        if (escape)
+            QTest::keyClick(field_, Qt::Key_Escape);
+        else
+            dialog_->close();
+        QVERIFY(!dialog_->isVisible());
+        QCOMPARE(doc_->m_world.runSpeed, 0.2);
+        // Params opens it again, showing the speed stored at the last focus change.
+        view_->OnParams();
+        QVERIFY(dialog_->isVisible());
+        QCOMPARE(field_->text(), QStringLiteral("0.2"));
+    }
+
+    void focusRetargetsAndRefreshesAtOnce() {
+        CKivraDoc* second = app_->OnFileNew();
+        second->m_world.SetRunSpeed(-1.5);
+        ViewOf(*app_, *second)->OnSetFocus();
+        QCOMPARE(field_->text(), QStringLiteral("-1.5"));
+        field_->setText(QStringLiteral("4"));
+        QTest::keyClick(field_, Qt::Key_Return);
+        QCOMPARE(second->m_world.runSpeed, 4.0);
+        QCOMPARE(doc_->m_world.runSpeed, 0.2);
+    }
+
+    // The view the dialog points at closes while the dialog is open: Enter then applies to
+    // nobody, and nothing breaks.
+    void aClosedViewIsNeverUsed() {
+        CloseFrameOf(*app_, *doc_);
+        QVERIFY(app_->Documents().empty());
+        QVERIFY(dialog_->m_pView.isNull());
+        field_->setText(QStringLiteral("3"));
+        QTest::keyClick(field_, Qt::Key_Return);
+        QCOMPARE(dialog_->m_dRunSpeed, 3.0);
+        // Another window's view takes the dialog over when it gets the focus.
+        CKivraDoc* other = app_->OnFileNew();
+        QCOMPARE(dialog_->m_pView.data(), ViewOf(*app_, *other));
+        QCOMPARE(field_->text(), QStringLiteral("0.2"));
+    }
+
+  private:
+    std::unique_ptr<TestSettings> settings_;
+    std::unique_ptr<CKivraApp> app_;
+    CKivraDoc* doc_ = nullptr;
+    CKivraView* view_ = nullptr;
+    CParamsDlg* dialog_ = nullptr;
+    QLineEdit* field_ = nullptr;
+};
+
+QTEST_MAIN(ParamsDlgTest)
+#include "params_dlg_test.moc"

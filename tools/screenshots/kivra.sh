@@ -1,0 +1,166 @@
+#!/usr/bin/env bash
+# Screenshots of kivra under Xvfb, driven with xdotool like a user with a mouse.
+#
+#   BUILD=<build dir> OUT=<out dir> bash tools/screenshots/kivra.sh
+#
+# (./dev screenshots kivra sets both.) Writes into OUT:
+#   kivra-start.png                      the program as it starts: "Homework" in a maximized
+#                                        child window, toolbar, status bar
+#   kivra-demo-{mixed,gravity,pendulum,chase,homework}.png
+#                                        each demo chosen from the Demo menu, running
+#   kivra-fit-{vary,clip,squeeze}.png    each Fit mode after the main window was made smaller
+#   kivra-dialogs.png                    the Parameters and Score dialogs beside the main window
+#   kivra-about.png                      the About box
+#   kivra-print-preview.png              File > Print Preview
+# There is no window manager, so the windows have no title bars; the dialogs are moved beside
+# the main window so that they do not cover the picture.
+set -euo pipefail
+
+: "${BUILD:?set BUILD to the build directory}"
+: "${OUT:?set OUT to the output directory}"
+program="$BUILD/kivra/shell/kivra"
+[ -x "$program" ] || { echo "kivra.sh: no program at $program" >&2; exit 1; }
+for tool in Xvfb xdotool import xdpyinfo; do
+    command -v "$tool" >/dev/null || { echo "kivra.sh: $tool is missing" >&2; exit 1; }
+done
+mkdir -p "$OUT"
+
+# A free display number from 91 up.
+number=91
+while [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ]; do
+    number=$((number + 1))
+done
+export DISPLAY=":$number"
+
+work="$(mktemp -d)"
+xvfb_pid=""
+kivra_pid=""
+cleanup() {
+    if [ -n "$kivra_pid" ]; then
+        kill "$kivra_pid" 2>/dev/null || true
+        wait "$kivra_pid" 2>/dev/null || true
+    fi
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do
+    xdpyinfo >/dev/null 2>&1 && break
+    sleep 0.1
+done
+xdpyinfo >/dev/null 2>&1 || { echo "kivra.sh: Xvfb did not start" >&2; exit 1; }
+
+# The recent-file list goes to a settings folder of this run only.
+export XDG_CONFIG_HOME="$work/config"
+
+# --- Driving the program --------------------------------------------------------------------
+
+main_window=""
+start_kivra() {
+    "$program" "$@" >"$work/kivra.log" 2>&1 &
+    kivra_pid=$!
+    main_window="$(xdotool search --sync --name '^Kivra Version 5' | head -1)"
+    sleep 1.5
+}
+
+stop_kivra() {
+    kill "$kivra_pid" 2>/dev/null || true
+    wait "$kivra_pid" 2>/dev/null || true
+    kivra_pid=""
+}
+
+# The pointer rests over the picture (no tracking without a click), away from the toolbar,
+# whose buttons would show their prompts in the status bar.
+shot() {
+    xdotool mousemove 640 700
+    sleep 0.3
+    import -window root "$OUT/kivra-$1.png"
+    echo "  kivra-$1.png"
+}
+
+click_at() {
+    xdotool mousemove "$1" "$2" click 1
+    sleep 0.3
+}
+
+# The menu bar's menus (x of each title) and their items, 22 pixels apart from y = 29.
+menu_item() {
+    local x
+    case "$1" in
+        file) x=36 ;;
+        fit) x=150 ;;
+        demo) x=189 ;;
+        controls) x=245 ;;
+        help) x=360 ;;
+    esac
+    click_at "$x" 8
+    click_at $((x + 60)) "$2"
+}
+item_y() { echo $((29 + 22 * $1)); }
+
+window_of() {
+    xdotool search --sync --name "^$1\$" | head -1
+}
+
+place_dialog() {
+    xdotool windowmove "$(window_of "$1")" "$2" "$3"
+    sleep 0.3
+}
+
+main_size() {
+    xdotool windowsize "$main_window" "$1" "$2"
+    sleep 1.5
+}
+
+# --- The pictures ---------------------------------------------------------------------------
+
+echo "Screenshots of kivra into $OUT:"
+
+start_kivra
+shot start
+i=0
+for demo in mixed gravity pendulum chase homework; do
+    menu_item demo "$(item_y $i)"
+    sleep 2
+    shot "demo-$demo"
+    i=$((i + 1))
+done
+stop_kivra
+
+# Each fit mode in a fresh program (the Mixed world, so that the sprites show their scale),
+# chosen at the starting size and then shown after the main window was made smaller.
+i=0
+for fit in vary clip squeeze; do
+    start_kivra
+    menu_item demo "$(item_y 0)"
+    menu_item fit "$(item_y $i)"
+    main_size 760 560
+    sleep 1
+    shot "fit-$fit"
+    stop_kivra
+    i=$((i + 1))
+done
+
+start_kivra
+menu_item controls "$(item_y 0)"
+place_dialog Parameters 975 20
+menu_item controls "$(item_y 1)"
+place_dialog Score 975 120
+sleep 1
+shot dialogs
+menu_item help "$(item_y 0)"
+sleep 0.5
+shot about
+xdotool key Escape
+sleep 0.3
+# Print Preview: the eleventh entry of the File menu, after two separators.
+menu_item file 209
+sleep 2
+shot print-preview
+stop_kivra
