@@ -37,6 +37,12 @@ bool ClipBlock(const Bitmap& dst, const Bitmap& src, std::int64_t dstX, std::int
 
 void CopyRows32(Bitmap& dst, const Bitmap& src, const Block& b, RasterOp op, bool bottomUp,
                 bool backward) {
+    if (op != RasterOp::Copy && !bottomUp && !backward) {
+        // The sprites' passes: the whole block in one call, rows in order.
+        blit_detail::CombineRows32(dst.Row32(b.dstY) + b.dstX, dst.Stride() / 4,
+                                   src.Row32(b.srcY) + b.srcX, src.Stride() / 4, b.w, b.h, op);
+        return;
+    }
     for (int r = 0; r < b.h; ++r) {
         const int row = bottomUp ? b.h - 1 - r : r;
         Color* d = dst.Row32(b.dstY + row) + b.dstX;

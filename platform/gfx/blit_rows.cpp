@@ -40,6 +40,52 @@ void ReadRun(const Bitmap& src, int y, int x, int n, std::uint32_t* out) {
     }
 }
 
+// The loops below are where the pixels of big figures go. On x86-64 each is compiled for
+// AVX-512, for AVX2 and for the baseline, and the program loader picks the widest one the
+// processor has; integer operations give the same pixels in every version.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define KT_WIDE_LOOP __attribute__((target_clones("avx512f", "avx2", "default")))
+#else
+#define KT_WIDE_LOOP
+#endif
+
+namespace {
+
+// Rows combined forward, each from its first pixel to its last. A source that overlaps the
+// destination from the right (a move to the left within one row) stays exact: the compiler
+// checks how far apart the runs are before it takes vector steps. Strides are in pixels.
+KT_WIDE_LOOP void AndRows(Color* dst, std::ptrdiff_t dstStride, const Color* src,
+                          std::ptrdiff_t srcStride, int w, int h) {
+    for (int r = 0; r < h; ++r, dst += dstStride, src += srcStride)
+        for (int i = 0; i < w; ++i)
+            dst[i] &= src[i];
+}
+
+KT_WIDE_LOOP void OrRows(Color* dst, std::ptrdiff_t dstStride, const Color* src,
+                         std::ptrdiff_t srcStride, int w, int h) {
+    for (int r = 0; r < h; ++r, dst += dstStride, src += srcStride)
+        for (int i = 0; i < w; ++i)
+            dst[i] |= src[i];
+}
+
+}  // namespace
+
+void CombineRows32(Color* dst, std::ptrdiff_t dstStride, const Color* src, std::ptrdiff_t srcStride,
+                   int w, int h, RasterOp op) {
+    switch (op) {
+        case RasterOp::Copy:
+            for (int r = 0; r < h; ++r, dst += dstStride, src += srcStride)
+                std::copy_n(src, w, dst);
+            break;
+        case RasterOp::And:
+            AndRows(dst, dstStride, src, srcStride, w, h);
+            break;
+        case RasterOp::Or:
+            OrRows(dst, dstStride, src, srcStride, w, h);
+            break;
+    }
+}
+
 void Combine32(Color* dst, const Color* src, int n, RasterOp op, bool backward) {
     switch (op) {
         case RasterOp::Copy:
@@ -50,8 +96,7 @@ void Combine32(Color* dst, const Color* src, int n, RasterOp op, bool backward) 
                 for (int i = n - 1; i >= 0; --i)
                     dst[i] &= src[i];
             } else {
-                for (int i = 0; i < n; ++i)
-                    dst[i] &= src[i];
+                AndRows(dst, 0, src, 0, n, 1);
             }
             break;
         case RasterOp::Or:
@@ -59,11 +104,20 @@ void Combine32(Color* dst, const Color* src, int n, RasterOp op, bool backward) 
                 for (int i = n - 1; i >= 0; --i)
                     dst[i] |= src[i];
             } else {
-                for (int i = 0; i < n; ++i)
-                    dst[i] |= src[i];
+                OrRows(dst, 0, src, 0, n, 1);
             }
             break;
     }
+}
+
+KT_WIDE_LOOP void Fill32(Color* dst, int n, Color value) {
+    for (int i = 0; i < n; ++i)
+        dst[i] = value;
+}
+
+KT_WIDE_LOOP void Xor32(Color* dst, int n, Color value) {
+    for (int i = 0; i < n; ++i)
+        dst[i] ^= value;
 }
 
 void CombineRun(Bitmap& dst, int y, int x, const std::uint32_t* values, int n, RasterOp op) {

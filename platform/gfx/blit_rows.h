@@ -1,12 +1,14 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/blit.h"
 #include "platform/gfx/pixel_format.h"
 
-// Row pieces shared by BitBlt and StretchBlt. Not part of the drawing interface.
+// Row pieces shared by BitBlt, StretchBlt and the span painter. Not part of the drawing
+// interface.
 namespace blit_detail {
 
 // Pixels handled per step by the generic (any depth) paths, in a buffer on the stack.
@@ -49,6 +51,17 @@ void CombineRun(Bitmap& dst, int y, int x, const std::uint32_t* values, int n, R
 // The 32-bit rows of the hot paths. Backward runs from the last pixel to the first, for
 // overlapping copies within one row.
 void Combine32(Color* dst, const Color* src, int n, RasterOp op, bool backward);
+// h rows of w pixels, rows and pixels forward; strides in pixels. Copy rows must not overlap.
+void CombineRows32(Color* dst, std::ptrdiff_t dstStride, const Color* src, std::ptrdiff_t srcStride,
+                   int w, int h, RasterOp op);
+
+// n pixels set to, or exclusive-or-ed with, one raw value.
+void Fill32(Color* dst, int n, Color value);
+void Xor32(Color* dst, int n, Color value);
+// Whether all four bytes of a value are equal, so that a fill with it is a memset.
+constexpr bool SameBytes(std::uint32_t v) {
+    return v == (v & 0xFF) * 0x01010101u;
+}
 
 // Source index of nearest-pixel sampling: destination index i of a dstSize run maps to
 // floor((2i + 1) * srcSize / (2 * dstSize)), the source pixel under the destination pixel's

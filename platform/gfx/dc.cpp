@@ -1,10 +1,35 @@
 #include "platform/gfx/dc.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
+#include "platform/gfx/blit_rows.h"
 #include "platform/gfx/pixel_format.h"
 #include "platform/gfx/span_painter.h"
+
+namespace {
+
+// A fill that covers whole rows of a 32-bit bitmap: those rows lie end to end without
+// padding, so the block is one run (one memset when the colour allows, as for black).
+// False, filling nothing, for any other block.
+bool FillWholeRows(Bitmap& bitmap, std::int64_t left, std::int64_t right, std::int64_t top,
+                   std::int64_t bottom, Color color, MixMode mix) {
+    if (bitmap.BitCount() != 32 || left > 0 || right < bitmap.Width() - 1 || top >= bottom)
+        return false;
+    const std::uint32_t raw = pixel_format::Encoder(bitmap)(color);
+    Color* pixels = bitmap.Row32(static_cast<int>(top));
+    const std::int64_t count = (bottom - top) * bitmap.Width();  // at most Bitmap::kMaxPixels
+    if (mix == MixMode::Xor)
+        blit_detail::Xor32(pixels, static_cast<int>(count), raw);
+    else if (blit_detail::SameBytes(raw))
+        std::memset(pixels, static_cast<int>(raw & 0xFF), static_cast<std::size_t>(count) * 4);
+    else
+        blit_detail::Fill32(pixels, static_cast<int>(count), raw);
+    return true;
+}
+
+}  // namespace
 
 Bitmap* Dc::SelectBitmap(Bitmap* bitmap) {
     return std::exchange(bitmap_, bitmap);
@@ -43,11 +68,13 @@ Color Dc::SetPixel(int x, int y, Color color) {
 void Dc::PatBlt(int x, int y, int w, int h, PatternOp op) {
     if (!bitmap_ || state_.brush.style == BrushStyle::None || w <= 0 || h <= 0)
         return;
-    const SpanPainter painter(*bitmap_, state_.brush.color,
-                              op == PatternOp::Xor ? MixMode::Xor : MixMode::Copy);
+    const MixMode mix = op == PatternOp::Xor ? MixMode::Xor : MixMode::Copy;
     const std::int64_t top = std::max<std::int64_t>(y, 0);
     const std::int64_t bottom = std::min<std::int64_t>(std::int64_t{y} + h, bitmap_->Height());
     const std::int64_t right = std::int64_t{x} + w - 1;
+    if (FillWholeRows(*bitmap_, x, right, top, bottom, state_.brush.color, mix))
+        return;
+    const SpanPainter painter(*bitmap_, state_.brush.color, mix);
     for (std::int64_t row = top; row < bottom; ++row)
         painter.Fill(row, x, right);
 }
@@ -55,9 +82,12 @@ void Dc::PatBlt(int x, int y, int w, int h, PatternOp op) {
 void Dc::FillRect(const PixelRect& rect, Color color) {
     if (!bitmap_ || rect.IsEmpty())
         return;
-    const SpanPainter painter(*bitmap_, color, MixMode::Copy);
     const std::int64_t top = std::max(rect.top, 0);
     const std::int64_t bottom = std::min(rect.bottom, bitmap_->Height());
+    if (FillWholeRows(*bitmap_, rect.left, std::int64_t{rect.right} - 1, top, bottom, color,
+                      MixMode::Copy))
+        return;
+    const SpanPainter painter(*bitmap_, color, MixMode::Copy);
     for (std::int64_t row = top; row < bottom; ++row)
         painter.Fill(row, rect.left, std::int64_t{rect.right} - 1);
 }

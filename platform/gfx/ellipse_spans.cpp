@@ -6,6 +6,23 @@
 
 #include "platform/gfx/int_math.h"
 
+namespace {
+
+// std::ceil and std::floor for the values of a row's extent (whole numbers and halves well
+// within the 64-bit range): the same results without the library calls, which the baseline
+// x86-64 instruction set has no single instruction for.
+std::int64_t FloorToInt(double v) {
+    const auto t = static_cast<std::int64_t>(v);  // toward zero
+    return static_cast<double>(t) > v ? t - 1 : t;
+}
+
+std::int64_t CeilToInt(double v) {
+    const auto t = static_cast<std::int64_t>(v);
+    return static_cast<double>(t) < v ? t + 1 : t;
+}
+
+}  // namespace
+
 EllipseSpans::EllipseSpans(std::int64_t left, std::int64_t top, std::int64_t right,
                            std::int64_t bottom)
     : left_(std::min(left, right)),
@@ -21,8 +38,8 @@ bool EllipseSpans::Row(std::int64_t y, Span& span) const {
     const double q = static_cast<double>(2 * y + 1 - SumY()) / static_cast<double>(bottom_ - top_);
     const double halfX = static_cast<double>(right_ - left_) * std::sqrt(1.0 - q * q);
     const double base = static_cast<double>(SumX() - 1);
-    span.left = static_cast<std::int64_t>(std::ceil((base - halfX) / 2.0));
-    span.right = static_cast<std::int64_t>(std::floor((base + halfX) / 2.0));
+    span.left = CeilToInt((base - halfX) / 2.0);
+    span.right = FloorToInt((base + halfX) / 2.0);
     return span.left <= span.right;
 }
 

@@ -60,9 +60,28 @@ void DrawEllipseFigure(Bitmap& bitmap, const DcState& state, const Box& box, con
             brush->Fill(y, in.left, in.right);
     };
 
+    auto drawRow = [&](std::int64_t y, Span span, bool hasInner, Span in) {
+        if (!wedge) {
+            fill(y, span, hasInner, in);
+            return;
+        }
+        Span pieces[Wedge::kMaxRowSpans];
+        const int count = wedge->RowSpans(y, span, pieces);
+        for (int i = 0; i < count; ++i)
+            fill(y, pieces[i], hasInner, in);
+    };
+
+    // Rows y and sumY - 1 - y lie mirrored about the centre, and the row computation is
+    // symmetric to the last bit (its numerator only changes sign), so both ellipses give the
+    // pair the same spans: they are computed once, for the upper row of the pair or for
+    // whichever row of it is inside the bitmap. The wedge is not symmetric; it is asked per row.
+    const std::int64_t sumY = outer.SumY();
     const std::int64_t first = std::max<std::int64_t>(outer.Top(), 0);
     const std::int64_t end = std::min<std::int64_t>(outer.Bottom(), bitmap.Height());
     for (std::int64_t y = first; y < end; ++y) {
+        const std::int64_t mirror = sumY - 1 - y;
+        if (mirror < y && mirror >= first)
+            continue;  // drawn with its mirror row
         Span span;
         if (!outer.Row(y, span))
             continue;
@@ -70,16 +89,12 @@ void DrawEllipseFigure(Bitmap& bitmap, const DcState& state, const Box& box, con
         span.right = std::min<std::int64_t>(span.right, bitmap.Width() - 1);
         if (span.left > span.right)
             continue;
-        Span in{0, -1};
-        const bool hasInner = inner.Row(y, in);
-        if (!wedge) {
-            fill(y, span, hasInner, in);
-            continue;
-        }
-        Span pieces[Wedge::kMaxRowSpans];
-        const int count = wedge->RowSpans(y, span, pieces);
-        for (int i = 0; i < count; ++i)
-            fill(y, pieces[i], hasInner, in);
+        // Without an outline the inner ellipse is the outer one.
+        Span in = span;
+        const bool hasInner = !outlined || inner.Row(y, in);
+        drawRow(y, span, hasInner, in);
+        if (mirror > y && mirror < end)
+            drawRow(mirror, span, hasInner, in);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/gfx/blit_rows.h"
 #include "platform/gfx/pixel_format.h"
 
 SpanPainter::SpanPainter(Bitmap& bitmap, Color color, MixMode mix)
@@ -22,11 +23,24 @@ void SpanPainter::FillClipped(int y, int x0, int count) const {
     const int bitCount = bitmap_.BitCount();
     if (bitCount == 32) {
         Color* p = bitmap_.Row32(y) + x0;
-        if (mix_ == MixMode::Copy) {
-            std::fill_n(p, count, raw_);
-        } else {
+        const Color raw = raw_;
+        // Short spans (the rows of lines, the tips of round figures) are done here; long ones
+        // by the wide loops, whose set-up only pays off over a few vector widths.
+        constexpr int kShortSpan = 16;
+        if (mix_ == MixMode::Xor) {
+            if (count < kShortSpan) {
+                for (int i = 0; i < count; ++i)
+                    p[i] ^= raw;
+            } else {
+                blit_detail::Xor32(p, count, raw);
+            }
+        } else if (count < kShortSpan) {
             for (int i = 0; i < count; ++i)
-                p[i] ^= raw_;
+                p[i] = raw;
+        } else if (blit_detail::SameBytes(raw)) {
+            std::memset(p, static_cast<int>(raw & 0xFF), static_cast<std::size_t>(count) * 4);
+        } else {
+            blit_detail::Fill32(p, count, raw);
         }
         return;
     }

@@ -1,7 +1,12 @@
 #include "platform/gfx/blit.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #include "platform/gfx/blit_rows.h"
 #include "platform/gfx/pixel_rect.h"
@@ -36,39 +41,98 @@ bool ClipAxis(Axis& a, int dstLimit, int srcLimit) {
     return a.first <= a.last;
 }
 
-void Stretch32(Bitmap& dst, const Bitmap& src, const Axis& ax, const Axis& ay, RasterOp op) {
-    const int count = static_cast<int>(ax.last - ax.first + 1);
-    const int dstX = static_cast<int>(ax.dst + ax.first);
-    // Consecutive destination rows that sample the same source row are copies of each other.
-    const bool reuseRows = op == RasterOp::Copy && &dst != &src;
-    std::int64_t previousSrcRow = -1;
-    const Color* previousRow = nullptr;
-    NearestStepper rows(ay.srcSize, ay.dstSize, ay.first);
-    for (std::int64_t k = ay.first; k <= ay.last; ++k, rows.Next()) {
-        const std::int64_t srcRow = ay.src + rows.Index();
-        Color* d = dst.Row32(static_cast<int>(ay.dst + k)) + dstX;
-        if (reuseRows && srcRow == previousSrcRow) {
-            std::memcpy(d, previousRow, static_cast<std::size_t>(count) * sizeof(Color));
+// Destination columns per strip of a 32-bit scaled copy. The source column of each is looked
+// up once per strip, into a table on the stack; every row of the strip then gathers through it.
+constexpr int kStripColumns = 2048;
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define KT_HAVE_AVX2_GATHER 1
+
+// Eight destination pixels whose source columns lie within eight consecutive source pixels
+// come from one load of those eight and one permutation of the lanes. That is every group when
+// the copy enlarges (neighbouring destination columns then sample the same or the next source
+// column); other groups, and groups whose load would reach past the end of the source row
+// (rowWidth pixels), are copied one by one.
+__attribute__((target("avx2"))) void GatherCopyAvx2(Color* d, const Color* s,
+                                                    const std::int32_t* columns, int n,
+                                                    std::int32_t rowWidth) {
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const std::int32_t base = columns[i];
+        if (columns[i + 7] - base > 7 || base + 8 > rowWidth) {
+            for (int k = i; k < i + 8; ++k)
+                d[k] = s[columns[k]];
             continue;
         }
-        const Color* s = src.Row32(static_cast<int>(srcRow)) + ax.src;
-        NearestStepper cols(ax.srcSize, ax.dstSize, ax.first);
-        switch (op) {
-            case RasterOp::Copy:
-                for (int i = 0; i < count; ++i, cols.Next())
-                    d[i] = s[cols.Index()];
+        const __m256i lanes =
+            _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns + i)),
+                             _mm256_set1_epi32(base));
+        const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + base));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i),
+                            _mm256_permutevar8x32_epi32(pixels, lanes));
+    }
+    for (; i < n; ++i)
+        d[i] = s[columns[i]];
+}
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
+// d[i] (combined by op with) s[columns[i]] for the n pixels of one row of a strip; s is the
+// whole source row, rowWidth pixels.
+void GatherRow(Color* d, const Color* s, const std::int32_t* columns, int n, std::int32_t rowWidth,
+               RasterOp op) {
+    switch (op) {
+        case RasterOp::Copy:
+#ifdef KT_HAVE_AVX2_GATHER
+            if (HasAvx2()) {
+                GatherCopyAvx2(d, s, columns, n, rowWidth);
                 break;
-            case RasterOp::And:
-                for (int i = 0; i < count; ++i, cols.Next())
-                    d[i] &= s[cols.Index()];
-                break;
-            case RasterOp::Or:
-                for (int i = 0; i < count; ++i, cols.Next())
-                    d[i] |= s[cols.Index()];
-                break;
+            }
+#endif
+            for (int i = 0; i < n; ++i)
+                d[i] = s[columns[i]];
+            break;
+        case RasterOp::And:
+            for (int i = 0; i < n; ++i)
+                d[i] &= s[columns[i]];
+            break;
+        case RasterOp::Or:
+            for (int i = 0; i < n; ++i)
+                d[i] |= s[columns[i]];
+            break;
+    }
+}
+
+void Stretch32(Bitmap& dst, const Bitmap& src, const Axis& ax, const Axis& ay, RasterOp op) {
+    // Consecutive destination rows that sample the same source row are copies of each other.
+    const bool reuseRows = op == RasterOp::Copy && &dst != &src;
+    std::int32_t columns[kStripColumns];
+    for (std::int64_t first = ax.first; first <= ax.last; first += kStripColumns) {
+        const int count =
+            static_cast<int>(std::min<std::int64_t>(kStripColumns, ax.last - first + 1));
+        const int dstX = static_cast<int>(ax.dst + first);
+        NearestStepper cols(ax.srcSize, ax.dstSize, first);
+        for (int i = 0; i < count; ++i, cols.Next())
+            columns[i] = static_cast<std::int32_t>(ax.src + cols.Index());
+
+        std::int64_t previousSrcRow = -1;
+        const Color* previousRow = nullptr;
+        NearestStepper rows(ay.srcSize, ay.dstSize, ay.first);
+        for (std::int64_t k = ay.first; k <= ay.last; ++k, rows.Next()) {
+            const std::int64_t srcRow = ay.src + rows.Index();
+            Color* d = dst.Row32(static_cast<int>(ay.dst + k)) + dstX;
+            if (reuseRows && srcRow == previousSrcRow) {
+                std::memcpy(d, previousRow, static_cast<std::size_t>(count) * sizeof(Color));
+                continue;
+            }
+            GatherRow(d, src.Row32(static_cast<int>(srcRow)), columns, count, src.Width(), op);
+            previousSrcRow = srcRow;
+            previousRow = d;
         }
-        previousSrcRow = srcRow;
-        previousRow = d;
     }
 }
 

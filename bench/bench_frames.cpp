@@ -1,0 +1,248 @@
+// The speed and memory figures of the raster layer, the kivra frames and the clock ticks, each
+// beside the same pixel work done by Qt's raster engine, printed as one table with the target
+// ratios (medians of the same run) and the memory figures of memory_probe.
+//
+// Options are Google Benchmark's (--benchmark_filter=REGEX runs some of the workloads). The
+// defaults are 9 repetitions of at least 0.05 s each, all repetitions of all workloads in random
+// order, so that a busy spell of the machine spreads over every workload instead of slowing a
+// few; the ratios take medians, which one such spell does not move.
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/bench_document.h"
+#include "bench/result_table.h"
+#include "bench/workloads.h"
+#include "kivra/world/demo_worlds.h"
+
+namespace {
+
+using Fn = std::function<void(benchmark::State&)>;
+
+struct Workload {
+    const char* section;  // a heading starts where it changes
+    std::string key;      // the benchmarks are "ours/<key>" and "qt/<key>"
+    std::string label;
+    Fn ours;
+    Fn qt;  // empty: no peer
+};
+
+std::vector<Workload> Workloads() {
+    std::vector<Workload> w = {
+        {"limits", "memcpy", "memcpy of a canvas", ours::Memcpy, {}},
+        {"limits", "memset", "memset of a canvas", ours::Memset, {}},
+        {"raster layer", "block_copy", "block copy 1920x1080", ours::BlockCopy, qt::BlockCopy},
+        {"raster layer", "stretch_xga", "stretch 1024x768 -> 1920x1080", ours::StretchXgaToCanvas,
+         qt::StretchXgaToCanvas},
+        {"raster layer", "stretch_720", "stretch 1920x1080 -> 1280x720", ours::StretchCanvasTo720,
+         qt::StretchCanvasTo720},
+        {"raster layer", "stretch_tile", "stretch 64x64 -> 1920x1080", ours::StretchTileToCanvas,
+         qt::StretchTileToCanvas},
+        {"raster layer", "sprites", "24 Chase sprites (masked)", ours::ChaseSprites,
+         qt::ChaseSprites},
+        {"raster layer", "xor_disks", "5 xor disks r 100-500", ours::XorDisks, qt::XorDisks},
+        {"raster layer", "xor_pies", "5 xor pies 90/180/270/45/300", ours::XorPies, qt::XorPies},
+        {"raster layer", "trace_1256", "closed trace 1256 points, 2 px", ours::LongTrace,
+         qt::LongTrace},
+        {"raster layer", "trace_104", "closed trace 104 points, 2 px", ours::ShortTrace,
+         qt::ShortTrace},
+        {"raster layer", "hands", "5 hand segments, 3 px", ours::HandSegments, qt::HandSegments},
+        {"whole frames", "chase_frame", "Chase frame: background + 24 sprites",
+         ours::ChaseFramePixels, qt::ChaseFramePixels},
+    };
+    const std::array<std::pair<int, const char*>, 5> demos = {{{DEMO_MIXED, "Mixed"},
+                                                               {DEMO_GRAVITY, "Gravity"},
+                                                               {DEMO_PENDULUM, "Pendulum"},
+                                                               {DEMO_CHASE, "Chase"},
+                                                               {DEMO_HOMEWORK, "Homework"}}};
+    for (const auto& [id, name] : demos) {
+        w.push_back({"whole frames", std::string("step_") + name,
+                     std::string("document Step, ") + name,
+                     [id](benchmark::State& s) { ours::DemoStep(s, id); },
+                     [id](benchmark::State& s) { qt::DemoStep(s, id); }});
+    }
+    for (const auto& [id, name] : demos) {
+        w.push_back({"whole frames",
+                     std::string("model_") + name,
+                     std::string("world passes alone, ") + name,
+                     [id](benchmark::State& s) { ours::DemoModel(s, id); },
+                     {}});
+    }
+    const std::array<std::pair<ClockKind, const char*>, 5> clocks = {
+        {{ClockKind::kDefaultDisks, "default clock, disks"},
+         {ClockKind::kDefaultPies, "default clock, pies"},
+         {ClockKind::kDefaultHands, "default clock, hands"},
+         {ClockKind::kTwelveGon20, "Twelve-Gon, 20 hands"},
+         {ClockKind::kTwentyEraseOff, "20 hands, erase off"}}};
+    int n = 0;
+    for (const auto& [kind, name] : clocks) {
+        w.push_back({"whole frames", "tick_" + std::to_string(n++),
+                     std::string("clock tick, ") + name,
+                     [kind](benchmark::State& s) { ours::ClockTick(s, kind); },
+                     [kind](benchmark::State& s) { qt::ClockTick(s, kind); }});
+    }
+    return w;
+}
+
+// A target: the median of one benchmark over the median of another, at most `limit`. The note
+// puts a second figure over the same denominator beside it: Qt's own ratio, or for a target
+// that our drawing cannot reach, the part of the work both layers do at memory speed.
+struct Target {
+    const char* text;
+    const char* numerator;
+    const char* denominator;
+    double limit;
+    const char* note = nullptr;
+    const char* noteNumerator = nullptr;
+};
+
+const Target kTargets[] = {
+    {"block copy / memcpy", "ours/block_copy", "ours/memcpy", 1.1, "Qt's", "qt/block_copy"},
+    {"stretch 1024x768 -> 1920x1080 / memcpy", "ours/stretch_xga", "ours/memcpy", 1.5, "Qt's",
+     "qt/stretch_xga"},
+    {"Chase frame / memcpy", "ours/chase_frame", "ours/memcpy", 1.2, "Qt's", "qt/chase_frame"},
+    {"Chase frame / Qt's", "ours/chase_frame", "qt/chase_frame", 0.8, "our background copy alone",
+     "ours/block_copy"},
+    {"5 xor disks / Qt's", "ours/xor_disks", "qt/xor_disks", 0.5},
+    {"5 xor pies / Qt's", "ours/xor_pies", "qt/xor_pies", 0.5},
+    {"1256-point 2 px trace / Qt's", "ours/trace_1256", "qt/trace_1256", 0.2},
+    {"default clock tick (disks) / Qt's", "ours/tick_0", "qt/tick_0", 0.4,
+     "our clear alone (a memset)", "ours/memset"},
+};
+
+// The memory figures, "name value" lines from memory_probe beside this program.
+std::map<std::string, double> RunMemoryProbe() {
+    std::map<std::string, double> figures;
+    const std::filesystem::path probe =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path() / "memory_probe";
+    FILE* pipe = popen(probe.c_str(), "r");
+    if (!pipe)
+        return figures;
+    char name[64];
+    double value;
+    while (std::fscanf(pipe, "%63s %lf", name, &value) == 2)
+        figures[name] = value;
+    pclose(pipe);
+    return figures;
+}
+
+Summary Of(const ResultCollector& results, const std::string& name) {
+    const std::vector<double>* seconds = results.Seconds(name);
+    return seconds ? Summarize(*seconds) : Summary{};
+}
+
+void PrintVerdict(const char* text, double value, double limit, const std::string& note = "") {
+    std::printf("  %-44s %8.3f <= %-5.2g %s%s\n", text, value, limit,
+                value <= limit ? "PASS" : "MISS", note.c_str());
+}
+
+void PrintMemory(const std::map<std::string, double>& m) {
+    std::printf("memory (memory_probe: VmHWM of /proc/self/status before and after)\n");
+    auto at = [&](const char* key) {
+        const auto it = m.find(key);
+        return it == m.end() ? -1.0 : it->second;
+    };
+    if (at("documents") <= 0 || at("canvas_bytes") <= 0) {
+        std::printf("  memory_probe gave no figures\n");
+        return;
+    }
+    const double perDocument =
+        (at("doc_hwm_after_kib") - at("doc_hwm_before_kib")) * 1024.0 / at("documents");
+    std::printf("  %.0f Homework documents open and stepped: peak resident %.1f -> %.1f MiB\n",
+                at("documents"), at("doc_hwm_before_kib") / 1024.0,
+                at("doc_hwm_after_kib") / 1024.0);
+    PrintVerdict("one document, in canvases (8.3 MB each)", perDocument / at("canvas_bytes"), 2.2);
+    const double fullTrace = at("clock_mark_capacity") * at("mark_bytes");
+    std::printf("  clock with markCapacity %.0f (%.0f MiB if held whole), %.0f marks recorded:\n",
+                at("clock_mark_capacity"), fullTrace / 1048576.0, at("clock_marks"));
+    std::printf("    peak resident +%.2f MiB, address space +%.2f MiB\n",
+                at("clock_hwm_growth_kib") / 1024.0, at("clock_vm_growth_kib") / 1024.0);
+    PrintVerdict("clock's resident growth / whole trace",
+                 at("clock_hwm_growth_kib") * 1024.0 / fullTrace, 0.01);
+}
+
+void PrintTable(const std::vector<Workload>& workloads, const ResultCollector& results,
+                int repetitions) {
+    std::printf(
+        "Processor time per operation, one thread (Qt's workloads in the one thread of its pool),\n"
+        "median (min-max) of %d repetitions, in microseconds; canvas %dx%d\n",
+        repetitions, kCanvasWidth, kCanvasHeight);
+    std::printf("%-40s %-34s %-34s %s\n", "workload", "ours", "Qt raster engine", "ours/Qt");
+    const char* section = "";
+    for (const Workload& w : workloads) {
+        if (std::string(section) != w.section) {
+            section = w.section;
+            std::printf("-- %s\n", section);
+        }
+        const Summary ours = Of(results, "ours/" + w.key);
+        const Summary qt = Of(results, "qt/" + w.key);
+        std::printf("%-40s %-34s %-34s", w.label.c_str(), FormatSummary(ours).c_str(),
+                    FormatSummary(qt).c_str());
+        if (ours.count && qt.count)
+            std::printf(" %6.2f", ours.median / qt.median);
+        std::printf("\n");
+    }
+    std::printf("-- targets: ratios of medians\n");
+    for (const Target& t : kTargets) {
+        const Summary a = Of(results, t.numerator);
+        const Summary b = Of(results, t.denominator);
+        if (a.count && b.count) {
+            std::string note;
+            const Summary n = t.noteNumerator ? Of(results, t.noteNumerator) : Summary{};
+            if (n.count) {
+                char text[96];
+                std::snprintf(text, sizeof text, "   (%s: %.3f)", t.note, n.median / b.median);
+                note = text;
+            }
+            PrintVerdict(t.text, a.median / b.median, t.limit, note);
+        } else {
+            std::printf("  %-44s not measured\n", t.text);
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    UseBenchScreen();
+    qt::SetUp();
+    std::vector<char*> args = {argv[0]};
+    std::string defaults[] = {"--benchmark_repetitions=9", "--benchmark_min_time=0.05",
+                              "--benchmark_enable_random_interleaving=true"};
+    for (std::string& d : defaults)
+        args.push_back(d.data());
+    for (int i = 1; i < argc; ++i)
+        args.push_back(argv[i]);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+
+    const std::vector<Workload> workloads = Workloads();
+    // Processor time of the whole process, so that no thread's work goes uncounted.
+    for (const Workload& w : workloads) {
+        benchmark::RegisterBenchmark(("ours/" + w.key).c_str(), w.ours)->MeasureProcessCPUTime();
+        if (!w.qt)
+            continue;
+        const Fn peer = w.qt;
+        benchmark::RegisterBenchmark(("qt/" + w.key).c_str(), [peer](benchmark::State& state) {
+            qt::OnPoolThread([&] { peer(state); });
+        })->MeasureProcessCPUTime();
+    }
+    ResultCollector results;
+    benchmark::RunSpecifiedBenchmarks(&results);
+    int repetitions = 0;
+    for (const Workload& w : workloads) {
+        if (const std::vector<double>* s = results.Seconds("ours/" + w.key))
+            repetitions = std::max(repetitions, static_cast<int>(s->size()));
+    }
+    PrintTable(workloads, results, repetitions);
+    PrintMemory(RunMemoryProbe());
+    benchmark::Shutdown();
+    return 0;
+}

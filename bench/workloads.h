@@ -1,0 +1,54 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+
+#include "bench/bench_inputs.h"
+
+// The timed workloads. Each has the same name in both namespaces: `ours` draws with the
+// project's raster layer, `qt` does the same pixel work with Qt's raster engine (QPainter on a
+// QImage of Format_RGB32, nearest-pixel scaling, sprites as premultiplied images with
+// transparent backgrounds, xor as RasterOp_SourceXorDestination). The model work of a frame
+// (the world passes, the clock's project and step) is the project's own on both sides.
+
+namespace ours {
+void Memcpy(benchmark::State& state);
+void Memset(benchmark::State& state);
+void BlockCopy(benchmark::State& state);
+void StretchXgaToCanvas(benchmark::State& state);
+void StretchCanvasTo720(benchmark::State& state);
+void StretchTileToCanvas(benchmark::State& state);
+void ChaseSprites(benchmark::State& state);
+void XorDisks(benchmark::State& state);
+void XorPies(benchmark::State& state);
+void LongTrace(benchmark::State& state);
+void ShortTrace(benchmark::State& state);
+void HandSegments(benchmark::State& state);
+void ChaseFramePixels(benchmark::State& state);
+void DemoStep(benchmark::State& state, int demoId);
+void DemoModel(benchmark::State& state, int demoId);
+void ClockTick(benchmark::State& state, ClockKind kind);
+}  // namespace ours
+
+namespace qt {
+// One thread for Qt's pool, before any painting.
+void SetUp();
+// Runs a workload in that one thread of the pool and waits for it. Qt's raster engine hands
+// the spans of big fills to the pool and waits, unless it already runs in a pool thread: there
+// it paints them itself, so the whole workload is done by one thread without hand-overs.
+void OnPoolThread(const std::function<void()>& body);
+void BlockCopy(benchmark::State& state);
+void StretchXgaToCanvas(benchmark::State& state);
+void StretchCanvasTo720(benchmark::State& state);
+void StretchTileToCanvas(benchmark::State& state);
+void ChaseSprites(benchmark::State& state);
+void XorDisks(benchmark::State& state);
+void XorPies(benchmark::State& state);
+void LongTrace(benchmark::State& state);
+void ShortTrace(benchmark::State& state);
+void HandSegments(benchmark::State& state);
+void ChaseFramePixels(benchmark::State& state);
+void DemoStep(benchmark::State& state, int demoId);
+void ClockTick(benchmark::State& state, ClockKind kind);
+}  // namespace qt
