@@ -155,7 +155,9 @@ bool MemoryBitmap::PasteFromClipboard() {
 }
 
 bool MemoryBitmap::LoadFromResource(unsigned id) {
-    return LoadFromResource("#" + std::to_string(id % 65536));
+    std::string name = "#";
+    name += std::to_string(id % 65536);
+    return LoadFromResource(name);
 }
 
 bool MemoryBitmap::LoadFromResource(std::string_view name) {

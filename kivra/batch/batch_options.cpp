@@ -169,7 +169,10 @@ bool ApplyValue(Option option, std::string_view value, KivraBatchOptions& o) {
 }
 
 std::string Quoted(std::string_view s) {
-    return "'" + std::string(s) + "'";
+    std::string quoted(1, '\'');
+    quoted += s;
+    quoted += '\'';
+    return quoted;
 }
 
 }  // namespace

@@ -219,7 +219,8 @@ std::unique_ptr<ReplacingFileWriter> ReplacingFileWriter::Create(const std::stri
 
     // A hidden name beside the target, so that the rename stays within one file system.
     const std::filesystem::path temporary =
-        target.parent_path() / ("." + target.filename().string() + ".XXXXXX");
+        target.parent_path() /
+        std::string(".").append(target.filename().string()).append(".XXXXXX");
     std::string name = temporary.string();
     const int fd = mkstemp(name.data());
     if (fd < 0)

@@ -243,7 +243,10 @@ bool ApplyValue(const OptionInfo& info, std::string_view value, BatchOptions& op
 }
 
 std::string Quoted(std::string_view s) {
-    return "'" + std::string(s) + "'";
+    std::string quoted(1, '\'');
+    quoted += s;
+    quoted += '\'';
+    return quoted;
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <unistd.h>
 
@@ -142,7 +143,8 @@ TEST_P(LoadBadBackgroundTest, KeepsTheOldBackgroundAndShowsTheMessages) {
     ASSERT_FALSE(cursor.shapes.empty());
     EXPECT_EQ(cursor.shapes.back(), CursorShape::Arrow);
     const std::vector<Color> pixels = Pixels(*doc_->m_pBackground->Picture());
-    EXPECT_EQ(pixels, std::vector<Color>(pixels.size(), kRed));
+    EXPECT_EQ(std::count(pixels.begin(), pixels.end(), kRed),
+              static_cast<std::ptrdiff_t>(pixels.size()));
     EXPECT_EQ(doc_->m_pBackground->width, kCanvasWidth);
 }
 
