@@ -18,43 +18,10 @@ set -euo pipefail
 
 : "${BUILD:?set BUILD to the build directory}"
 : "${OUT:?set OUT to the output directory}"
+name=kivra
 program="$BUILD/kivra/shell/kivra"
-[ -x "$program" ] || { echo "kivra.sh: no program at $program" >&2; exit 1; }
-for tool in Xvfb xdotool import xdpyinfo; do
-    command -v "$tool" >/dev/null || { echo "kivra.sh: $tool is missing" >&2; exit 1; }
-done
-mkdir -p "$OUT"
-
-# A free display number from 91 up.
-number=91
-while [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ]; do
-    number=$((number + 1))
-done
-export DISPLAY=":$number"
-
-work="$(mktemp -d)"
-xvfb_pid=""
-kivra_pid=""
-cleanup() {
-    if [ -n "$kivra_pid" ]; then
-        kill "$kivra_pid" 2>/dev/null || true
-        wait "$kivra_pid" 2>/dev/null || true
-    fi
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do
-    xdpyinfo >/dev/null 2>&1 && break
-    sleep 0.1
-done
-xdpyinfo >/dev/null 2>&1 || { echo "kivra.sh: Xvfb did not start" >&2; exit 1; }
+# shellcheck source=tools/screenshots/xvfb_session.bash
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb_session.bash"
 
 # The recent-file list goes to a settings folder of this run only.
 export XDG_CONFIG_HOME="$work/config"
@@ -64,15 +31,15 @@ export XDG_CONFIG_HOME="$work/config"
 main_window=""
 start_kivra() {
     "$program" "$@" >"$work/kivra.log" 2>&1 &
-    kivra_pid=$!
+    app_pid=$!
     main_window="$(xdotool search --sync --name '^Kivra Version 5' | head -1)"
     sleep 1.5
 }
 
 stop_kivra() {
-    kill "$kivra_pid" 2>/dev/null || true
-    wait "$kivra_pid" 2>/dev/null || true
-    kivra_pid=""
+    kill "$app_pid" 2>/dev/null || true
+    wait "$app_pid" 2>/dev/null || true
+    app_pid=""
 }
 
 # The pointer rests over the picture (no tracking without a click), away from the toolbar,

@@ -19,43 +19,10 @@ set -euo pipefail
 
 : "${BUILD:?set BUILD to the build directory}"
 : "${OUT:?set OUT to the output directory}"
+name=tarvel
 program="$BUILD/tarvel/shell/tarvel"
-[ -x "$program" ] || { echo "tarvel.sh: no program at $program" >&2; exit 1; }
-for tool in Xvfb xdotool import xdpyinfo; do
-    command -v "$tool" >/dev/null || { echo "tarvel.sh: $tool is missing" >&2; exit 1; }
-done
-mkdir -p "$OUT"
-
-# A free display number from 91 up.
-number=91
-while [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ]; do
-    number=$((number + 1))
-done
-export DISPLAY=":$number"
-
-work="$(mktemp -d)"
-xvfb_pid=""
-tarvel_pid=""
-cleanup() {
-    if [ -n "$tarvel_pid" ]; then
-        kill "$tarvel_pid" 2>/dev/null || true
-        wait "$tarvel_pid" 2>/dev/null || true
-    fi
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do
-    xdpyinfo >/dev/null 2>&1 && break
-    sleep 0.1
-done
-xdpyinfo >/dev/null 2>&1 || { echo "tarvel.sh: Xvfb did not start" >&2; exit 1; }
+# shellcheck source=tools/screenshots/xvfb_session.bash
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb_session.bash"
 
 # A fixed figure for the style pictures: three hands of lengths 2, 1 and 0.5 turning at the
 # rates 1, -4 and 9, traced with a time step of 0.02.
@@ -82,15 +49,15 @@ EOF
 
 start_tarvel() {
     "$program" "$@" >"$work/tarvel.log" 2>&1 &
-    tarvel_pid=$!
+    app_pid=$!
     xdotool search --sync --name '^Tarvel Clock, Ver' >/dev/null
     sleep 1
 }
 
 stop_tarvel() {
-    kill "$tarvel_pid" 2>/dev/null || true
-    wait "$tarvel_pid" 2>/dev/null || true
-    tarvel_pid=""
+    kill "$app_pid" 2>/dev/null || true
+    wait "$app_pid" 2>/dev/null || true
+    app_pid=""
 }
 
 shot() {

@@ -1,0 +1,43 @@
+# Sourced by the screenshot scripts: starts a private Xvfb for one program and cleans up after.
+#
+#   name=<program>; program=<path>; source xvfb_session.bash
+#
+# Afterwards DISPLAY points at the new server, $work is a scratch folder of this run, and the
+# script sets app_pid to the program it starts so the exit trap ends it before the server.
+
+for tool in Xvfb xdotool import xdpyinfo; do
+    command -v "$tool" >/dev/null || { echo "$name.sh: $tool is missing" >&2; exit 1; }
+done
+[ -x "$program" ] || { echo "$name.sh: no program at $program" >&2; exit 1; }
+mkdir -p "$OUT"
+
+# A free display number from 91 up.
+number=91
+while [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ]; do
+    number=$((number + 1))
+done
+export DISPLAY=":$number"
+
+work="$(mktemp -d)"
+xvfb_pid=""
+app_pid=""
+cleanup() {
+    if [ -n "$app_pid" ]; then
+        kill "$app_pid" 2>/dev/null || true
+        wait "$app_pid" 2>/dev/null || true
+    fi
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do
+    xdpyinfo >/dev/null 2>&1 && break
+    sleep 0.1
+done
+xdpyinfo >/dev/null 2>&1 || { echo "$name.sh: Xvfb did not start" >&2; exit 1; }
