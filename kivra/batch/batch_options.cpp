@@ -1,38 +1,12 @@
 #include "kivra/batch/batch_options.h"
 
-#include <charconv>
-#include <cmath>
 #include <string_view>
 #include <vector>
 
+#include "common/option_values.h"
 #include "kivra/world/demo_worlds.h"
 
 namespace {
-
-// The whole text as a number: no sign prefix '+', no spaces, nothing left over, in range.
-template <typename T>
-bool ParseNumber(std::string_view text, T& out) {
-    const char* end = text.data() + text.size();
-    const auto result = std::from_chars(text.data(), end, out);
-    return !text.empty() && result.ec == std::errc() && result.ptr == end;
-}
-
-bool ParseFinite(std::string_view text, double& out) {
-    return ParseNumber(text, out) && std::isfinite(out);
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) {
-            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-        };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
-}
 
 bool ParseDemo(std::string_view text, int& id) {
     if (ParseNumber(text, id))
@@ -54,20 +28,12 @@ bool ParseDemo(std::string_view text, int& id) {
     return false;
 }
 
-bool ParseSize(std::string_view text, int& width, int& height) {
-    const std::size_t x = text.find_first_of("xX");
-    if (x == std::string_view::npos)
-        return false;
-    return ParseNumber(text.substr(0, x), width) && ParseNumber(text.substr(x + 1), height) &&
-           width >= 1 && width <= kMaxBatchPixelSize && height >= 1 && height <= kMaxBatchPixelSize;
-}
-
 bool ParseCursor(std::string_view text, Vector2& cursor) {
     const std::size_t comma = text.find(',');
     if (comma == std::string_view::npos)
         return false;
-    return ParseFinite(text.substr(0, comma), cursor.x) &&
-           ParseFinite(text.substr(comma + 1), cursor.y);
+    return ParseFiniteNumber(text.substr(0, comma), cursor.x) &&
+           ParseFiniteNumber(text.substr(comma + 1), cursor.y);
 }
 
 enum class Option {
@@ -134,7 +100,7 @@ bool ApplyValue(Option option, std::string_view value, KivraBatchOptions& o) {
             return ParseNumber(value, o.steps) && o.steps >= 0;
         case Option::kDt: {
             double dt = 0.0;
-            if (!ParseFinite(value, dt))
+            if (!ParseFiniteNumber(value, dt))
                 return false;
             o.dt = dt;
             return true;
@@ -142,7 +108,7 @@ bool ApplyValue(Option option, std::string_view value, KivraBatchOptions& o) {
         case Option::kRunSpeed: {
             // The range the Parameters dialog accepts.
             double speed = 0.0;
-            if (!ParseFinite(value, speed) || speed < -10.0 || speed > 10.0)
+            if (!ParseFiniteNumber(value, speed) || speed < -10.0 || speed > 10.0)
                 return false;
             o.runSpeed = speed;
             return true;
@@ -155,7 +121,7 @@ bool ApplyValue(Option option, std::string_view value, KivraBatchOptions& o) {
             return true;
         }
         case Option::kSize:
-            return ParseSize(value, o.width, o.height);
+            return ParsePixelSize(value, kMaxBatchPixelSize, o.width, o.height);
         case Option::kBackground:
             return ParseFileName(value, o.background, false);
         case Option::kOut:
@@ -168,60 +134,37 @@ bool ApplyValue(Option option, std::string_view value, KivraBatchOptions& o) {
     return false;
 }
 
-std::string Quoted(std::string_view s) {
-    std::string quoted(1, '\'');
-    quoted += s;
-    quoted += '\'';
-    return quoted;
-}
-
 }  // namespace
 
 bool ParseKivraBatchOptions(std::span<const std::string> args, KivraBatchOptions& options,
                             std::string& error) {
     options = KivraBatchOptions{};
     std::vector<Option> seen;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        if (arg == "--help" || arg == "-h") {
-            options.help = true;
-            continue;
-        }
-        if (arg.size() < 3 || arg.substr(0, 2) != "--") {
-            error = "unexpected argument " + Quoted(arg);
-            return false;
-        }
-        const std::size_t equals = arg.find('=');
-        const std::string_view name = arg.substr(0, equals);
-        const OptionInfo* info = FindOption(name);
+    return ReadOptionWords(args, options.help, error, [&](const OptionWord& word, std::size_t& i) {
+        const OptionInfo* info = FindOption(word.name);
         if (!info) {
-            error = "unknown option " + Quoted(name);
+            error = UnknownOptionText(word.name);
             return false;
         }
         for (Option earlier : seen) {
             if (earlier == info->option) {
-                error = std::string(name) + " given more than once";
+                error = RepeatedOptionText(word.name);
                 return false;
             }
         }
         seen.push_back(info->option);
 
         std::string_view value;
-        if (equals != std::string_view::npos) {
-            value = arg.substr(equals + 1);
-        } else if (i + 1 < args.size()) {
-            value = args[++i];
-        } else {
-            error = std::string(name) + " needs a value (" + info->expected + ")";
+        if (!TakeOptionValue(word, args, i, value)) {
+            error = MissingValueText(word.name, info->expected);
             return false;
         }
         if (!ApplyValue(info->option, value, options)) {
-            error = std::string(name) + ": invalid value " + Quoted(value) + " (expected " +
-                    info->expected + ")";
+            error = InvalidValueText(word.name, value, info->expected);
             return false;
         }
-    }
-    return true;
+        return true;
+    });
 }
 
 const char* KivraBatchUsage() {

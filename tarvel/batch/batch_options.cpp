@@ -1,37 +1,14 @@
 #include "tarvel/batch/batch_options.h"
 
-#include <charconv>
-#include <cmath>
 #include <string_view>
 #include <utility>
 
+#include "common/option_values.h"
 #include "tarvel/clock/display_style.h"
 #include "tarvel/clock/hand.h"
 #include "tarvel/clock/presets.h"
 
 namespace {
-
-// The whole text as a number: no sign prefix '+', no spaces, nothing left over, in range.
-// Doubles also take "inf" and "nan": the clock's clamps decide what they become.
-template <typename T>
-bool ParseNumber(std::string_view text, T& out) {
-    const char* end = text.data() + text.size();
-    const auto result = std::from_chars(text.data(), end, out);
-    return !text.empty() && result.ec == std::errc() && result.ptr == end;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) {
-            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-        };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
-}
 
 bool ParsePreset(std::string_view text, int& index) {
     if (ParseNumber(text, index))
@@ -77,14 +54,6 @@ bool ParseRandomizeFlags(std::string_view text, int& flags) {
     }
 }
 
-bool ParseSize(std::string_view text, int& width, int& height) {
-    const std::size_t x = text.find_first_of("xX");
-    if (x == std::string_view::npos)
-        return false;
-    return ParseNumber(text.substr(0, x), width) && ParseNumber(text.substr(x + 1), height) &&
-           width >= 1 && width <= kMaxBatchPixelSize && height >= 1 && height <= kMaxBatchPixelSize;
-}
-
 bool ParseZoom(std::string_view text, BatchAction& action) {
     const std::size_t first = text.find(',');
     if (first == std::string_view::npos)
@@ -94,8 +63,7 @@ bool ParseZoom(std::string_view text, BatchAction& action) {
         return false;
     return ParseNumber(text.substr(0, first), action.px) &&
            ParseNumber(text.substr(first + 1, second - first - 1), action.py) &&
-           ParseNumber(text.substr(second + 1), action.value) && std::isfinite(action.value) &&
-           action.value > 0.0;
+           ParseFiniteNumber(text.substr(second + 1), action.value) && action.value > 0.0;
 }
 
 bool ParseStyle(std::string_view text, int& style) {
@@ -193,7 +161,7 @@ bool ApplyValue(const OptionInfo& info, std::string_view value, BatchOptions& op
         return true;
     }
     if (info.type == ValueType::kSize)
-        return ParseSize(value, options.width, options.height);
+        return ParsePixelSize(value, kMaxBatchPixelSize, options.width, options.height);
 
     BatchAction action{info.kind, 0, 0.0, 0, 0, {}};
     bool ok = true;
@@ -207,6 +175,7 @@ bool ApplyValue(const OptionInfo& info, std::string_view value, BatchOptions& op
             ok = ParseNumber(value, action.integer) && action.integer >= 0;
             break;
         case ValueType::kDouble:
+            // "inf" and "nan" are taken too: the clock's clamps decide what they become.
             ok = ParseNumber(value, action.value);
             break;
         case ValueType::kPreset:
@@ -242,13 +211,6 @@ bool ApplyValue(const OptionInfo& info, std::string_view value, BatchOptions& op
     return ok;
 }
 
-std::string Quoted(std::string_view s) {
-    std::string quoted(1, '\'');
-    quoted += s;
-    quoted += '\'';
-    return quoted;
-}
-
 }  // namespace
 
 bool ParseBatchOptions(std::span<const std::string> args, BatchOptions& options,
@@ -256,51 +218,35 @@ bool ParseBatchOptions(std::span<const std::string> args, BatchOptions& options,
     options = BatchOptions{};
     bool seenSeed = false;
     bool seenSize = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        if (arg == "--help" || arg == "-h") {
-            options.help = true;
-            continue;
-        }
-        if (arg.size() < 3 || arg.substr(0, 2) != "--") {
-            error = "unexpected argument " + Quoted(arg);
-            return false;
-        }
-        const std::size_t equals = arg.find('=');
-        const std::string_view name = arg.substr(0, equals);
-        const OptionInfo* info = FindOption(name);
+    return ReadOptionWords(args, options.help, error, [&](const OptionWord& word, std::size_t& i) {
+        const OptionInfo* info = FindOption(word.name);
         if (!info) {
-            error = "unknown option " + Quoted(name);
+            error = UnknownOptionText(word.name);
             return false;
         }
-        if ((name == "--seed" && std::exchange(seenSeed, true)) ||
-            (name == "--size" && std::exchange(seenSize, true))) {
-            error = std::string(name) + " given more than once";
+        if ((word.name == "--seed" && std::exchange(seenSeed, true)) ||
+            (word.name == "--size" && std::exchange(seenSize, true))) {
+            error = RepeatedOptionText(word.name);
             return false;
         }
 
         std::string_view value;
         if (info->type == ValueType::kNone) {
-            if (equals != std::string_view::npos) {
-                error = std::string(name) + " takes no value";
+            if (word.value) {
+                error = std::string(word.name) + " takes no value";
                 return false;
             }
-        } else if (equals != std::string_view::npos) {
-            value = arg.substr(equals + 1);
-        } else if (i + 1 < args.size()) {
-            value = args[++i];
-        } else {
-            error = std::string(name) + " needs a value (" + info->expected + ")";
+        } else if (!TakeOptionValue(word, args, i, value)) {
+            error = MissingValueText(word.name, info->expected);
             return false;
         }
 
         if (!ApplyValue(*info, value, options)) {
-            error = std::string(name) + ": invalid value " + Quoted(value) + " (expected " +
-                    info->expected + ")";
+            error = InvalidValueText(word.name, value, info->expected);
             return false;
         }
-    }
-    return true;
+        return true;
+    });
 }
 
 const char* BatchUsage() {

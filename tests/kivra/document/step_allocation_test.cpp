@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "counting_allocator.h"
 #include "doc_test_support.h"
 #include "kivra/document/kivra_doc.h"
 #include "kivra/world/demo_worlds.h"
+#include "tests/support/counting_allocator.h"
 
 namespace {
 

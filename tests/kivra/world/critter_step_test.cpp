@@ -2,46 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 
 #include "common/random.h"
 #include "critter_test_support.h"
 #include "kivra/world/demo_worlds.h"
 #include "kivra/world/wander_critter.h"
-
-// Every allocation in this test program is counted, so a test can tell whether a stretch of
-// code allocated at all. Kept out of line: inlined into callers, the free() would look to the
-// compiler like the wrong release for a new-expression.
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-// The nothrow form too (bitmaps are made with it): every form that ends in the delete below
-// must come from this malloc.
-[[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tests/support/counting_allocator.h"
 
 namespace {
 
@@ -128,12 +97,16 @@ TEST_P(WorldStep, AllocatesNothing) {
     SeedRandom(99);
     World world = TestWorld(0.02, 0);
     DemoWorld built = BuildDemoWorld(GetParam(), world, SpritePictures{});
-    long before = g_allocations.load();
-    for (int step = 0; step < 300; ++step) {
-        StepWorld(*built.critters, world, step);
-        world.Tick();
+    std::size_t allocations = 0;
+    {
+        CountAllocations count;
+        for (int step = 0; step < 300; ++step) {
+            StepWorld(*built.critters, world, step);
+            world.Tick();
+        }
+        allocations = count.Count();
     }
-    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_EQ(allocations, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Demos, WorldStep,
