@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,25 +16,11 @@
 #include "common/dib_conversion.h"
 #include "common/memory_bitmap.h"
 #include "platform/sys/warning_capture.h"
+#include "tests/support/fixture_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<fs::path> Fixtures() {
-    const char* data = std::getenv("KT_TEST_DATA");
-    std::vector<fs::path> files;
-    if (!data)
-        return files;
-    const fs::path folder = fs::path(data) / "fuzz" / "fuzz_bmp_reader";
-    if (!fs::is_directory(folder))
-        return files;  // no findings yet
-    for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.is_regular_file())
-            files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    return files;
-}
 
 std::vector<std::uint8_t> ReadWhole(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -48,7 +33,7 @@ bool Accepted(const fs::path& path) {
 
 TEST(BmpRegression, EveryFixtureIsReadOrRefusedAsItsNameSays) {
     ASSERT_NE(std::getenv("KT_TEST_DATA"), nullptr) << "run through ctest, which sets it";
-    const std::vector<fs::path> files = Fixtures();
+    const std::vector<fs::path> files = FixtureFiles("fuzz/fuzz_bmp_reader");
     if (files.empty())
         GTEST_SKIP() << "no fuzz findings recorded";
     for (const fs::path& path : files) {

@@ -3,13 +3,9 @@
 // (or the earlier file) as it was, and no picture beyond the limit gets as far as asking for
 // its memory.
 
-#include <stdlib.h>
-
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,10 +16,10 @@
 #include "tests/common/bmp_test_support.h"
 #include "tests/support/failing_allocator.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/temp_folder_test.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace bmp_test;
 
 WarningCapture::Entry Box(std::string_view caption, std::string_view text) {
@@ -64,34 +60,13 @@ void Paint(MemoryBitmap& bitmap) {
             bitmap.SetPixel(x, y, MakeColor(x * 40, y * 60, 7));
 }
 
-// A fresh empty folder per test, removed afterwards.
-class MemoryBitmapFailures : public testing::Test {
+class MemoryBitmapFailures : public TempFolderTest {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "kt_bitmap_failure_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
-    std::string Path(const char* name) const { return (dir_ / name).string(); }
     void Write(const std::string& path, const ByteString& bytes) const {
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()),
                    static_cast<std::streamsize>(bytes.size()));
     }
-    static std::string ReadWhole(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    std::size_t EntryCount() const {
-        return static_cast<std::size_t>(
-            std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
-    }
-
-    fs::path dir_;
 };
 
 // The background (a fixed-size bitmap that stretches what it loads) and a bitmap that takes

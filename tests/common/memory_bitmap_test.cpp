@@ -1,12 +1,7 @@
 #include "common/memory_bitmap.h"
 
-#include <stdlib.h>
-
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,10 +11,9 @@
 #include "platform/sys/resources.h"
 #include "platform/sys/screen_metrics.h"
 #include "platform/sys/warning_capture.h"
+#include "tests/support/temp_folder_test.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr Color kRed = MakeColor(255, 0, 0);
 constexpr Color kBlue = MakeColor(0, 0, 255);
@@ -398,30 +392,7 @@ TEST(MemoryBitmap, AFileThatHoldsNoPictureWarnsTwiceAndChangesNothing) {
 
 // --- files --------------------------------------------------------------------------------------
 
-// A fresh empty folder per test, removed afterwards.
-class MemoryBitmapFiles : public testing::Test {
-  protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "kt_memory_bitmap_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
-    std::string Path(const char* name) const { return (dir_ / name).string(); }
-    static std::string ReadWhole(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    std::size_t EntryCount() const {
-        return static_cast<std::size_t>(
-            std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
-    }
-
-    fs::path dir_;
-};
+class MemoryBitmapFiles : public TempFolderTest {};
 
 TEST_F(MemoryBitmapFiles, SaveFileThenLoadFileGivesThePictureBack) {
     MemoryBitmap saved;

@@ -2,13 +2,9 @@
 // had, and a save that cannot be written, leave picture, key, mask (and the earlier file) as
 // they were.
 
-#include <stdlib.h>
-
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,10 +15,10 @@
 #include "tests/common/bmp_test_support.h"
 #include "tests/support/failing_allocator.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/temp_folder_test.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace bmp_test;
 
 constexpr Color kRed = MakeColor(255, 0, 0);
@@ -114,11 +110,10 @@ TEST(SpriteStorage, ALoadWhoseMaskCannotBeHadKeepsPictureKeyAndMask) {
     EXPECT_EQ(sprite.mask->GetPixel(999, 999), kWhite);
 }
 
-TEST(SpriteFileFailures, ASaveThatCannotBeWrittenKeepsTheEarlierFile) {
-    std::string pattern = (fs::temp_directory_path() / "kt_sprite_failure_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const fs::path dir = pattern;
-    const std::string path = (dir / "sprite.bmp").string();
+class SpriteFileFailures : public TempFolderTest {};
+
+TEST_F(SpriteFileFailures, ASaveThatCannotBeWrittenKeepsTheEarlierFile) {
+    const std::string path = Path("sprite.bmp");
     std::ofstream(path) << "earlier";
 
     TransparentBitmap sprite;
@@ -132,11 +127,8 @@ TEST(SpriteFileFailures, ASaveThatCannotBeWrittenKeepsTheEarlierFile) {
     }
     EXPECT_FALSE(saved);
     EXPECT_EQ(warnings.entries, std::vector{Box(kQuilddibCaption, kBmpFileWriteFailed)});
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
-              "earlier");
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
-    fs::remove_all(dir);
+    EXPECT_EQ(ReadWhole(path), "earlier");
+    EXPECT_EQ(EntryCount(), 1u);
 }
 
 }  // namespace

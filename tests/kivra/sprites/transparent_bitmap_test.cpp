@@ -1,10 +1,7 @@
 #include "kivra/sprites/transparent_bitmap.h"
 
-#include <stdlib.h>
-
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -13,10 +10,9 @@
 #include "platform/sys/clipboard.h"
 #include "platform/sys/cursor.h"
 #include "platform/sys/warning_capture.h"
+#include "tests/support/temp_folder_test.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr Color kRed = MakeColor(255, 0, 0);
 constexpr Color kGreen = MakeColor(0, 255, 0);
@@ -143,21 +139,7 @@ TEST(TransparentBitmap, MakeMaskSetsTheWaitCursor) {
 
 // --- loading ------------------------------------------------------------------------------------
 
-class SpriteFiles : public testing::Test {
-  protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "kt_sprite_test_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
-    std::string Path(const char* name) const { return (dir_ / name).string(); }
-
-    fs::path dir_;
-};
+class SpriteFiles : public TempFolderTest {};
 
 // Loading by path reads through the sprite's own reader; the key and mask steps run once, so
 // an opaque black pixel is not taken for the key the second time round.

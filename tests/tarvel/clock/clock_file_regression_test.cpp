@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -16,25 +15,11 @@
 #include "tarvel/clock/clock_constants.h"
 #include "tarvel/clock/clock_file.h"
 #include "tarvel/clock/tarvel_clock.h"
+#include "tests/support/fixture_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<fs::path> Fixtures() {
-    const char* data = std::getenv("KT_TEST_DATA");
-    std::vector<fs::path> files;
-    if (!data)
-        return files;
-    const fs::path folder = fs::path(data) / "fuzz" / "fuzz_clock_file";
-    if (!fs::is_directory(folder))
-        return files;  // no findings yet
-    for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.is_regular_file())
-            files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    return files;
-}
 
 void ExpectWhole(const TarvelClock& clock) {
     EXPECT_GE(clock.handCount, 1);
@@ -57,7 +42,7 @@ void ExpectWhole(const TarvelClock& clock) {
 
 TEST(ClockFileRegression, EveryFixtureLoadsIntoAWholeClock) {
     ASSERT_NE(std::getenv("KT_TEST_DATA"), nullptr) << "run through ctest, which sets it";
-    const std::vector<fs::path> files = Fixtures();
+    const std::vector<fs::path> files = FixtureFiles("fuzz/fuzz_clock_file");
     if (files.empty())
         GTEST_SKIP() << "no fuzz findings recorded";
     for (const fs::path& path : files) {

@@ -8,9 +8,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <limits>
 #include <locale>
 #include <string>
@@ -19,10 +17,9 @@
 #include "common/random.h"
 #include "platform/sys/warning_capture.h"
 #include "tarvel/clock/tarvel_clock.h"
+#include "tests/support/temp_folder_test.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 TarvelClock NewClock(std::uint32_t seed = 1946) {
     SeedRandom(seed);
@@ -401,29 +398,7 @@ TEST(ClockFileLocale, NumbersUseADecimalPointUnderADecimalCommaCppLocale) {
 
 // --- Files --------------------------------------------------------------------------------------
 
-class ClockFileFolder : public testing::Test {
-  protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "tarvel_clock_file_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
-    std::string Path(const char* name) const { return (dir_ / name).string(); }
-    std::string ReadWhole(const std::string& path) const {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    std::size_t EntryCount() const {
-        return static_cast<std::size_t>(
-            std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
-    }
-
-    fs::path dir_;
-};
+class ClockFileFolder : public TempFolderTest {};
 
 TEST_F(ClockFileFolder, SaveThenLoadGivesTheSameClock) {
     TarvelClock clock = NewClock();
