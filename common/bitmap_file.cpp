@@ -100,3 +100,19 @@ int SaveBitmapFile(File& file, const Bitmap* bitmap) {
     const std::unique_ptr<PackedDib> dib = bitmap ? BitmapToDIB(*bitmap, true) : nullptr;
     return WriteBitmapFile(file, dib.get());
 }
+
+bool SaveBitmapFileReplacing(const std::string& path, const std::function<bool(File&)>& write) {
+    const std::unique_ptr<ReplacingFileWriter> file = ReplacingFileWriter::Create(path);
+    if (!file) {
+        ShowWarning(kQuilddibCaption, kCreateBitmapFileFailed);
+        return false;
+    }
+    // Without a commit the writer removes what it wrote, and an earlier file stays whole.
+    if (!write(*file))
+        return false;
+    if (!file->Commit()) {
+        ShowWarning(kQuilddibCaption, kBmpFileWriteFailed);
+        return false;
+    }
+    return true;
+}

@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "common/packed_dib.h"
 #include "platform/gfx/bitmap.h"
@@ -47,3 +49,8 @@ std::unique_ptr<Bitmap> LoadBitmapFile(File& file);
 // gives its null-DIB warning and -1. The caller restores the cursor.
 int SaveBitmapFile(File& file, const Bitmap& bitmap);
 int SaveBitmapFile(File& file, const Bitmap* bitmap);
+
+// Writes a BMP file at path through `write`, replacing an earlier file whole or not at all: the
+// bytes go to a temporary beside it, renamed into place only when `write` succeeded. Shows the
+// module's warning when the file cannot be created or completed; `write` shows its own.
+bool SaveBitmapFileReplacing(const std::string& path, const std::function<bool(File&)>& write);

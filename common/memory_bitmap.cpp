@@ -192,19 +192,7 @@ bool MemoryBitmap::WriteTo(File& file) const {
 }
 
 bool MemoryBitmap::SaveFile(const std::string& path) const {
-    std::unique_ptr<ReplacingFileWriter> file = ReplacingFileWriter::Create(path);
-    if (!file) {
-        ShowWarning(kQuilddibCaption, kCreateBitmapFileFailed);
-        return false;
-    }
-    // Without a commit the writer removes what it wrote, and an earlier file stays whole.
-    if (!WriteTo(*file))
-        return false;
-    if (!file->Commit()) {
-        ShowWarning(kQuilddibCaption, kBmpFileWriteFailed);
-        return false;
-    }
-    return true;
+    return SaveBitmapFileReplacing(path, [this](File& file) { return WriteTo(file); });
 }
 
 void MemoryBitmap::Clear() {

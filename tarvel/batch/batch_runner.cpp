@@ -5,11 +5,14 @@
 #include <memory>
 #include <ostream>
 
+#include "common/bitmap_file.h"
 #include "common/random.h"
+#include "common/screen_canvas.h"
 #include "common/world_window.h"
+#include "platform/sys/cursor.h"
 #include "platform/sys/file.h"
+#include "platform/sys/screen_metrics.h"
 #include "platform/sys/warning.h"
-#include "tarvel/batch/batch_canvas.h"
 #include "tarvel/batch/state_json.h"
 #include "tarvel/clock/tarvel_clock.h"
 
@@ -20,10 +23,37 @@ constexpr const char* kProgram = "tarvel-batch";
 struct Session {
     TarvelClock& clock;
     WorldWindow& view;
-    BatchCanvas& canvas;
+    ScreenCanvas& canvas;
     std::ostream& out;
     std::ostream& err;
 };
+
+// The screen is as large as the window here: the canvas, made screen-sized as the window makes
+// it, is then W x H. The metrics are put back when the run ends.
+class ScopedScreenSize {
+  public:
+    ScopedScreenSize(int width, int height) : saved_(GetScreenMetrics()) {
+        ScreenMetrics m = saved_;
+        m.screenWidth = width;
+        m.screenHeight = height;
+        SetScreenMetrics(m);
+    }
+    ~ScopedScreenSize() { SetScreenMetrics(saved_); }
+    ScopedScreenSize(const ScopedScreenSize&) = delete;
+    ScopedScreenSize& operator=(const ScopedScreenSize&) = delete;
+
+  private:
+    ScreenMetrics saved_;
+};
+
+// --out: the canvas as a BMP file, written as the program saves a bitmap.
+bool SaveCanvas(const ScreenCanvas& canvas, const std::string& path) {
+    const Bitmap* picture = canvas.Picture();
+    const bool saved = SaveBitmapFileReplacing(
+        path, [picture](File& file) { return SaveBitmapFile(file, picture) == 0; });
+    SetCursorShape(CursorShape::Arrow);
+    return saved;
+}
 
 // One tick of the program's run loop.
 void RunTicks(Session& s, int count) {
@@ -123,7 +153,7 @@ bool RunAction(Session& s, const BatchAction& a) {
             RunTicks(s, a.integer);
             break;
         case BatchActionKind::kOut:
-            if (!s.canvas.SaveFile(a.path))
+            if (!SaveCanvas(s.canvas, a.path))
                 return false;
             break;
         case BatchActionKind::kState:
@@ -149,13 +179,14 @@ int RunTarvelBatch(const BatchOptions& options, std::ostream& out, std::ostream&
     TarvelClock clock(5);
     WorldWindow view(10.0, 8.0, 640, 480);
     clock.FitView(view);
-    const std::unique_ptr<BatchCanvas> canvas = BatchCanvas::Create(options.width, options.height);
+    const ScopedScreenSize screen(options.width, options.height);
+    ScreenCanvas canvas(kBlack);
     view.SetKeepAspect(1);
     view.SetPixelSize(options.width, options.height);
-    if (!canvas || FatalRequested())
+    if (!canvas.Picture() || FatalRequested())
         return kBatchFailed;
 
-    Session session{clock, view, *canvas, out, err};
+    Session session{clock, view, canvas, out, err};
     for (const BatchAction& action : options.actions) {
         if (!RunAction(session, action))
             return kBatchFailed;
