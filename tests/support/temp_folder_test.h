@@ -17,6 +17,7 @@ class TempFolderTest : public testing::Test {
     std::string Path(const char* name) const;
     std::size_t EntryCount() const;
     static std::string ReadWhole(const std::string& path);
+    static void WriteWhole(const std::string& path, const std::string& bytes);
 
     std::filesystem::path dir_;
 };

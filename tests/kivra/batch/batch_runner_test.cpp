@@ -1,7 +1,5 @@
 #include "kivra/batch/batch_runner.h"
 
-#include <stdlib.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,6 +18,7 @@
 #include "platform/sys/screen_metrics.h"
 #include "platform/sys/warning_capture.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/temp_folder_test.h"
 
 namespace {
 
@@ -81,28 +80,7 @@ std::vector<std::string> Critters(const std::string& json) {
 }
 
 // A fresh folder for files, removed afterwards.
-class BatchFiles : public testing::Test {
-  protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "kt_kivra_run_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
-    std::string Path(const char* name) const { return (dir_ / name).string(); }
-    static std::string ReadWhole(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    static void WriteWhole(const std::string& path, const std::string& bytes) {
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
-
-    fs::path dir_;
-};
+using BatchFiles = TempFolderTest;
 
 // --- reproducibility ----------------------------------------------------------------------------
 

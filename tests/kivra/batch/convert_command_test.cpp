@@ -1,5 +1,3 @@
-#include <stdlib.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,38 +13,19 @@
 #include "common/quilddib_messages.h"
 #include "kivra/batch/batch_main.h"
 #include "platform/sys/warning_capture.h"
+#include "tests/support/temp_folder_test.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class KivraBatchConvert : public testing::Test {
+class KivraBatchConvert : public TempFolderTest {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "kt_kivra_batch_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
-    std::string Path(const char* name) const { return (dir_ / name).string(); }
-
     int Run(std::vector<std::string> args) {
         out_.str("");
         err_.str("");
         return KivraBatchMain(args, out_, err_);
     }
-    static std::string ReadWhole(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    static void WriteWhole(const std::string& path, const std::string& bytes) {
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
-
-    fs::path dir_;
     std::ostringstream out_;
     std::ostringstream err_;
     WarningCapture warnings;
