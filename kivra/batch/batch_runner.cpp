@@ -20,27 +20,17 @@ namespace {
 constexpr std::uint32_t kStartupRandomState = 1946;
 
 // Screen metrics whose full-screen canvas (a maximised client less one menu bar) is
-// width x height, the rest as the headless screen has them; the previous metrics come back
-// when the run ends.
-class ScopedCanvasMetrics {
-  public:
-    ScopedCanvasMetrics(int width, int height) : saved_(GetScreenMetrics()) {
-        const ScreenMetrics headless;
-        ScreenMetrics m = headless;
-        m.fullScreenClientWidth = width;
-        m.fullScreenClientHeight = height + m.menuBarHeight;
-        m.screenWidth = width + (headless.screenWidth - headless.fullScreenClientWidth);
-        m.screenHeight =
-            m.fullScreenClientHeight + (headless.screenHeight - headless.fullScreenClientHeight);
-        SetScreenMetrics(m);
-    }
-    ~ScopedCanvasMetrics() { SetScreenMetrics(saved_); }
-    ScopedCanvasMetrics(const ScopedCanvasMetrics&) = delete;
-    ScopedCanvasMetrics& operator=(const ScopedCanvasMetrics&) = delete;
-
-  private:
-    ScreenMetrics saved_;
-};
+// width x height, the rest as the headless screen has them.
+ScreenMetrics CanvasMetrics(int width, int height) {
+    const ScreenMetrics headless;
+    ScreenMetrics m = headless;
+    m.fullScreenClientWidth = width;
+    m.fullScreenClientHeight = height + m.menuBarHeight;
+    m.screenWidth = width + (headless.screenWidth - headless.fullScreenClientWidth);
+    m.screenHeight =
+        m.fullScreenClientHeight + (headless.screenHeight - headless.fullScreenClientHeight);
+    return m;
+}
 
 void ResetProcessState() {
     SeedRandom(kStartupRandomState);
@@ -85,7 +75,7 @@ bool OpenOutput(const std::string& path, const char* what, std::ostream& out, st
 }  // namespace
 
 int RunKivraBatch(const KivraBatchOptions& options, std::ostream& out, std::ostream& err) {
-    const ScopedCanvasMetrics metrics(options.width, options.height);
+    const ScopedScreenMetrics metrics(CanvasMetrics(options.width, options.height));
     ResetProcessState();
 
     RegisterKivraResources();

@@ -17,3 +17,18 @@ struct ScreenMetrics {
 
 const ScreenMetrics& GetScreenMetrics();
 void SetScreenMetrics(const ScreenMetrics& metrics);
+
+// Sets the metrics while it lives and puts the earlier ones back afterwards (a batch run that
+// sizes its canvases, a test).
+class ScopedScreenMetrics {
+  public:
+    explicit ScopedScreenMetrics(const ScreenMetrics& metrics) : saved_(GetScreenMetrics()) {
+        SetScreenMetrics(metrics);
+    }
+    ~ScopedScreenMetrics() { SetScreenMetrics(saved_); }
+    ScopedScreenMetrics(const ScopedScreenMetrics&) = delete;
+    ScopedScreenMetrics& operator=(const ScopedScreenMetrics&) = delete;
+
+  private:
+    ScreenMetrics saved_;
+};

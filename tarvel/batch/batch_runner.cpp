@@ -29,22 +29,13 @@ struct Session {
 };
 
 // The screen is as large as the window here: the canvas, made screen-sized as the window makes
-// it, is then W x H. The metrics are put back when the run ends.
-class ScopedScreenSize {
-  public:
-    ScopedScreenSize(int width, int height) : saved_(GetScreenMetrics()) {
-        ScreenMetrics m = saved_;
-        m.screenWidth = width;
-        m.screenHeight = height;
-        SetScreenMetrics(m);
-    }
-    ~ScopedScreenSize() { SetScreenMetrics(saved_); }
-    ScopedScreenSize(const ScopedScreenSize&) = delete;
-    ScopedScreenSize& operator=(const ScopedScreenSize&) = delete;
-
-  private:
-    ScreenMetrics saved_;
-};
+// it, is then W x H.
+ScreenMetrics ScreenOfSize(int width, int height) {
+    ScreenMetrics m = GetScreenMetrics();
+    m.screenWidth = width;
+    m.screenHeight = height;
+    return m;
+}
 
 // --out: the canvas as a BMP file, written as the program saves a bitmap.
 bool SaveCanvas(const ScreenCanvas& canvas, const std::string& path) {
@@ -179,7 +170,7 @@ int RunTarvelBatch(const BatchOptions& options, std::ostream& out, std::ostream&
     TarvelClock clock(5);
     WorldWindow view(10.0, 8.0, 640, 480);
     clock.FitView(view);
-    const ScopedScreenSize screen(options.width, options.height);
+    const ScopedScreenMetrics screen(ScreenOfSize(options.width, options.height));
     ScreenCanvas canvas(kBlack);
     view.SetKeepAspect(1);
     view.SetPixelSize(options.width, options.height);
