@@ -22,6 +22,10 @@ std::uint32_t SeedRandom(std::uint32_t s) {
     return s;
 }
 
+void ResetRandom() {
+    SeedRandom(kStartState);
+}
+
 std::uint32_t NextRandom() {
     std::uint32_t x = g_state;
     std::uint32_t next = (std::rotl(x, 1) | x) ^ std::rotr(x, 1) ^ g_counter;

@@ -11,6 +11,8 @@
 
 // s != 0: state = s, counter = 0, returns s. s == 0: one step, returns the new state.
 std::uint32_t SeedRandom(std::uint32_t s);
+// Back to the start-up state (1946, 0), as a fresh process has it.
+void ResetRandom();
 // One step: new = (rotl(x, 1) | x) ^ rotr(x, 1) ^ counter; counter += 1.
 std::uint32_t NextRandom();
 // Seeds with the calendar time in whole seconds, truncated to 32 bits (0 advances instead).

@@ -16,9 +16,6 @@
 
 namespace {
 
-// The random generator's state when the process starts (common/random.h).
-constexpr std::uint32_t kStartupRandomState = 1946;
-
 // Screen metrics whose full-screen canvas (a maximised client less one menu bar) is
 // width x height, the rest as the headless screen has them.
 ScreenMetrics CanvasMetrics(int width, int height) {
@@ -33,7 +30,7 @@ ScreenMetrics CanvasMetrics(int width, int height) {
 }
 
 void ResetProcessState() {
-    SeedRandom(kStartupRandomState);
+    ResetRandom();
     ResetWanderSteering();
 }
 

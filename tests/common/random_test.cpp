@@ -25,6 +25,15 @@ TEST_F(RandomTest, FirstRandom01IsTheThirdStepScaled) {
     EXPECT_EQ(Random01(), 0.25000302359694687);
 }
 
+TEST_F(RandomTest, ResetReturnsToTheStartUpState) {
+    SeedRandom(12345);
+    NextRandom();
+    ResetRandom();
+    EXPECT_EQ(GetRandomState().state, 1946u);
+    EXPECT_EQ(GetRandomState().counter, 0u);
+    EXPECT_EQ(NextRandom(), 3187u);
+}
+
 TEST_F(RandomTest, SeedZeroAdvancesInsteadOfSeeding) {
     EXPECT_EQ(SeedRandom(0), 3187u);
     EXPECT_EQ(GetRandomState().counter, 1u);
