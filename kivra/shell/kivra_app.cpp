@@ -1,14 +1,12 @@
 #include "kivra/shell/kivra_app.h"
 
-#include <QApplication>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMdiArea>
-#include <QMenu>
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <algorithm>
+#include <cstdio>
 
 #include "kivra/document/kivra_doc.h"
 #include "kivra/shell/about_dlg.h"
@@ -19,16 +17,14 @@
 #include "kivra/shell/main_frame.h"
 #include "kivra/shell/print_canvas.h"
 #include "kivra/shell/recent_file_list.h"
-#include "kivra/shell/step_rate_meter.h"
+#include "platform/qt/local_path.h"
+#include "platform/qt/modal_loop.h"
+#include "platform/qt/rate_meter.h"
 
 namespace {
 
 const QString kDocumentName = QStringLiteral("Kivra");  // new documents: the name and a number
 const QString kAllFiles = QStringLiteral("All Files (*.*)");
-
-std::string LocalPath(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
 
 bool SamePath(const std::string& a, const QString& b) {
     return !a.empty() && QFileInfo(QString::fromStdString(a)).absoluteFilePath() ==
@@ -100,15 +96,10 @@ bool CKivraApp::PrintFromCommandLine(const QString& file, const QString& printer
 
 // --- Idle loop ------------------------------------------------------------------------------
 
-// Qt goes on firing timers inside modal loops (modal dialogs, message boxes, file and print
-// dialogs, menus), but the worlds stand still while one runs.
-bool CKivraApp::InModalLoop() const {
-    return QApplication::activeModalWidget() != nullptr ||
-           qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr;
-}
-
+// The worlds stand still while a modal loop (a modal dialog, a message box, a file or print
+// dialog, a menu) runs.
 void CKivraApp::OnIdle() {
-    if (InModalLoop())
+    if (ModalLoopRunning())
         return;
     StepAllDocuments();
 }
@@ -118,13 +109,18 @@ void CKivraApp::StepAllDocuments() {
     for (const std::unique_ptr<CKivraDoc>& doc : m_docs)
         doc->Step();
     if (m_pRateMeter && !m_docs.empty()) {
-        const CKivraView* view = m_pMainFrame->ActiveView();
-        m_pRateMeter->Count(view ? view->size() : QSize());
+        if (const std::optional<double> rate = m_pRateMeter->Count()) {
+            const CKivraView* view = m_pMainFrame->ActiveView();
+            const QSize size = view ? view->size() : QSize();
+            std::fprintf(stderr, "kivra: %.0f steps/s, view %d x %d\n", *rate, size.width(),
+                         size.height());
+            std::fflush(stderr);
+        }
     }
 }
 
 void CKivraApp::ReportStepRate() {
-    m_pRateMeter = std::make_unique<StepRateMeter>();
+    m_pRateMeter = std::make_unique<RateMeter>();
 }
 
 // --- Documents ------------------------------------------------------------------------------

@@ -11,7 +11,7 @@ class QPrinter;
 class CKivraDoc;
 class CMainFrame;
 class RecentFileList;
-class StepRateMeter;
+class RateMeter;
 
 // The application: makes the main frame (which loads the sprite pictures and seeds the
 // generator), keeps the open documents in the order they were made, runs the file commands and
@@ -43,10 +43,10 @@ class CKivraApp final : public QObject {
     // One idle pass: every document steps once, in creation order, unless a modal loop runs.
     void OnIdle();
     void StepAllDocuments();
-    bool InModalLoop() const;
     // The timer is started by the constructor; tests stop it to run idle passes by hand.
     void StopIdleLoop() { m_idleTimer.stop(); }
-    // Writes the step rate to standard error once a second (KIVRA_COUNT_STEPS=1).
+    // Writes the step rate to standard error once a second (KIVRA_COUNT_STEPS=1), as
+    // "kivra: N steps/s, view W x H" with the active view's size.
     void ReportStepRate();
 
     // The file commands' work after their dialogs. Opening makes a new default world titled
@@ -83,5 +83,5 @@ class CKivraApp final : public QObject {
     int m_nUntitledCount = 0;                        // new documents are "Kivra1", "Kivra2", ...
     int m_nExitCode = 0;
     QTimer m_idleTimer;
-    std::unique_ptr<StepRateMeter> m_pRateMeter;
+    std::unique_ptr<RateMeter> m_pRateMeter;
 };

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMdiArea>
@@ -24,6 +23,7 @@
 #include "kivra/shell/score_dlg.h"
 #include "kivra/shell/toolbar_icons.h"
 #include "kivra/world/demo_worlds.h"
+#include "platform/qt/local_path.h"
 
 namespace {
 
@@ -45,10 +45,6 @@ constexpr MenuItem kFitItems[] = {
     {FIT_CLIP, "Fixed Background Size, &Clip To Window"},
     {FIT_SQUEEZE, "Fixed Background Size, &Squeeze Image Into Window"},
 };
-
-std::string LocalPath(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
 
 }  // namespace
 

@@ -3,28 +3,26 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <cstdio>
 
 #include "common/random.h"
+#include "platform/qt/local_path.h"
+#include "platform/qt/modal_loop.h"
+#include "platform/qt/rate_meter.h"
 #include "platform/sys/cursor.h"
 #include "tarvel/shell/clock_area.h"
 #include "tarvel/shell/parameters_dialog.h"
 #include "tarvel/shell/quick_zap_dialog.h"
-#include "tarvel/shell/tick_rate_meter.h"
 #include "tarvel/shell/view_dialog.h"
 
 namespace {
 
 const QString kTitle = QStringLiteral("Tarvel Clock, Ver 2.0, May 6, 1997");
-
-std::string LocalPath(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
 
 }  // namespace
 
@@ -106,18 +104,12 @@ void MainWindow::startIdleTicks() {
 }
 
 void MainWindow::reportTickRate() {
-    rateMeter_ = std::make_unique<TickRateMeter>();
+    rateMeter_ = std::make_unique<RateMeter>();
 }
 
-// Qt goes on firing timers inside modal loops (modal dialogs, message boxes, menus), but the
-// clock stands still while one runs. A dropped-down list is no modal loop: the clock runs on.
-bool MainWindow::inModalLoop() const {
-    return QApplication::activeModalWidget() != nullptr ||
-           qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr;
-}
-
+// The clock stands still while a modal loop runs; under a dropped-down list it runs on.
 void MainWindow::idle() {
-    if (!inModalLoop())
+    if (!ModalLoopRunning())
         tick();
 }
 
@@ -133,8 +125,12 @@ void MainWindow::tick() {
     area_->viewport()->update();
     clock.Step();
     ++ticks_;
-    if (rateMeter_)
-        rateMeter_->Count();
+    if (rateMeter_) {
+        if (const std::optional<double> rate = rateMeter_->Count()) {
+            std::fprintf(stderr, "tarvel: %.0f ticks/s\n", *rate);
+            std::fflush(stderr);
+        }
+    }
 }
 
 // --- Mouse and size ------------------------------------------------------------------------------

@@ -14,7 +14,7 @@
 class QAction;
 class QMenu;
 class ClockArea;
-class TickRateMeter;
+class RateMeter;
 
 // "Tarvel Clock": the one main window. It owns the clock, the view and the canvas (the
 // session), runs one tick of the clock whenever the event loop is idle, shows the canvas,
@@ -40,7 +40,7 @@ class MainWindow final : public QMainWindow {
     ViewDialog* viewDialog() const { return view_; }
     long tickCount() const { return ticks_; }
 
-    // Writes the tick rate to standard error once a second.
+    // Writes the tick rate to standard error once a second, as "tarvel: N ticks/s".
     void reportTickRate();
 
   public slots:
@@ -75,7 +75,6 @@ class MainWindow final : public QMainWindow {
     void createClockArea();
     void startIdleTicks();
 
-    bool inModalLoop() const;
     QString chooseFile(bool saving);
     void showDialog(ControlDialog* dialog);
     template <typename Dialog>
@@ -87,7 +86,7 @@ class MainWindow final : public QMainWindow {
     ClockArea* area_ = nullptr;
     QTimer idleTimer_;
     long ticks_ = 0;
-    std::unique_ptr<TickRateMeter> rateMeter_;
+    std::unique_ptr<RateMeter> rateMeter_;
     bool shutDown_ = false;
     QString fileDirectory_;  // where the file dialogs open: the folder chosen last
 
