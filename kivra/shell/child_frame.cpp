@@ -1,13 +1,11 @@
 #include "kivra/shell/child_frame.h"
 
 #include "kivra/document/kivra_doc.h"
-#include "kivra/shell/kivra_app.h"
 #include "kivra/shell/kivra_view.h"
 
-CChildFrame::CChildFrame(CKivraApp& app, CKivraDoc& doc, CMainFrame& frame)
-    : m_app(app), m_doc(doc) {
+CChildFrame::CChildFrame(CKivraDoc& doc) : m_doc(doc) {
     setAttribute(Qt::WA_DeleteOnClose);
-    m_pView = new CKivraView(doc, frame);
+    m_pView = new CKivraView(doc);
     setWidget(m_pView);
     setWindowTitle(QString::fromStdString(doc.Title()));
 }
@@ -16,5 +14,5 @@ CChildFrame::CChildFrame(CKivraApp& app, CKivraDoc& doc, CMainFrame& frame)
 CChildFrame::~CChildFrame() {
     delete m_pView;
     m_pView = nullptr;
-    m_app.CloseDocument(&m_doc);
+    emit documentClosed(&m_doc);
 }

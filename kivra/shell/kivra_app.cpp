@@ -91,7 +91,7 @@ bool CKivraApp::PrintFromCommandLine(const QString& file, const QString& printer
     QPrinter& printer = Printer();
     if (!printerName.isEmpty())
         printer.setPrinterName(printerName);
-    return PrintDocument(*doc, printer);
+    return PrintCanvas(printer, *doc->m_pCanvas);
 }
 
 // --- Idle loop ------------------------------------------------------------------------------
@@ -128,7 +128,8 @@ void CKivraApp::ReportStepRate() {
 CKivraDoc* CKivraApp::AddDocument(std::unique_ptr<CKivraDoc> doc) {
     CKivraDoc* added = doc.get();
     m_docs.push_back(std::move(doc));
-    m_pMainFrame->CreateChildFrame(*added);
+    CChildFrame* frame = m_pMainFrame->CreateChildFrame(*added);
+    connect(frame, &CChildFrame::documentClosed, this, &CKivraApp::CloseDocument);
     return added;
 }
 
@@ -223,13 +224,6 @@ bool CKivraApp::SaveDocument(CKivraDoc& doc, const QString& path) {
     m_pRecentFiles->Add(path);
     m_pMainFrame->UpdateCommandUI();
     return true;
-}
-
-bool CKivraApp::PrintDocument(CKivraDoc& doc, QPrinter& printer) {
-    if (PrintCanvas(printer, *doc.m_pCanvas))
-        return true;
-    ShowFrameworkMessage(kFailedToPrintText);
-    return false;
 }
 
 void CKivraApp::OnFilePrintSetup() {

@@ -55,9 +55,8 @@ class CKivraApp final : public QObject {
     // show the framework's message; null / false then.
     CKivraDoc* OpenDocumentFile(const QString& path);
     bool SaveDocument(CKivraDoc& doc, const QString& path);
-    bool PrintDocument(CKivraDoc& doc, QPrinter& printer);
 
-    // Called by a child frame as it goes: the document is deleted.
+    // A child frame has gone: its document is deleted.
     void CloseDocument(CKivraDoc* doc);
 
   public slots:

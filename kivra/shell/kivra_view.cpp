@@ -10,21 +10,10 @@
 #include "common/fit_size.h"
 #include "kivra/document/kivra_doc.h"
 #include "kivra/document/vary_fit_resize.h"
-#include "kivra/shell/kivra_app.h"
-#include "kivra/shell/main_frame.h"
-#include "kivra/shell/params_dlg.h"
 #include "kivra/shell/print_canvas.h"
-#include "kivra/shell/score_dlg.h"
 #include "platform/qt/bitmap_image.h"
 
-namespace {
-
-// The world's running state from the print command to the end of the job or preview.
-bool g_bSavedRunning = true;
-
-}  // namespace
-
-CKivraView::CKivraView(CKivraDoc& doc, CMainFrame& frame) : m_doc(doc), m_frame(frame) {
+CKivraView::CKivraView(CKivraDoc& doc) : m_doc(doc) {
     // Every pixel is painted by paintEvent (the canvas or the background colour beside it),
     // so Qt need not erase first: no flicker between steps.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -45,11 +34,7 @@ bool CKivraView::IsPaused() const {
 
 void CKivraView::OnUpdate(DocumentView*) {
     repaint();
-    CScoreDlg& score = m_frame.ScoreDlg();
-    if (score.HasWindow() && score.m_pView == this) {
-        score.m_nScore = m_doc.m_pCritters->Focus()->score;
-        score.UpdateData(false);
-    }
+    emit updated();
 }
 
 // 6000 and 6001 copy the canvas 1:1 for the part to repaint; 6002 stretches the whole canvas
@@ -207,41 +192,26 @@ void CKivraView::focusInEvent(QFocusEvent* event) {
 }
 
 void CKivraView::OnSetFocus() {
-    CScoreDlg& score = m_frame.ScoreDlg();
-    CParamsDlg& params = m_frame.ParamsDlg();
-    score.m_pView = this;
-    params.m_pView = this;
-    params.m_dRunSpeed = m_doc.m_world.runSpeed;
-    if (params.HasWindow())
-        params.UpdateData(false);
+    emit focused();
 }
 
 void CKivraView::OnScore() {
-    CScoreDlg& score = m_frame.ScoreDlg();
-    if (score.HasWindow())
-        return;
-    score.m_nScore = m_doc.m_pCritters->Focus()->score;
-    score.UpdateData(false);
-    score.show();
+    emit scoreRequested();
 }
 
 void CKivraView::OnParams() {
-    CParamsDlg& params = m_frame.ParamsDlg();
-    if (params.HasWindow())
-        return;
-    params.UpdateData(false);
-    params.show();
+    emit paramsRequested();
 }
 
 // --- Printing -------------------------------------------------------------------------------
 
 void CKivraView::OnPreparePrinting() {
-    g_bSavedRunning = m_doc.m_bRunning;
+    m_bSavedRunning = m_doc.m_bRunning;
     m_doc.m_bRunning = false;
 }
 
 void CKivraView::OnEndPrinting() {
-    m_doc.m_bRunning = g_bSavedRunning;
+    m_doc.m_bRunning = m_bSavedRunning;
 }
 
 bool CKivraView::DoPreparePrinting(QPrinter& printer) {
@@ -252,17 +222,15 @@ bool CKivraView::DoPreparePrinting(QPrinter& printer) {
 
 // One page. A cancelled print dialog returns before OnEndPrinting: the world stays paused
 // until Pause is chosen, as the framework's printing has it.
-void CKivraView::OnFilePrint() {
-    QPrinter& printer = m_frame.App().Printer();
+void CKivraView::OnFilePrint(QPrinter& printer) {
     OnPreparePrinting();
     if (!DoPreparePrinting(printer))
         return;
-    m_frame.App().PrintDocument(m_doc, printer);
+    PrintCanvas(printer, *m_doc.m_pCanvas);
     OnEndPrinting();
 }
 
-void CKivraView::OnFilePrintPreview() {
-    QPrinter& printer = m_frame.App().Printer();
+void CKivraView::OnFilePrintPreview(QPrinter& printer) {
     OnPreparePrinting();
     QPrintPreviewDialog preview(&printer, this);
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) {

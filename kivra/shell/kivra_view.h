@@ -8,12 +8,13 @@
 
 class QPrinter;
 class CKivraDoc;
-class CMainFrame;
 
 // The view of one child window: copies its document's canvas to the screen, fits the canvas to
 // the window in one of three modes, turns clicks and moves into the world's cursor point and
 // carries the commands that act on its document (Pause, Demo, Fit, Score, Params, printing).
 // The document's Step paints the canvas and then calls OnUpdate, which repaints at once.
+// The Score and Params commands, the focus and every repaint are announced by signals: the
+// main frame's modeless dialogs follow them.
 //
 // Fit modes (canvas = the document's fixed-size canvas; image area = m_rcImage):
 //   6000  world pixel size = client size, sprites scaled by client / canvas; 1:1 copy
@@ -24,7 +25,7 @@ class CKivraView final : public QWidget, public DocumentView {
     Q_OBJECT
 
   public:
-    CKivraView(CKivraDoc& doc, CMainFrame& frame);
+    explicit CKivraView(CKivraDoc& doc);
     ~CKivraView() override;
 
     CKivraDoc& GetDocument() const { return m_doc; }
@@ -40,8 +41,9 @@ class CKivraView final : public QWidget, public DocumentView {
     void OnSetFocus();
     void OnLButtonDown(QPoint pt);
     void OnMouseMove(QPoint pt);
-    void OnFilePrint();
-    void OnFilePrintPreview();
+    // Printing and preview on the printer that print set-up configures.
+    void OnFilePrint(QPrinter& printer);
+    void OnFilePrintPreview(QPrinter& printer);
 
     // Whether the world is paused (Pause's check mark).
     bool IsPaused() const;
@@ -51,6 +53,12 @@ class CKivraView final : public QWidget, public DocumentView {
     int m_nFitHeight = 0;
     QRect m_rcImage;  // (0, 0, m_nFitWidth, m_nFitHeight) in client coordinates
     bool m_bTracking = false;
+
+  signals:
+    void focused();          // the view got the focus: its document is the one the dialogs show
+    void updated();          // the document stepped and the view has repainted
+    void scoreRequested();   // the Score command
+    void paramsRequested();  // the Params command
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -70,6 +78,6 @@ class CKivraView final : public QWidget, public DocumentView {
     bool DoPreparePrinting(QPrinter& printer);
 
     CKivraDoc& m_doc;
-    CMainFrame& m_frame;
-    bool m_bFitting = false;  // FitFrameToImage is moving the frame
+    bool m_bFitting = false;      // FitFrameToImage is moving the frame
+    bool m_bSavedRunning = true;  // the world's running state from the print command on
 };

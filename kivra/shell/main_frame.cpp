@@ -135,13 +135,13 @@ void CMainFrame::createActions() {
     connect(a, &QAction::triggered, this, &CMainFrame::OnSaveScreenBitmap);
 
     a = addViewCommand(ID_FILE_PRINT, QStringLiteral("&Print..."),
-                       [](CKivraView& view) { view.OnFilePrint(); });
+                       [this](CKivraView& view) { view.OnFilePrint(m_app.Printer()); });
     a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     a->setIcon(ToolbarIcon(ToolbarGlyph::Print));
     a->setToolTip(QStringLiteral("Print"));
     a->setStatusTip(QStringLiteral("Print the active document"));
     a = addViewCommand(ID_FILE_PRINT_PREVIEW, QStringLiteral("Print Pre&view"),
-                       [](CKivraView& view) { view.OnFilePrintPreview(); });
+                       [this](CKivraView& view) { view.OnFilePrintPreview(m_app.Printer()); });
     a->setStatusTip(QStringLiteral("Display full pages"));
     a = addCommand(ID_FILE_PRINT_SETUP, QStringLiteral("P&rint Setup..."),
                    "Change the printer and printing options");
@@ -367,7 +367,12 @@ void CMainFrame::loadSprites() {
 // --- Child windows --------------------------------------------------------------------------
 
 CChildFrame* CMainFrame::CreateChildFrame(CKivraDoc& doc) {
-    auto* frame = new CChildFrame(m_app, doc, *this);
+    auto* frame = new CChildFrame(doc);
+    CKivraView* view = frame->View();
+    connect(view, &CKivraView::focused, this, [this, view] { PointDialogsAt(*view); });
+    connect(view, &CKivraView::updated, this, [this, view] { OnViewUpdated(*view); });
+    connect(view, &CKivraView::scoreRequested, this, [this, view] { OnScore(*view); });
+    connect(view, &CKivraView::paramsRequested, this, &CMainFrame::OnParams);
     frame->setWindowIcon(windowIcon());
     m_pMdiArea->addSubWindow(frame);
     frame->showMaximized();
@@ -395,12 +400,48 @@ CKivraView* CMainFrame::ActiveView() const {
     return frame ? frame->View() : nullptr;
 }
 
-// Another child window became active: its view points the dialogs at its document, as when the
-// view gets the focus.
+// Another child window became active: the dialogs follow its view, as when the view gets the
+// focus.
 void CMainFrame::OnChildActivated() {
     if (CKivraView* view = ActiveView())
-        view->OnSetFocus();
+        PointDialogsAt(*view);
     UpdateCommandUI();
+}
+
+// --- The modeless dialogs -------------------------------------------------------------------
+
+// Both dialogs now act on the view's document; the Parameters dialog shows its run speed at
+// once, the Score dialog on that document's next step.
+void CMainFrame::PointDialogsAt(CKivraView& view) {
+    m_pScoreDlg->m_pView = &view;
+    m_pParamsDlg->m_pView = &view;
+    m_pParamsDlg->m_dRunSpeed = view.GetDocument().m_world.runSpeed;
+    if (m_pParamsDlg->HasWindow())
+        m_pParamsDlg->UpdateData(false);
+}
+
+// An open Score dialog stays as it is.
+void CMainFrame::OnScore(const CKivraView& view) {
+    if (m_pScoreDlg->HasWindow())
+        return;
+    m_pScoreDlg->m_nScore = view.GetDocument().m_pCritters->Focus()->score;
+    m_pScoreDlg->UpdateData(false);
+    m_pScoreDlg->show();
+}
+
+// It shows the run speed stored at the last focus change.
+void CMainFrame::OnParams() {
+    if (m_pParamsDlg->HasWindow())
+        return;
+    m_pParamsDlg->UpdateData(false);
+    m_pParamsDlg->show();
+}
+
+void CMainFrame::OnViewUpdated(const CKivraView& view) {
+    if (m_pScoreDlg->HasWindow() && m_pScoreDlg->m_pView.data() == &view) {
+        m_pScoreDlg->m_nScore = view.GetDocument().m_pCritters->Focus()->score;
+        m_pScoreDlg->UpdateData(false);
+    }
 }
 
 void CMainFrame::OnArrangeIcons() {

@@ -26,6 +26,9 @@ class CScoreDlg;
 // Commands go to the application (files, printer set-up, About) or to the active view; one
 // place, UpdateCommandUI, sets every check mark, enabled state and the menus shown, run when a
 // menu is about to show and when the active child window changes.
+//
+// The dialogs show the document of the view that last got the focus or whose child window
+// became active (PointDialogsAt); the views' signals open them and refresh the score.
 class CMainFrame final : public QMainWindow {
     Q_OBJECT
 
@@ -63,6 +66,13 @@ class CMainFrame final : public QMainWindow {
     void UpdateWindowList();
 
   private:
+    // The view's dialog entries: the Score and Params commands, the focus link and the score
+    // refresh after each step of the view's document.
+    void PointDialogsAt(CKivraView& view);
+    void OnScore(const CKivraView& view);
+    void OnParams();
+    void OnViewUpdated(const CKivraView& view);
+
     void createActions();
     void createMenus();
     void createToolBars();

@@ -5,6 +5,7 @@
 
 #include "common/fit_size.h"
 #include "common/memory_bitmap.h"
+#include "kivra/shell/framework_messages.h"
 #include "platform/qt/bitmap_image.h"
 
 void DrawCanvasOnPage(QPainter& painter, const QRect& area, const MemoryBitmap& canvas) {
@@ -19,8 +20,11 @@ void DrawCanvasOnPage(QPainter& painter, const QRect& area, const MemoryBitmap& 
 
 bool PrintCanvas(QPrinter& printer, const MemoryBitmap& canvas) {
     QPainter painter;
-    if (!painter.begin(&printer))
-        return false;
-    DrawCanvasOnPage(painter, QRect(0, 0, printer.width(), printer.height()), canvas);
-    return painter.end();
+    if (painter.begin(&printer)) {
+        DrawCanvasOnPage(painter, QRect(0, 0, printer.width(), printer.height()), canvas);
+        if (painter.end())
+            return true;
+    }
+    ShowFrameworkMessage(kFailedToPrintText);
+    return false;
 }

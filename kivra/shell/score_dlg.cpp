@@ -6,8 +6,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "kivra/shell/kivra_view.h"
-
 CScoreDlg::CScoreDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Score"));
     m_pField = new QLineEdit;

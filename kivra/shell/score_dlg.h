@@ -9,7 +9,8 @@ class CKivraView;
 // "Score": the focus critter's score of the document of m_pView, in a read-only field, and a
 // "Close" button. Modeless: the main frame makes the object once and shows it with show();
 // Close, Escape and the close box only hide it, so the Score command can show it again. The
-// view that last got the focus sets m_pView and refreshes it after each step of its document.
+// main frame points m_pView at the view that last got the focus and refreshes the dialog after
+// each step of that view's document.
 class CScoreDlg final : public QDialog {
     Q_OBJECT
 

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "kivra/shell/fit_mode.h"
+#include "kivra/shell/print_canvas.h"
 #include "kivra/world/demo_worlds.h"
 #include "tests/kivra/shell/shell_test_support.h"
 
@@ -250,7 +251,7 @@ class KivraViewTest : public QObject {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path);
-        QVERIFY(app_->PrintDocument(*doc_, printer));
+        QVERIFY(PrintCanvas(printer, *doc_->m_pCanvas));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray pdf = file.readAll();
@@ -272,7 +273,7 @@ class KivraViewTest : public QObject {
             wasPreview = qobject_cast<QPrintPreviewDialog*>(modal) != nullptr;
             pausedInside = !doc_->m_bRunning;
         });
-        view_->OnFilePrintPreview();
+        view_->OnFilePrintPreview(app_->Printer());
         QVERIFY(wasPreview);
         QVERIFY(pausedInside);
         QCOMPARE(doc_->m_bRunning, !pausedBefore);
@@ -285,7 +286,7 @@ class KivraViewTest : public QObject {
         InsideNextModalLoop([&](QWidget* modal) {
             wasPrintDialog = qobject_cast<QPrintDialog*>(modal) != nullptr;
         });
-        view_->OnFilePrint();
+        view_->OnFilePrint(app_->Printer());
         QVERIFY(wasPrintDialog);
         QVERIFY(!doc_->m_bRunning);
         view_->OnPause();

@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -8,6 +9,8 @@
 
 #include "kivra/shell/command_ids.h"
 #include "kivra/shell/fit_mode.h"
+#include "kivra/shell/params_dlg.h"
+#include "kivra/shell/score_dlg.h"
 #include "kivra/world/demo_worlds.h"
 #include "tests/kivra/shell/shell_test_support.h"
 
@@ -231,6 +234,48 @@ class MainFrameTest : public QObject {
         QVERIFY(!first.m_bRunning);
         QCOMPARE(second.m_nDemo, int(DEMO_HOMEWORK));
         QVERIFY(second.m_bRunning);
+    }
+
+    // Switching child windows points both dialogs at the new active view: the run speed shows
+    // at once and Enter applies to that document only; the score follows on its next step.
+    void dialogsFollowTheActiveChild() {
+        auto app = StartedApp();
+        app->OnFileNew();
+        CKivraDoc& first = *app->Documents()[0];
+        CKivraDoc& second = *app->Documents()[1];
+        first.m_pCritters->Focus()->score = 100;
+        second.m_pCritters->Focus()->score = -50;
+        second.m_world.SetRunSpeed(-2.0);
+        CMainFrame& frame = *app->MainFrame();
+        CScoreDlg& score = frame.ScoreDlg();
+        CParamsDlg& params = frame.ParamsDlg();
+        Activate(*app, first);
+        frame.Action(ID_SCORE)->trigger();
+        frame.Action(ID_PARAMS)->trigger();
+        QVERIFY(score.isVisible() && params.isVisible());
+        QCOMPARE(score.ScoreField()->text(), QStringLiteral("100"));
+        QCOMPARE(params.RunSpeedField()->text(), QStringLiteral("0.2"));
+
+        struct Switch {
+            CKivraDoc* doc;
+            const char* speed;
+        };
+        for (const Switch& to : {Switch{&second, "-2"}, Switch{&first, "0.2"}}) {
+            Activate(*app, *to.doc);
+            CKivraView* view = ViewOf(*app, *to.doc);
+            QCOMPARE(score.m_pView.data(), view);
+            QCOMPARE(params.m_pView.data(), view);
+            QCOMPARE(params.RunSpeedField()->text(), QString::fromLatin1(to.speed));
+            app->OnIdle();
+            QCOMPARE(score.ScoreField()->text(),
+                     QString::number(to.doc->m_pCritters->Focus()->score));
+        }
+        QVERIFY(qAbs(score.ScoreField()->text().toInt() - 100) < 50);
+
+        params.RunSpeedField()->setText(QStringLiteral("3"));
+        QTest::keyClick(params.RunSpeedField(), Qt::Key_Return);
+        QCOMPARE(first.m_world.runSpeed, 3.0);
+        QCOMPARE(second.m_world.runSpeed, -2.0);
     }
 
     void closingTheLastDocumentShowsTheShortMenu() {
