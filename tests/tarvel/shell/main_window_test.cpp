@@ -98,7 +98,7 @@ class MainWindowTest : public QObject {
             window->tick();
         }
         QCOMPARE(clock.time, expected);
-        QCOMPARE(clock.markCount, std::min(1 + ticks, clock.markCapacity));
+        QCOMPARE(clock.markCount(), std::min(1 + ticks, clock.markCapacity));
         QCOMPARE(window->tickCount() - before, long{ticks});
         QVERIFY(!IsBlack(*window->session().canvas->Picture()));
     }
@@ -269,7 +269,7 @@ class MainWindowTest : public QObject {
         const std::vector<Hand> hands = s.clock->hands;
         ActionNamed(*window, QStringLiteral("Reset"))->trigger();
         QCOMPARE(s.clock->time, 0.0);
-        QCOMPARE(s.clock->markCount, 1);
+        QCOMPARE(s.clock->markCount(), 1);
         QVERIFY(s.clock->hands == hands);
         QVERIFY(SameView(s.view, FittedView(*s.clock, s.view)));
         QVERIFY(IsBlack(*s.canvas->Picture()));

@@ -149,7 +149,7 @@ class QuickZapDialogTest : public QObject {
         QScrollBar* bar = dialog_->handCountBar();
         bar->triggerAction(static_cast<QAbstractSlider::SliderAction>(action));
         QCOMPARE(clock_->handCount, count);
-        QCOMPARE(clock_->capacity, capacity);
+        QCOMPARE(clock_->capacity(), capacity);
         QCOMPARE(beep.beeps.size(), std::size_t{beeps ? 1u : 0u});
         if (beeps)
             QCOMPARE(beep.beeps.front(), BeepKind::Default);
@@ -212,7 +212,7 @@ class QuickZapDialogTest : public QObject {
         PresetList* list = dialog_->presetList();
         list->setCurrentIndex(3);
         QCOMPARE(clock_->presetType, 3);
-        for (int i = 0; i < clock_->capacity; ++i) {
+        for (int i = 0; i < clock_->capacity(); ++i) {
             double rate = 0.0;
             double length = 0.0;
             PresetHand(3, i, rate, length);
