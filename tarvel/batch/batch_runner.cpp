@@ -1,11 +1,10 @@
 #include "tarvel/batch/batch_runner.h"
 
-#include <cerrno>
-#include <cstring>
 #include <memory>
 #include <ostream>
 
 #include "common/bitmap_file.h"
+#include "common/json_output.h"
 #include "common/random.h"
 #include "common/screen_canvas.h"
 #include "common/world_window.h"
@@ -55,30 +54,6 @@ void RunTicks(Session& s, int count) {
         s.clock.Draw(s.canvas.DC(), s.view);
         s.clock.Step();
     }
-}
-
-bool WriteState(Session& s, const std::string& path) {
-    const std::string json = TarvelStateJson(s.clock, s.view);
-    if (path == "-") {
-        s.out << json;
-        s.out.flush();
-        if (!s.out) {
-            s.err << kProgram << ": cannot write the state to standard output\n";
-            return false;
-        }
-        return true;
-    }
-    // Replaced whole or not at all; a device or pipe is written in place.
-    errno = 0;
-    const std::unique_ptr<ReplacingFileWriter> file = ReplacingFileWriter::Create(path);
-    if (!file || !file->Write(json.data(), json.size()) || !file->Commit()) {
-        s.err << kProgram << ": cannot write state file '" << path << "'";
-        if (errno != 0)
-            s.err << ": " << std::strerror(errno);
-        s.err << "\n";
-        return false;
-    }
-    return true;
 }
 
 // The bare model operation of one action; false stops the run.
@@ -148,7 +123,8 @@ bool RunAction(Session& s, const BatchAction& a) {
                 return false;
             break;
         case BatchActionKind::kState:
-            if (!WriteState(s, a.path))
+            if (!WriteJsonOutput(a.path, TarvelStateJson(clock, s.view), kProgram, "state", s.out,
+                                 s.err))
                 return false;
             break;
     }
