@@ -17,7 +17,7 @@ constexpr int kTwelveGonPreset = 6;
 
 std::vector<PixelPoint> TracePoints(const TarvelClock& clock) {
     std::vector<PixelPoint> points;
-    for (int i = 0; i < clock.markCount; ++i)
+    for (int i = 0; i < clock.markCount(); ++i)
         points.push_back({clock.marks[i].windowX, clock.marks[i].windowY});
     return points;
 }
@@ -71,7 +71,7 @@ BenchClock::BenchClock(ClockKind kind) {
 }
 
 void BenchClock::CompleteTrace() {
-    while (clock->markCount < clock->markCapacity) {
+    while (clock->markCount() < clock->markCapacity) {
         clock->Project(view);
         clock->Step();
     }

@@ -59,7 +59,7 @@ void ProbeClock() {
         clock.Step();
     }
     std::printf("clock_mark_capacity %d\nclock_marks %d\nmark_bytes %zu\n", clock.markCapacity,
-                clock.markCount, sizeof(PlotPoint));
+                clock.markCount(), sizeof(PlotPoint));
     std::printf("clock_hwm_growth_kib %ld\nclock_vm_growth_kib %ld\n", StatusKib("VmHWM") - hwm,
                 StatusKib("VmPeak") - peak);
 }

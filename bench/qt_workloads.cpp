@@ -168,11 +168,11 @@ double ScreenAngle(double cx, double cy, int x, int y) {
 void DrawClock(QPainter& p, const TarvelClock& clock, const WorldWindow& view,
                std::vector<QPoint>& points) {
     points.clear();
-    for (int i = 0; i < clock.markCount; ++i)
+    for (int i = 0; i < clock.markCount(); ++i)
         points.emplace_back(clock.marks[i].windowX, clock.marks[i].windowY);
     p.setPen(QPen(Qt::white, 2));
     p.setBrush(Qt::NoBrush);
-    if (clock.markCount == clock.markCapacity)
+    if (clock.markCount() == clock.markCapacity)
         p.drawPolygon(points.data(), static_cast<int>(points.size()));
     else
         p.drawPolyline(points.data(), static_cast<int>(points.size()));

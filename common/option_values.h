@@ -44,6 +44,10 @@ bool ParseNumber(std::string_view text, T& out) {
 
 bool ParseFiniteNumber(std::string_view text, double& out);
 
+// Largest --size side either batch program accepts: a 32-bit picture of this size squared (256
+// megapixels) still fits in 1 GiB, and it is the largest bitmap either program makes.
+constexpr int kMaxBatchPixelSize = 16384;
+
 // "WxH" (or "WXH"), each side an int 1 ... maxSide.
 bool ParsePixelSize(std::string_view text, int maxSide, int& width, int& height);
 

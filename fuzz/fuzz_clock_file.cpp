@@ -24,15 +24,15 @@ bool Within(double v, double lo, double hi) {
 }
 
 void CheckClock(const TarvelClock& clock) {
-    FUZZ_CHECK(clock.capacity >= 1 && clock.capacity <= TarvelClock::kMaxHandCapacity);
-    FUZZ_CHECK(clock.hands.size() == static_cast<std::size_t>(clock.capacity));
-    FUZZ_CHECK(clock.tips.size() == static_cast<std::size_t>(clock.capacity));
-    FUZZ_CHECK(clock.handCount >= 1 && clock.handCount <= clock.capacity);
+    FUZZ_CHECK(clock.capacity() >= 1 && clock.capacity() <= TarvelClock::kMaxHandCapacity);
+    FUZZ_CHECK(clock.hands.size() == static_cast<std::size_t>(clock.capacity()));
+    FUZZ_CHECK(clock.tips.size() == static_cast<std::size_t>(clock.capacity()));
+    FUZZ_CHECK(clock.handCount >= 1 && clock.handCount <= clock.capacity());
     FUZZ_CHECK(clock.selectedHand >= 0 && clock.selectedHand < clock.handCount);
     FUZZ_CHECK(Within(clock.timeStep, 0.003, 6.0));
     FUZZ_CHECK(clock.markCapacity >= 1 && clock.markCapacity <= TarvelClock::kMaxMarkCapacity);
-    FUZZ_CHECK(clock.markCount >= 1 && clock.markCount <= clock.markCapacity);
-    FUZZ_CHECK(clock.marks.size() == static_cast<std::size_t>(clock.markCount));
+    FUZZ_CHECK(clock.markCount() >= 1 && clock.markCount() <= clock.markCapacity);
+    FUZZ_CHECK(clock.marks.size() == static_cast<std::size_t>(clock.markCount()));
     for (const Hand& hand : clock.hands) {
         FUZZ_CHECK(Within(hand.length, -1000.0, 1000.0));
         FUZZ_CHECK(Within(hand.rate, -1000.0, 1000.0));
@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TarvelClock copy = clock;
     ApplyClockFileText(copy, written);
     CheckClock(copy);
-    FUZZ_CHECK(copy.capacity == clock.capacity && copy.handCount == clock.handCount);
+    FUZZ_CHECK(copy.capacity() == clock.capacity() && copy.handCount == clock.handCount);
     FUZZ_CHECK(ClockFileText(copy) == written);
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/option_values.h"
 #include "fuzz/argument_list.h"
 #include "fuzz/fuzz_support.h"
 #include "kivra/batch/batch_options.h"

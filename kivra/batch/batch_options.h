@@ -28,10 +28,6 @@ struct KivraBatchOptions {
     bool help = false;
 };
 
-// Largest accepted --size side: the canvas and the background of a document are each at most
-// this size squared, 256 megapixels, the largest bitmap the program makes.
-constexpr int kMaxBatchPixelSize = 16384;
-
 // Parses the arguments that follow the program name. A bad option or value gives false and a
 // one-line message (without the program name) in error.
 bool ParseKivraBatchOptions(std::span<const std::string> args, KivraBatchOptions& options,

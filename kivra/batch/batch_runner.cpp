@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "common/json_output.h"
 #include "common/random.h"
 #include "kivra/batch/batch_main.h"
 #include "kivra/batch/state_json.h"
-#include "kivra/batch/text_output.h"
 #include "kivra/document/kivra_doc.h"
 #include "kivra/document/vary_fit_resize.h"
 #include "kivra/resources/kivra_resources.h"
@@ -15,6 +15,8 @@
 #include "platform/sys/screen_metrics.h"
 
 namespace {
+
+constexpr const char* kProgram = "kivra-batch";
 
 // Screen metrics whose full-screen canvas (a maximised client less one menu bar) is
 // width x height, the rest as the headless screen has them.
@@ -47,7 +49,7 @@ void PinTimeStep(CKivraDoc& doc, const KivraBatchOptions& options) {
         doc.m_world.dt = *options.dt;
 }
 
-bool RunSteps(CKivraDoc& doc, const KivraBatchOptions& options, TextOutput* trace) {
+bool RunSteps(CKivraDoc& doc, const KivraBatchOptions& options, JsonOutput* trace) {
     PinTimeStep(doc, options);
     for (int step = 1; step <= options.steps; ++step) {
         PinTimeStep(doc, options);
@@ -62,10 +64,10 @@ bool RunSteps(CKivraDoc& doc, const KivraBatchOptions& options, TextOutput* trac
 // An output for a path given (nullptr in `output` when none is); false after the message when
 // the file cannot be written.
 bool OpenOutput(const std::string& path, const char* what, std::ostream& out, std::ostream& err,
-                std::unique_ptr<TextOutput>& output) {
+                std::unique_ptr<JsonOutput>& output) {
     if (path.empty())
         return true;
-    output = TextOutput::Open(path, what, out, err);
+    output = JsonOutput::Open(path, kProgram, what, out, err);
     return output != nullptr;
 }
 
@@ -93,8 +95,8 @@ int RunKivraBatch(const KivraBatchOptions& options, std::ostream& out, std::ostr
 
     // Both JSON outputs are opened before the steps, so that a file that cannot be written
     // stops the run before it starts; an output not committed leaves an earlier file as it was.
-    std::unique_ptr<TextOutput> trace;
-    std::unique_ptr<TextOutput> state;
+    std::unique_ptr<JsonOutput> trace;
+    std::unique_ptr<JsonOutput> state;
     if (!OpenOutput(options.trace, "trace", out, err, trace) ||
         !OpenOutput(options.state, "state", out, err, state))
         return kBatchFailed;

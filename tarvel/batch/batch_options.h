@@ -52,9 +52,6 @@ struct BatchOptions {
     std::vector<BatchAction> actions;
 };
 
-// Largest accepted --size side: a canvas of this size squared still fits in 1 GiB.
-constexpr int kMaxBatchPixelSize = 16384;
-
 // Parses the arguments that follow the program name. A bad option or value gives false and a
 // one-line message (without the program name) in error.
 bool ParseBatchOptions(std::span<const std::string> args, BatchOptions& options,

@@ -1,29 +1,24 @@
 #include "tarvel/batch/batch_runner.h"
 
-#include <cerrno>
-#include <cstring>
-#include <memory>
 #include <ostream>
 
 #include "common/bitmap_file.h"
-#include "common/random.h"
+#include "common/json_output.h"
 #include "common/screen_canvas.h"
-#include "common/world_window.h"
 #include "platform/sys/cursor.h"
 #include "platform/sys/file.h"
 #include "platform/sys/screen_metrics.h"
 #include "platform/sys/warning.h"
 #include "tarvel/batch/state_json.h"
 #include "tarvel/clock/tarvel_clock.h"
+#include "tarvel/session/tarvel_session.h"
 
 namespace {
 
 constexpr const char* kProgram = "tarvel-batch";
 
-struct Session {
-    TarvelClock& clock;
-    WorldWindow& view;
-    ScreenCanvas& canvas;
+struct Run {
+    TarvelSession& session;
     std::ostream& out;
     std::ostream& err;
 };
@@ -46,48 +41,20 @@ bool SaveCanvas(const ScreenCanvas& canvas, const std::string& path) {
     return saved;
 }
 
-// One tick of the program's run loop.
-void RunTicks(Session& s, int count) {
-    for (int n = 0; n < count && !FatalRequested(); ++n) {
-        s.clock.Project(s.view);
-        if (s.clock.eraseOldImages)
-            s.canvas.Clear();
-        s.clock.Draw(s.canvas.DC(), s.view);
-        s.clock.Step();
-    }
-}
-
-bool WriteState(Session& s, const std::string& path) {
-    const std::string json = TarvelStateJson(s.clock, s.view);
-    if (path == "-") {
-        s.out << json;
-        s.out.flush();
-        if (!s.out) {
-            s.err << kProgram << ": cannot write the state to standard output\n";
-            return false;
-        }
-        return true;
-    }
-    // Replaced whole or not at all; a device or pipe is written in place.
-    errno = 0;
-    const std::unique_ptr<ReplacingFileWriter> file = ReplacingFileWriter::Create(path);
-    if (!file || !file->Write(json.data(), json.size()) || !file->Commit()) {
-        s.err << kProgram << ": cannot write state file '" << path << "'";
-        if (errno != 0)
-            s.err << ": " << std::strerror(errno);
-        s.err << "\n";
-        return false;
-    }
-    return true;
+// Ticks exactly as the program's run loop, up to a fatal error.
+void RunTicks(TarvelSession& session, int count) {
+    for (int n = 0; n < count && !FatalRequested(); ++n)
+        session.Tick();
 }
 
 // The bare model operation of one action; false stops the run.
-bool RunAction(Session& s, const BatchAction& a) {
+bool RunAction(Run& run, const BatchAction& a) {
+    TarvelSession& s = run.session;
     TarvelClock& clock = s.clock;
     switch (a.kind) {
         case BatchActionKind::kHands:
             if (!clock.SetHandCount(a.integer))
-                s.err << kProgram << ": hand count " << a.integer << " refused\n";
+                run.err << kProgram << ": hand count " << a.integer << " refused\n";
             break;
         case BatchActionKind::kPreset:
             clock.ApplyPreset(a.integer);
@@ -148,7 +115,8 @@ bool RunAction(Session& s, const BatchAction& a) {
                 return false;
             break;
         case BatchActionKind::kState:
-            if (!WriteState(s, a.path))
+            if (!WriteJsonOutput(a.path, TarvelStateJson(clock, s.view), kProgram, "state", run.out,
+                                 run.err))
                 return false;
             break;
     }
@@ -160,26 +128,15 @@ bool RunAction(Session& s, const BatchAction& a) {
 int RunTarvelBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) {
     ClearFatalRequest();
 
-    // As the main window's creation: seed, the clock with 5 hands, the view fitted, the
-    // screen-sized black canvas, circles kept round; then the window's first resize gives the
-    // view its pixel size. The screen is as large as the window here.
-    if (options.seed)
-        SeedRandom(*options.seed);
-    else
-        SeedRandomFromTime();
-    TarvelClock clock(5);
-    WorldWindow view(10.0, 8.0, 640, 480);
-    clock.FitView(view);
+    // The window's creation and first resize; the screen is as large as the window here.
     const ScopedScreenMetrics screen(ScreenOfSize(options.width, options.height));
-    ScreenCanvas canvas(kBlack);
-    view.SetKeepAspect(1);
-    view.SetPixelSize(options.width, options.height);
-    if (!canvas.Picture() || FatalRequested())
+    TarvelSession session(options.seed, options.width, options.height);
+    if (!session.canvas.Picture() || FatalRequested())
         return kBatchFailed;
 
-    Session session{clock, view, canvas, out, err};
+    Run run{session, out, err};
     for (const BatchAction& action : options.actions) {
-        if (!RunAction(session, action))
+        if (!RunAction(run, action))
             return kBatchFailed;
     }
     return kBatchOk;

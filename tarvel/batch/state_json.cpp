@@ -72,11 +72,11 @@ std::string TarvelStateJson(const TarvelClock& clock, const WorldWindow& view) {
         .Key("selectedHand")
         .Integer(clock.selectedHand)
         .Key("capacity")
-        .Integer(clock.capacity)
+        .Integer(clock.capacity())
         .Key("markCapacity")
         .Integer(clock.markCapacity)
         .Key("markCount")
-        .Integer(clock.markCount)
+        .Integer(clock.markCount())
         .Key("displayStyle")
         .Integer(clock.displayStyle)
         .Key("eraseOldImages")
@@ -85,7 +85,7 @@ std::string TarvelStateJson(const TarvelClock& clock, const WorldWindow& view) {
         .Integer(clock.presetType);
     WriteHands(json, clock);
     WritePoints(json, "tips", clock.tips.data(), clock.handCount);
-    WritePoints(json, "marks", clock.marks.data(), clock.markCount);
+    WritePoints(json, "marks", clock.marks.data(), clock.markCount());
     WriteView(json, view);
     json.EndObject();
     return json.Text() + "\n";

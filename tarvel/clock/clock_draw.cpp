@@ -20,13 +20,13 @@ void LineTo(Dc& dc, const PlotPoint& p) {
 // The trace in copy mode: a polyline through the recorded marks, closed once the trace is
 // complete.
 void DrawTrace(Dc& dc, const TarvelClock& clock) {
-    if (clock.markCount <= 0)
+    if (clock.markCount() <= 0)
         return;
     dc.SelectPen(SolidPen(kTracePenWidth, kWhite));
     MoveTo(dc, clock.marks[0]);
-    for (int i = 0; i < clock.markCount; ++i)
+    for (int i = 0; i < clock.markCount(); ++i)
         LineTo(dc, clock.marks[i]);
-    if (clock.markCount == clock.markCapacity)
+    if (clock.markCount() == clock.markCapacity)
         LineTo(dc, clock.marks[0]);
     dc.SelectPen(kWhitePen);
 }

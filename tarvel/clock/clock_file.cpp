@@ -104,7 +104,7 @@ class WordReader {
 // cannot be had. (A file this program writes never grows the clock by its active count: that
 // is at most the file count, which has grown it already.)
 void ApplyHandCount(TarvelClock& clock, int count, std::size_t remainingBytes) {
-    const bool grows = count > clock.capacity;
+    const bool grows = count > clock.capacity();
     if (grows && static_cast<std::size_t>(count) > remainingBytes / kMinHandRecordBytes)
         return;
     clock.SetHandCount(count);
@@ -194,9 +194,9 @@ std::string ClockFileText(const TarvelClock& clock) {
     // About 45 bytes a record with the labels and typical numbers.
     text.reserve(64 + clock.hands.size() * 48);
     AppendLine(text, "Timestep is ", clock.timeStep);
-    AppendLine(text, "File handcount is ", clock.capacity);
+    AppendLine(text, "File handcount is ", clock.capacity());
     AppendLine(text, "Active handcount is ", clock.handCount);
-    for (int j = 0; j < clock.capacity; ++j) {
+    for (int j = 0; j < clock.capacity(); ++j) {
         const Hand& hand = clock.hands[j];
         AppendLine(text, "Hand ", j);
         AppendLine(text, "Length ", hand.length);

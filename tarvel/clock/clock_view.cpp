@@ -23,6 +23,6 @@ void TarvelClock::Project(const WorldWindow& view) {
     ProjectPoint(view, origin);
     for (int i = 0; i < handCount; ++i)
         ProjectPoint(view, tips[i]);
-    for (int i = 0; i < markCount; ++i)
+    for (int i = 0; i < markCount(); ++i)
         ProjectPoint(view, marks[i]);
 }

@@ -61,7 +61,6 @@ TarvelClock::TarvelClock(int count) : handCount(std::clamp(count, 1, kInitialCap
     // The trace starts as one mark at the origin, so a clock whose first Reset fails still
     // holds a valid trace.
     marks.push_back(PlotPoint{});
-    markCount = 1;
     Reset();
 }
 
@@ -71,11 +70,9 @@ void TarvelClock::BecomeEmpty() {
     hands.clear();
     tips.clear();
     marks.clear();
-    capacity = 0;
     handCount = 0;
     selectedHand = 0;
     markCapacity = 0;
-    markCount = 0;
 }
 
 std::optional<int> TarvelClock::TraceLength() const {
@@ -119,14 +116,13 @@ void TarvelClock::Reset() {
     ComputeTips();
     marks.swap(fresh);
     markCapacity = *length;
-    markCount = 0;
     RecordMark();  // within the reserved storage: cannot fail
 }
 
 void TarvelClock::Step() {
     time = time + timeStep;
     ComputeTips();
-    if (markCount < markCapacity)
+    if (markCount() < markCapacity)
         RecordMark();
 }
 
@@ -151,7 +147,7 @@ void TarvelClock::RecordMark() {
             marks.reserve(grown);
         } catch (const std::bad_alloc&) {
             // Cut the trace here: it counts as complete, so no later Step tries again.
-            markCapacity = markCount;
+            markCapacity = markCount();
             ReportNoMarkStorage();
             return;
         }
@@ -159,7 +155,6 @@ void TarvelClock::RecordMark() {
     PlotPoint mark;
     mark.SetPosition(LastTip());
     marks.push_back(mark);
-    markCount += 1;
 }
 
 const PlotPoint& TarvelClock::LastTip() const {
@@ -169,7 +164,7 @@ const PlotPoint& TarvelClock::LastTip() const {
 bool TarvelClock::SetHandCount(int count) {
     if (count <= 0)
         return false;
-    if (count > capacity) {
+    if (count > capacity()) {
         if (count > kMaxHandCapacity)
             return false;
         std::vector<Hand> grownHands;
@@ -181,7 +176,7 @@ bool TarvelClock::SetHandCount(int count) {
             return false;
         }
         grownHands.assign(hands.begin(), hands.end());
-        for (int i = capacity; i < count; ++i) {
+        for (int i = capacity(); i < count; ++i) {
             Hand hand;
             hand.rate = AlternatingRate(i);
             hand.RandomizeHand(kNewHandFlags);
@@ -189,7 +184,6 @@ bool TarvelClock::SetHandCount(int count) {
         }
         hands.swap(grownHands);
         tips.swap(grownTips);
-        capacity = count;
     }
     handCount = count;
     if (selectedHand >= handCount)
@@ -216,7 +210,7 @@ void TarvelClock::SelectHand(int i) {
 }
 
 bool TarvelClock::AcceptsHandIndex(int i) const {
-    return i >= 0 && i <= handCount && i < capacity;
+    return i >= 0 && i <= handCount && i < capacity();
 }
 
 void TarvelClock::SetLength(int i, double v) {
@@ -257,7 +251,7 @@ void TarvelClock::Randomize(int flags) {
 
 void TarvelClock::ApplyPreset(int type) {
     if (type >= 0 && type < kPresetCount) {
-        for (int i = 0; i < capacity; ++i) {
+        for (int i = 0; i < capacity(); ++i) {
             PresetHand(type, i, hands[i].rate, hands[i].length);
             hands[i].phase = 0.0;
         }
@@ -272,14 +266,14 @@ void TarvelClock::Permute() {
         return;
     std::vector<Hand> reordered;
     try {
-        reordered.reserve(static_cast<std::size_t>(capacity));
+        reordered.reserve(static_cast<std::size_t>(capacity()));
     } catch (const std::bad_alloc&) {
         ShowFatal("Out of Memory!", "TarvelClock::Permute");
         return;
     }
     for (int j = 0; j < handCount; ++j)
         reordered.push_back(hands[order[j]]);
-    for (int j = handCount; j < capacity; ++j)
+    for (int j = handCount; j < capacity(); ++j)
         reordered.push_back(hands[j]);
     hands.swap(reordered);
     Reset();

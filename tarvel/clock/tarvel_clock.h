@@ -106,6 +106,10 @@ class TarvelClock {
     // The tip that leaves the trace (the origin when there are no hands).
     const PlotPoint& LastTip() const;
 
+    // Counted from the arrays, so they cannot disagree with them.
+    int capacity() const { return static_cast<int>(hands.size()); }   // hand records held
+    int markCount() const { return static_cast<int>(marks.size()); }  // marks since the last Reset
+
     // A growth of the hand arrays beyond this many records counts as storage that cannot be
     // had (the count can come from a file or a typed number).
     static constexpr int kMaxHandCapacity = 65536;
@@ -120,12 +124,10 @@ class TarvelClock {
     PlotPoint origin;              // pivot of the first hand; never moves
     int handCount = 1;             // active hands: the first handCount records
     int selectedHand = 0;          // the hand the Parameters dialog shows and edits
-    int capacity = 20;             // hand records held (== hands.size()); only grows
-    std::vector<Hand> hands;       // capacity records, active and inactive
-    std::vector<PlotPoint> tips;   // tip of hand i in element i, capacity elements
+    std::vector<Hand> hands;       // capacity() records, active and inactive; only grows
+    std::vector<PlotPoint> tips;   // tip of hand i in element i, capacity() elements
     int markCapacity = 0;          // marks in one complete trace
-    int markCount = 0;             // marks recorded since the last Reset (== marks.size())
-    std::vector<PlotPoint> marks;  // the recorded trace; storage grows while recording
+    std::vector<PlotPoint> marks;  // the recorded trace, markCount() marks; grows while recording
     int displayStyle = DISPLAY_DISKS;
     int eraseOldImages = 1;  // clear the picture before each frame
     int presetType = 0;      // preset applied last

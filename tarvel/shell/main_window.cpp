@@ -10,7 +10,6 @@
 #include <QScreen>
 #include <cstdio>
 
-#include "common/random.h"
 #include "platform/qt/local_path.h"
 #include "platform/qt/modal_loop.h"
 #include "platform/qt/rate_meter.h"
@@ -74,19 +73,15 @@ void MainWindow::createMenus() {
     controlsMenu_->addAction(viewAct_);
 }
 
-// The generator is seeded before the clock draws its random hands. A canvas that cannot be
-// had has shown its fatal box; the program then ends without running.
+// The view is 640 x 480 pixels until the first resize gives it the client size. A canvas that
+// cannot be had has shown its fatal box; the program then ends without running.
 void MainWindow::createClock() {
-    SeedRandomFromTime();
-    session_.clock = std::make_unique<TarvelClock>(5);
-    session_.clock->FitView(session_.view);
-    session_.canvas = std::make_unique<ScreenCanvas>(kBlack);
-    session_.view.SetKeepAspect(1);
+    session_ = std::make_unique<TarvelSession>(std::nullopt, 640, 480);
 }
 
 void MainWindow::createClockArea() {
     area_ = new ClockArea(this);
-    area_->setPicture(session_.canvas->Picture());
+    area_->setPicture(session_->canvas.Picture());
     connect(area_, &ClockArea::pressed, this, &MainWindow::zoomAt);
     connect(area_, &ClockArea::clientResized, this, &MainWindow::resizeView);
     setCentralWidget(area_);
@@ -114,16 +109,10 @@ void MainWindow::idle() {
 }
 
 void MainWindow::tick() {
-    if (!session_.clock || !session_.canvas)
+    if (!session_)
         return;
-    TarvelClock& clock = *session_.clock;
-    ScreenCanvas& canvas = *session_.canvas;
-    clock.Project(session_.view);
-    if (clock.eraseOldImages)
-        canvas.Clear();
-    clock.Draw(canvas.DC(), session_.view);
+    session_->Tick();
     area_->viewport()->update();
-    clock.Step();
     ++ticks_;
     if (rateMeter_) {
         if (const std::optional<double> rate = rateMeter_->Count()) {
@@ -138,14 +127,16 @@ void MainWindow::tick() {
 // The clicked point becomes the centre; the old picture is at the wrong scale now.
 void MainWindow::zoomAt(QPoint pixel, Qt::MouseButton button) {
     const double factor = button == Qt::LeftButton ? kZoomIn : kZoomOut;
-    session_.view.ZoomAtPixel(pixel.x(), pixel.y(), factor);
-    if (session_.canvas)
-        session_.canvas->Clear();
+    if (!session_)
+        return;
+    session_->view.ZoomAtPixel(pixel.x(), pixel.y(), factor);
+    session_->canvas.Clear();
 }
 
 // The scales follow the client size; the world rectangle stays until the next FitView.
 void MainWindow::resizeView(QSize clientSize) {
-    session_.view.SetPixelSize(clientSize.width(), clientSize.height());
+    if (session_)
+        session_->view.SetPixelSize(clientSize.width(), clientSize.height());
 }
 
 // --- File menu ----------------------------------------------------------------------------------
@@ -185,39 +176,38 @@ void MainWindow::save() {
 // A file that cannot be read has been reported by Load and changed nothing; the view is
 // refitted all the same.
 void MainWindow::openFile(const QString& path) {
-    if (!session_.clock)
+    if (!session_)
         return;
     SetCursorShape(CursorShape::Wait);
-    session_.clock->Load(LocalPath(path));
+    session_->clock.Load(LocalPath(path));
     area_->viewport()->update();
     SetCursorShape(CursorShape::Arrow);
-    session_.clock->FitView(session_.view);
+    session_->clock.FitView(session_->view);
     refreshParameters();
 }
 
 void MainWindow::saveFile(const QString& path) {
-    if (!session_.clock)
+    if (!session_)
         return;
     SetCursorShape(CursorShape::Wait);
-    session_.clock->Save(LocalPath(path));
+    session_->clock.Save(LocalPath(path));
     SetCursorShape(CursorShape::Arrow);
 }
 
 // Colours and parameters stay; the trace starts again at clock time 0.
 void MainWindow::reset() {
-    if (!session_.clock)
+    if (!session_)
         return;
-    if (session_.canvas)
-        session_.canvas->Clear();
-    session_.clock->Reset();
-    session_.clock->FitView(session_.view);
+    session_->canvas.Clear();
+    session_->clock.Reset();
+    session_->clock.FitView(session_->view);
 }
 
 // --- Controls menu and the dialogs ---------------------------------------------------------------
 
 void MainWindow::showQuickZap() {
-    if (!quickZap_) {
-        quickZap_ = new QuickZapDialog(session_, this);
+    if (!quickZap_ && session_) {
+        quickZap_ = new QuickZapDialog(*session_, this);
         connect(quickZap_, &QuickZapDialog::parametersChanged, this,
                 &MainWindow::refreshParameters);
         connect(quickZap_, &ControlDialog::closed, this, [this] { forgetDialog(quickZap_); });
@@ -227,8 +217,8 @@ void MainWindow::showQuickZap() {
 }
 
 void MainWindow::showParameters() {
-    if (!parameters_) {
-        parameters_ = new ParametersDialog(session_, this);
+    if (!parameters_ && session_) {
+        parameters_ = new ParametersDialog(*session_, this);
         connect(parameters_, &ControlDialog::closed, this, [this] { forgetDialog(parameters_); });
         showDialog(parameters_);
     }
@@ -236,8 +226,8 @@ void MainWindow::showParameters() {
 }
 
 void MainWindow::showView() {
-    if (!view_) {
-        view_ = new ViewDialog(session_, this);
+    if (!view_ && session_) {
+        view_ = new ViewDialog(*session_, this);
         connect(view_, &ControlDialog::closed, this, [this] { forgetDialog(view_); });
         showDialog(view_);
     }
@@ -284,7 +274,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-// The open dialogs go first, since they refer to the clock; then the clock and the canvas.
+// The open dialogs go first, since they refer to the session; then the session.
 // The program ends when its last window has closed.
 void MainWindow::shutDown() {
     if (shutDown_)
@@ -295,6 +285,5 @@ void MainWindow::shutDown() {
     delete quickZap_.data();
     delete view_.data();
     area_->setPicture(nullptr);
-    session_.canvas.reset();
-    session_.clock.reset();
+    session_.reset();
 }

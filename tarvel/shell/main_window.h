@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <memory>
 
-#include "tarvel/shell/clock_session.h"
+#include "tarvel/session/tarvel_session.h"
 #include "tarvel/shell/parameters_dialog.h"
 #include "tarvel/shell/quick_zap_dialog.h"
 #include "tarvel/shell/view_dialog.h"
@@ -16,8 +16,8 @@ class QMenu;
 class ClockArea;
 class RateMeter;
 
-// "Tarvel Clock": the one main window. It owns the clock, the view and the canvas (the
-// session), runs one tick of the clock whenever the event loop is idle, shows the canvas,
+// "Tarvel Clock": the one main window. It owns the session (the clock, the view and the
+// canvas), runs one tick of the clock whenever the event loop is idle, shows the canvas,
 // zooms with the mouse, opens and saves parameter files and opens the three modeless dialogs
 // of the Controls menu, at most one of each.
 class MainWindow final : public QMainWindow {
@@ -30,7 +30,8 @@ class MainWindow final : public QMainWindow {
     MainWindow();
     ~MainWindow() override;
 
-    ClockSession& session() { return session_; }
+    // nullptr once the window has closed.
+    TarvelSession* session() { return session_.get(); }
     ClockArea* clockArea() const { return area_; }
     QAction* quickZapAction() const { return quickZapAct_; }
     QAction* parametersAction() const { return parametersAct_; }
@@ -44,7 +45,7 @@ class MainWindow final : public QMainWindow {
     void reportTickRate();
 
   public slots:
-    // One frame: project the chain, clear the canvas when erasing, draw, repaint, step.
+    // One frame of the session, then a repaint.
     void tick();
     // The work of Open and Save after their file dialogs.
     void openFile(const QString& path);
@@ -82,7 +83,7 @@ class MainWindow final : public QMainWindow {
     void updateCheckMarks();
     void shutDown();
 
-    ClockSession session_;
+    std::unique_ptr<TarvelSession> session_;
     ClockArea* area_ = nullptr;
     QTimer idleTimer_;
     long ticks_ = 0;

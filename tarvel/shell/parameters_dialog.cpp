@@ -8,7 +8,7 @@
 #include <string>
 
 #include "tarvel/clock/clock_constants.h"
-#include "tarvel/shell/clock_session.h"
+#include "tarvel/session/tarvel_session.h"
 #include "tarvel/shell/field_text.h"
 
 namespace {
@@ -23,7 +23,7 @@ QString Text(const std::string& s) {
 
 }  // namespace
 
-ParametersDialog::ParametersDialog(ClockSession& session, QWidget* owner)
+ParametersDialog::ParametersDialog(TarvelSession& session, QWidget* owner)
     : ControlDialog(QStringLiteral("Parameters"), owner), session_(session) {
     createFields();
     refresh();
@@ -93,7 +93,7 @@ void ParametersDialog::enterPressed() {
 
 // Text that is not a number reads as 0; the clock's setters clamp or refuse what they get.
 void ParametersDialog::applyEditedField() {
-    TarvelClock& clock = *session_.clock;
+    TarvelClock& clock = session_.clock;
     if (QLineEdit* edit = field(session_.editingField)) {
         const std::string text = edit->text().left(kMaxFieldText).toStdString();
         switch (session_.editingField) {
@@ -125,7 +125,7 @@ void ParametersDialog::applyEditedField() {
 }
 
 void ParametersDialog::refresh() {
-    const TarvelClock& clock = *session_.clock;
+    const TarvelClock& clock = session_.clock;
     field(kTimeStepField)->setText(Text(FixedText3(clock.timeStep)));
     field(kHandCountField)->setText(QString::number(clock.handCount));
     field(kHandIdField)->setText(QString::number(clock.selectedHand));

@@ -5,7 +5,7 @@
 #include "tarvel/shell/control_dialog.h"
 
 class QLineEdit;
-struct ClockSession;
+class TarvelSession;
 
 // "Parameters": the time step, the number of hands and the selected hand's length, rate and
 // phase (the phase in units of the clock's pi, 3.1415926).
@@ -27,7 +27,7 @@ class ParametersDialog final : public ControlDialog {
     // Characters of a field read when it is applied.
     static constexpr int kMaxFieldText = 63;
 
-    ParametersDialog(ClockSession& session, QWidget* owner);
+    ParametersDialog(TarvelSession& session, QWidget* owner);
     ~ParametersDialog() override;
 
     QLineEdit* field(int id) const;
@@ -51,7 +51,7 @@ class ParametersDialog final : public ControlDialog {
     void applyEditedField();
     void refresh();
 
-    ClockSession& session_;
+    TarvelSession& session_;
     std::array<Field, 6> fields_{};
     int fieldCount_ = 0;
 };

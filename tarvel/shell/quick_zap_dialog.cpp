@@ -12,7 +12,7 @@
 
 #include "platform/sys/beep.h"
 #include "tarvel/clock/hand.h"
-#include "tarvel/shell/clock_session.h"
+#include "tarvel/session/tarvel_session.h"
 #include "tarvel/shell/preset_list.h"
 
 namespace {
@@ -52,7 +52,7 @@ QScrollBar* ArrowBar(const char* objectName) {
 
 }  // namespace
 
-QuickZapDialog::QuickZapDialog(ClockSession& session, QWidget* owner)
+QuickZapDialog::QuickZapDialog(TarvelSession& session, QWidget* owner)
     : ControlDialog(QStringLiteral("Quick Zap"), owner), session_(session) {
     auto* group = new QGroupBox(QStringLiteral("What To Randomize"));
     createFlagBoxes(group);
@@ -128,14 +128,14 @@ void QuickZapDialog::toggleFlag(int flag) {
 }
 
 void QuickZapDialog::randomizeClock() {
-    session_.clock->Randomize(session_.randomizeFlags);
-    session_.clock->FitView(session_.view);
+    session_.clock.Randomize(session_.randomizeFlags);
+    session_.clock.FitView(session_.view);
     emit parametersChanged();
     refresh();
 }
 
 void QuickZapDialog::rearrangeHands() {
-    session_.clock->Permute();
+    session_.clock.Permute();
     emit parametersChanged();
     refresh();
 }
@@ -143,8 +143,8 @@ void QuickZapDialog::rearrangeHands() {
 // Every notification of the list applies its selection again, so clicking into the list or
 // opening it restarts the trace with that preset.
 void QuickZapDialog::applyPreset() {
-    session_.clock->ApplyPreset(presets_->currentIndex());
-    session_.clock->FitView(session_.view);
+    session_.clock.ApplyPreset(presets_->currentIndex());
+    session_.clock.FitView(session_.view);
     emit parametersChanged();
     refresh();
 }
@@ -160,18 +160,18 @@ void QuickZapDialog::handCountArrow(int action) {
         delta = -1;
     else
         return;
-    if (!session_.clock->AddHands(delta)) {
+    if (!session_.clock.AddHands(delta)) {
         Beep(BeepKind::Default);
         return;
     }
-    session_.clock->FitView(session_.view);
+    session_.clock.FitView(session_.view);
     emit parametersChanged();
 }
 
 // The upper arrow speeds the clock up, the lower one slows it down.
 void QuickZapDialog::clockSpeedArrow(int action) {
     clockSpeed_->setSliderPosition(kArrowBarMiddle);
-    TarvelClock& clock = *session_.clock;
+    TarvelClock& clock = session_.clock;
     if (action == QAbstractSlider::SliderSingleStepSub)
         clock.SetTimeStep(clock.timeStep * kSpeedUp);
     else if (action == QAbstractSlider::SliderSingleStepAdd)
@@ -186,5 +186,5 @@ void QuickZapDialog::refresh() {
         f.box->setChecked((session_.randomizeFlags & f.flag) != 0);
     // While the list is dropped down the user is choosing; the selection is left alone.
     if (!presets_->isDroppedDown())
-        presets_->selectPreset(session_.clock->presetType);
+        presets_->selectPreset(session_.clock.presetType);
 }

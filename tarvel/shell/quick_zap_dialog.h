@@ -8,7 +8,7 @@ class QCheckBox;
 class QPushButton;
 class QScrollBar;
 class PresetList;
-struct ClockSession;
+class TarvelSession;
 
 // "Quick Zap": randomises the fields checked in "What To Randomize" (session.randomizeFlags),
 // rearranges the hands, applies the preset shapes and steps the hand count and the clock speed
@@ -22,7 +22,7 @@ class QuickZapDialog final : public ControlDialog {
     static constexpr double kSpeedUp = 1.5;
     static constexpr double kSlowDown = 0.6666666666666666;
 
-    QuickZapDialog(ClockSession& session, QWidget* owner);
+    QuickZapDialog(TarvelSession& session, QWidget* owner);
     ~QuickZapDialog() override;
 
     QCheckBox* flagBox(int flag) const;
@@ -51,7 +51,7 @@ class QuickZapDialog final : public ControlDialog {
     void clockSpeedArrow(int action);
     void refresh();
 
-    ClockSession& session_;
+    TarvelSession& session_;
     std::array<FlagBox, 5> flags_{};
     QPushButton* randomize_ = nullptr;
     QPushButton* rearrange_ = nullptr;

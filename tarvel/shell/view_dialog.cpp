@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "tarvel/clock/display_style.h"
-#include "tarvel/shell/clock_session.h"
+#include "tarvel/session/tarvel_session.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ constexpr StyleButtonEntry kStyleButtons[] = {
 
 }  // namespace
 
-ViewDialog::ViewDialog(ClockSession& session, QWidget* owner)
+ViewDialog::ViewDialog(TarvelSession& session, QWidget* owner)
     : ControlDialog(QStringLiteral("View"), owner), session_(session) {
     auto* display = new QGroupBox(QStringLiteral("Display"));
     auto* row = new QHBoxLayout(display);
@@ -62,12 +62,12 @@ ViewDialog::~ViewDialog() {
 }
 
 void ViewDialog::chooseStyle(int style) {
-    session_.clock->SetDisplayStyle(style);
+    session_.clock.SetDisplayStyle(style);
     clearAndRefresh();
 }
 
 void ViewDialog::toggleErase() {
-    session_.clock->eraseOldImages = !session_.clock->eraseOldImages;
+    session_.clock.eraseOldImages = !session_.clock.eraseOldImages;
     clearAndRefresh();
 }
 
@@ -78,17 +78,16 @@ void ViewDialog::togglePreserveCircles() {
 }
 
 void ViewDialog::clearAndRefresh() {
-    if (session_.canvas)
-        session_.canvas->Clear();
+    session_.canvas.Clear();
     refresh();
 }
 
 void ViewDialog::refresh() {
     preserveCircles_->setChecked(session_.view.keepAspect != 0);
-    erase_->setChecked(session_.clock->eraseOldImages != 0);
+    erase_->setChecked(session_.clock.eraseOldImages != 0);
     // A style that is none of the three leaves no button checked.
     styles_->setExclusive(false);
     for (QAbstractButton* button : styles_->buttons())
-        button->setChecked(styles_->id(button) == session_.clock->displayStyle);
+        button->setChecked(styles_->id(button) == session_.clock.displayStyle);
     styles_->setExclusive(true);
 }

@@ -4,7 +4,7 @@
 
 class QButtonGroup;
 class QCheckBox;
-struct ClockSession;
+class TarvelSession;
 
 // "View": the display style ("Hands", "Pies", "Disks"), "Erase Old Images" and "Preserve
 // Circles" (the view's keepAspect). Every change clears the canvas once, so a new style or a
@@ -14,7 +14,7 @@ class ViewDialog final : public ControlDialog {
     Q_OBJECT
 
   public:
-    ViewDialog(ClockSession& session, QWidget* owner);
+    ViewDialog(TarvelSession& session, QWidget* owner);
     ~ViewDialog() override;
 
     QButtonGroup* styleButtons() const { return styles_; }
@@ -28,7 +28,7 @@ class ViewDialog final : public ControlDialog {
     void clearAndRefresh();
     void refresh();
 
-    ClockSession& session_;
+    TarvelSession& session_;
     QButtonGroup* styles_ = nullptr;
     QCheckBox* erase_ = nullptr;
     QCheckBox* preserveCircles_ = nullptr;

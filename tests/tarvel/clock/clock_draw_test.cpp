@@ -316,7 +316,7 @@ TEST(ClockDraw, TraceIsClosedOnlyWhenComplete) {
         clock.Step();
     Canvas open(96);
     DrawFrame(clock, view, open);
-    ASSERT_EQ(clock.markCount, 5);
+    ASSERT_EQ(clock.markCount(), 5);
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(WhiteNearMiddle(open, clock.marks[i], clock.marks[i + 1])) << i;
     EXPECT_FALSE(WhiteNearMiddle(open, clock.marks[4], clock.marks[0]));
@@ -324,7 +324,7 @@ TEST(ClockDraw, TraceIsClosedOnlyWhenComplete) {
     clock.Step();
     Canvas closed(96);
     DrawFrame(clock, view, closed);
-    ASSERT_EQ(clock.markCount, 6);
+    ASSERT_EQ(clock.markCount(), 6);
     EXPECT_TRUE(WhiteNearMiddle(closed, clock.marks[4], clock.marks[5]));
     EXPECT_TRUE(WhiteNearMiddle(closed, clock.marks[5], clock.marks[0]));
     EXPECT_FALSE(WhiteNearMiddle(closed, clock.marks[4], clock.marks[0]));
@@ -410,7 +410,7 @@ TEST(ClockDraw, ClockWithoutStorageDrawsNothing) {
     }
     TarvelClock& clock = *made;
     ASSERT_EQ(clock.handCount, 0);
-    ASSERT_EQ(clock.markCount, 0);
+    ASSERT_EQ(clock.markCount(), 0);
     for (const int style : {DISPLAY_HANDS, DISPLAY_PIES, DISPLAY_DISKS}) {
         clock.SetDisplayStyle(style);
         DrawFrame(clock, view, canvas);

@@ -23,16 +23,16 @@ namespace fs = std::filesystem;
 
 void ExpectWhole(const TarvelClock& clock) {
     EXPECT_GE(clock.handCount, 1);
-    EXPECT_LE(clock.handCount, clock.capacity);
-    EXPECT_EQ(clock.hands.size(), static_cast<std::size_t>(clock.capacity));
-    EXPECT_EQ(clock.tips.size(), static_cast<std::size_t>(clock.capacity));
+    EXPECT_LE(clock.handCount, clock.capacity());
+    EXPECT_EQ(clock.hands.size(), static_cast<std::size_t>(clock.capacity()));
+    EXPECT_EQ(clock.tips.size(), static_cast<std::size_t>(clock.capacity()));
     EXPECT_GE(clock.selectedHand, 0);
     EXPECT_LT(clock.selectedHand, clock.handCount);
     EXPECT_GE(clock.timeStep, 0.003);
     EXPECT_LE(clock.timeStep, 6.0);
-    EXPECT_GE(clock.markCount, 1);
-    EXPECT_LE(clock.markCount, clock.markCapacity);
-    EXPECT_EQ(clock.marks.size(), static_cast<std::size_t>(clock.markCount));
+    EXPECT_GE(clock.markCount(), 1);
+    EXPECT_LE(clock.markCount(), clock.markCapacity);
+    EXPECT_EQ(clock.marks.size(), static_cast<std::size_t>(clock.markCount()));
     for (const Hand& hand : clock.hands) {
         EXPECT_TRUE(hand.length >= -1000.0 && hand.length <= 1000.0);
         EXPECT_TRUE(hand.rate >= -1000.0 && hand.rate <= 1000.0);

@@ -121,7 +121,7 @@ TEST(ClockFile, SavedTextReadsBackToSixSignificantDigits) {
 
     ApplyClockFileText(clock, ClockFileText(saved));
     EXPECT_NEAR(clock.timeStep, saved.timeStep, 5e-6 * saved.timeStep);
-    EXPECT_EQ(clock.capacity, saved.capacity);
+    EXPECT_EQ(clock.capacity(), saved.capacity());
     EXPECT_EQ(clock.handCount, saved.handCount);
     EXPECT_EQ(clock.selectedHand, 4);
     for (int i = 0; i <= saved.handCount; ++i) {
@@ -135,7 +135,7 @@ TEST(ClockFile, SavedTextReadsBackToSixSignificantDigits) {
     EXPECT_EQ(ClockFileText(clock), ClockFileText(saved));
     // Read back as a new trace.
     EXPECT_EQ(clock.time, 0.0);
-    EXPECT_EQ(clock.markCount, 1);
+    EXPECT_EQ(clock.markCount(), 1);
 }
 
 TEST(ClockFile, FiveActiveOfTwentyTakesHandsZeroToFiveOnly) {
@@ -148,7 +148,7 @@ TEST(ClockFile, FiveActiveOfTwentyTakesHandsZeroToFiveOnly) {
 
     ApplyClockFileText(clock, ClockFileText(source));
     EXPECT_EQ(clock.handCount, 5);
-    EXPECT_EQ(clock.capacity, 20);
+    EXPECT_EQ(clock.capacity(), 20);
     for (int i = 0; i < 20; ++i) {
         const Hand& expected = i <= 5 ? source.hands[i] : before.hands[i];
         EXPECT_NEAR(clock.hands[i].length, expected.length, 1e-6) << i;
@@ -224,7 +224,7 @@ TEST(ClockFile, FileHandCountGrowsTheCapacityBeforeTheRecordsAreRead) {
     TarvelClock clock = NewClock();
     std::vector<Record> records = Records(25, 0.75);
     ApplyClockFileText(clock, FileText("0.06", 25, 22, records));
-    EXPECT_EQ(clock.capacity, 25);
+    EXPECT_EQ(clock.capacity(), 25);
     EXPECT_EQ(clock.handCount, 22);
     for (int i = 0; i <= 22; ++i) {
         EXPECT_EQ(clock.hands[i].length, 0.75) << i;
@@ -285,7 +285,7 @@ TEST(ClockFile, ReadingStopsAtTheFirstMissingOrBadNumber) {
         ApplyClockFileText(clock, c.text);
         expectValue(clock.timeStep, c.timeStep, start.timeStep, c.name);
         EXPECT_EQ(clock.handCount, c.handCount < 0 ? start.handCount : c.handCount) << c.name;
-        EXPECT_EQ(clock.capacity, 20) << c.name;
+        EXPECT_EQ(clock.capacity(), 20) << c.name;
         expectValue(clock.hands[0].length, c.length0, start.hands[0].length, c.name);
         expectValue(clock.hands[0].rate, c.rate0, start.hands[0].rate, c.name);
         expectValue(clock.hands[1].length, c.length1, start.hands[1].length, c.name);
@@ -294,7 +294,7 @@ TEST(ClockFile, ReadingStopsAtTheFirstMissingOrBadNumber) {
             EXPECT_EQ(clock.hands[i], start.hands[i]) << c.name << " hand " << i;
         // The trace restarts whatever was applied.
         EXPECT_EQ(clock.time, 0.0) << c.name;
-        EXPECT_EQ(clock.markCount, 1) << c.name;
+        EXPECT_EQ(clock.markCount(), 1) << c.name;
     }
 }
 
@@ -304,14 +304,14 @@ TEST(ClockFile, CountsBeyondWhatTheTextHoldsAreRefused) {
     for (const int huge : {60000, 100000000, 2000000000, std::numeric_limits<int>::max()}) {
         TarvelClock clock = NewClock();
         ApplyClockFileText(clock, FileText("0.06", huge, 4, Records(20, 0.5)));
-        EXPECT_EQ(clock.capacity, 20) << huge;
+        EXPECT_EQ(clock.capacity(), 20) << huge;
         EXPECT_EQ(clock.handCount, 4) << huge;
         for (int i = 0; i <= 4; ++i)
             EXPECT_EQ(clock.hands[i].length, 0.5) << huge;
 
         TarvelClock active = NewClock();
         ApplyClockFileText(active, FileText("0.06", 20, huge, Records(20, 0.5)));
-        EXPECT_EQ(active.capacity, 20) << huge;
+        EXPECT_EQ(active.capacity(), 20) << huge;
         EXPECT_EQ(active.handCount, 20) << huge;  // as the file count left it
         EXPECT_EQ(active.hands[5].length, 0.5) << huge;
     }
@@ -327,13 +327,13 @@ TEST(ClockFile, GrowthIsBoundedByTheShortestRecords) {
     };
     TarvelClock fits = NewClock();
     ApplyClockFileText(fits, text(25));
-    EXPECT_EQ(fits.capacity, 25);
+    EXPECT_EQ(fits.capacity(), 25);
     EXPECT_EQ(fits.handCount, 25);
     EXPECT_EQ(fits.hands[24].length, 2.0);
 
     TarvelClock tooShort = NewClock();
     ApplyClockFileText(tooShort, text(24));
-    EXPECT_EQ(tooShort.capacity, 20);
+    EXPECT_EQ(tooShort.capacity(), 20);
     EXPECT_EQ(tooShort.handCount, 5);
     EXPECT_EQ(tooShort.hands[5].length, 2.0);
 }
@@ -435,7 +435,7 @@ TEST_F(ClockFileFolder, FileThatCannotBeOpenedIsReportedAndChangesNothing) {
                   (std::vector<WarningCapture::Entry>{{path, "Can't open file!", false}}));
         EXPECT_EQ(ClockFileText(clock), ClockFileText(before));
         EXPECT_EQ(clock.time, before.time);
-        EXPECT_EQ(clock.markCount, before.markCount);
+        EXPECT_EQ(clock.markCount(), before.markCount());
     }
 }
 

@@ -58,7 +58,7 @@ TEST(ClockView, ProjectKeepsTheWindowPositionOfPointsOutOfRange) {
     ASSERT_TRUE(wide.WorldToPixel(clock.tips[4].x, clock.tips[4].y, px, py));
     EXPECT_EQ(clock.tips[4].windowX, px);
     EXPECT_EQ(clock.tips[4].windowY, py);
-    ASSERT_EQ(clock.markCount, 4);
+    ASSERT_EQ(clock.markCount(), 4);
     const TarvelClock projected = clock;
 
     // A view 0.002 units across with the origin in its lower left corner: the origin still

@@ -59,7 +59,7 @@ TEST(PermuteStorage, AClockWhosePermutationCannotBeHadKeepsItsHandsAndTrace) {
     EXPECT_EQ(clock.hands, before.hands);
     EXPECT_EQ(clock.time, before.time);
     EXPECT_EQ(clock.marks, before.marks);
-    EXPECT_EQ(clock.markCount, 3);
+    EXPECT_EQ(clock.markCount(), 3);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ TEST(ClockStorage, ConstructorWithoutHandStorageLeavesAnEmptyUsableClock) {
         FailLargeAllocations fail(600);  // 20 hands need 640 bytes
         TarvelClock clock(5);
         EXPECT_EQ(capture.entries, std::vector<WarningCapture::Entry>{kConstructorFatal});
-        EXPECT_EQ(clock.capacity, 0);
+        EXPECT_EQ(clock.capacity(), 0);
         EXPECT_EQ(clock.handCount, 0);
         EXPECT_TRUE(clock.hands.empty());
         EXPECT_EQ(clock.SelectedLength(), 0.0);
@@ -60,7 +60,7 @@ TEST(ClockStorage, ResetWithoutMarkStorageLeavesTheClockAsItWas) {
     EXPECT_EQ(clock.time, before.time);
     EXPECT_EQ(clock.tips, before.tips);
     EXPECT_EQ(clock.marks, before.marks);
-    EXPECT_EQ(clock.markCount, 3);
+    EXPECT_EQ(clock.markCount(), 3);
     EXPECT_EQ(clock.markCapacity, 104);
 }
 
@@ -77,9 +77,9 @@ TEST(ClockStorage, TraceThatCannotGrowIsCutAndReportedOnce) {
             clock.Step();
     }
     EXPECT_EQ(capture.entries, std::vector<WarningCapture::Entry>{kMarkFatal});
-    EXPECT_EQ(clock.markCount, TarvelClock::kInitialMarkReserve);
-    EXPECT_EQ(clock.markCapacity, clock.markCount);  // complete: no more attempts
-    EXPECT_EQ(clock.marks.size(), static_cast<std::size_t>(clock.markCount));
+    EXPECT_EQ(clock.markCount(), TarvelClock::kInitialMarkReserve);
+    EXPECT_EQ(clock.markCapacity, clock.markCount());  // complete: no more attempts
+    EXPECT_EQ(clock.marks.size(), static_cast<std::size_t>(clock.markCount()));
 
     // The next Reset starts a full-length trace again.
     clock.Reset();
@@ -97,7 +97,7 @@ TEST(ClockStorage, HandCountGrowthWithoutStorageIsRefusedQuietly) {
     }
     EXPECT_TRUE(capture.entries.empty());
     EXPECT_EQ(clock.handCount, 5);
-    EXPECT_EQ(clock.capacity, 20);
+    EXPECT_EQ(clock.capacity(), 20);
     EXPECT_EQ(clock.hands, hands);
     EXPECT_EQ(clock.tips.size(), 20u);
     EXPECT_EQ(GetRandomState().counter, state.counter);

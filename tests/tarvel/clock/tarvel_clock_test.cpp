@@ -29,11 +29,11 @@ void ExpectSameClock(const TarvelClock& a, const TarvelClock& b) {
     EXPECT_EQ(a.timeStep, b.timeStep);
     EXPECT_EQ(a.handCount, b.handCount);
     EXPECT_EQ(a.selectedHand, b.selectedHand);
-    EXPECT_EQ(a.capacity, b.capacity);
+    EXPECT_EQ(a.capacity(), b.capacity());
     EXPECT_EQ(a.hands, b.hands);
     EXPECT_EQ(a.tips, b.tips);
     EXPECT_EQ(a.markCapacity, b.markCapacity);
-    EXPECT_EQ(a.markCount, b.markCount);
+    EXPECT_EQ(a.markCount(), b.markCount());
     EXPECT_EQ(a.marks, b.marks);
     EXPECT_EQ(a.presetType, b.presetType);
 }
@@ -44,7 +44,7 @@ TEST(TarvelClock, NewClockHasAlternatingRatesAndA104MarkTrace) {
     EXPECT_EQ(clock.timeStep, 0.06);
     EXPECT_EQ(clock.handCount, 5);
     EXPECT_EQ(clock.selectedHand, 0);
-    EXPECT_EQ(clock.capacity, 20);
+    EXPECT_EQ(clock.capacity(), 20);
     ASSERT_EQ(clock.hands.size(), 20u);
     ASSERT_EQ(clock.tips.size(), 20u);
     const double rates[] = {1, -1, 2, -2, 3, -3, 4, -4, 5, -5};
@@ -60,7 +60,7 @@ TEST(TarvelClock, NewClockHasAlternatingRatesAndA104MarkTrace) {
     // Hand 0 is randomised first, with the draws of a fresh generator.
     EXPECT_EQ(clock.hands[0].color, MakeColor(0, 181, 160));
     EXPECT_EQ(clock.markCapacity, 104);
-    EXPECT_EQ(clock.markCount, 1);
+    EXPECT_EQ(clock.markCount(), 1);
     EXPECT_EQ(clock.displayStyle, DISPLAY_DISKS);
     EXPECT_EQ(clock.eraseOldImages, 1);
     EXPECT_EQ(clock.presetType, 0);
@@ -87,19 +87,19 @@ TEST(TarvelClock, TraceRecordsOneTurnOfTheSlowestHandThenCloses) {
     clock.Step();
     clock.Reset();
     EXPECT_EQ(clock.time, 0.0);
-    ASSERT_EQ(clock.markCount, 1);
+    ASSERT_EQ(clock.markCount(), 1);
     EXPECT_EQ(clock.marks[0].x, clock.LastTip().x);
     EXPECT_EQ(clock.marks[0].y, clock.LastTip().y);
 
     for (int n = 1; n < clock.markCapacity; ++n)
         clock.Step();
-    EXPECT_EQ(clock.markCount, clock.markCapacity);
+    EXPECT_EQ(clock.markCount(), clock.markCapacity);
     EXPECT_EQ(clock.marks.back().x, clock.LastTip().x);
     EXPECT_EQ(clock.marks.back().y, clock.LastTip().y);
 
     const double timeBefore = clock.time;
     clock.Step();
-    EXPECT_EQ(clock.markCount, clock.markCapacity);
+    EXPECT_EQ(clock.markCount(), clock.markCapacity);
     EXPECT_EQ(clock.marks.size(), static_cast<std::size_t>(clock.markCapacity));
     EXPECT_GT(clock.time, timeBefore);  // the hands go on moving
 }
@@ -139,7 +139,7 @@ TEST(TarvelClock, MarkCapacityFollowsTheSlowestNonZeroRate) {
         c.shape(clock);
         clock.Reset();
         EXPECT_EQ(clock.markCapacity, c.markCapacity) << c.name;
-        EXPECT_EQ(clock.markCount, 1) << c.name;
+        EXPECT_EQ(clock.markCount(), 1) << c.name;
     }
 }
 
@@ -155,7 +155,7 @@ TEST(TarvelClock, SetTimeStepClampsAndResets) {
         clock.SetTimeStep(c.value);
         EXPECT_EQ(clock.timeStep, c.stored) << c.value;
         EXPECT_EQ(clock.time, 0.0) << c.value;
-        EXPECT_EQ(clock.markCount, 1) << c.value;
+        EXPECT_EQ(clock.markCount(), 1) << c.value;
     }
 }
 
@@ -188,7 +188,7 @@ TEST(TarvelClock, HandFieldSettersClampAndDoNotReset) {
         clock.SelectHand(2);
         (clock.*c.set)(2, c.value);
         EXPECT_EQ((clock.*c.get)(), c.stored) << c.name;
-        EXPECT_EQ(clock.markCount, 2) << c.name;  // no Reset
+        EXPECT_EQ(clock.markCount(), 2) << c.name;  // no Reset
     }
 }
 
@@ -245,7 +245,7 @@ TEST(TarvelClock, GrowingAddsDefaultRatesAndShrinkingKeepsEveryRecord) {
     clock.SelectHand(19);
 
     ASSERT_TRUE(clock.SetHandCount(25));
-    EXPECT_EQ(clock.capacity, 25);
+    EXPECT_EQ(clock.capacity(), 25);
     ASSERT_EQ(clock.hands.size(), 25u);
     ASSERT_EQ(clock.tips.size(), 25u);
     EXPECT_EQ(std::vector<Hand>(clock.hands.begin(), clock.hands.begin() + 20), first20);
@@ -260,10 +260,10 @@ TEST(TarvelClock, GrowingAddsDefaultRatesAndShrinkingKeepsEveryRecord) {
     clock.SelectHand(24);
     ASSERT_TRUE(clock.AddHands(-22));
     EXPECT_EQ(clock.handCount, 3);
-    EXPECT_EQ(clock.capacity, 25);
+    EXPECT_EQ(clock.capacity(), 25);
     EXPECT_EQ(clock.selectedHand, 2);
     EXPECT_EQ(clock.hands, all25);
-    EXPECT_EQ(clock.markCount, 1);  // reset
+    EXPECT_EQ(clock.markCount(), 1);  // reset
 }
 
 TEST(TarvelClock, PermuteKeepsTheLastTipsPath) {
@@ -301,7 +301,7 @@ TEST(TarvelClock, PresetOutsideTheListOnlyRestartsTheTrace) {
         EXPECT_EQ(clock.hands, before) << type;
         EXPECT_EQ(clock.presetType, 3) << type;
         EXPECT_EQ(clock.time, 0.0) << type;
-        EXPECT_EQ(clock.markCount, 1) << type;
+        EXPECT_EQ(clock.markCount(), 1) << type;
     }
 }
 
@@ -360,10 +360,10 @@ TEST(TarvelClock, RandomizeTouchesOnlyActiveHandsAndFlaggedFields) {
 
     clock.Randomize(0);
     EXPECT_EQ(clock.hands, before);
-    EXPECT_EQ(clock.markCount, 2);  // no flags, no Reset
+    EXPECT_EQ(clock.markCount(), 2);  // no flags, no Reset
 
     clock.Randomize(RANDOM_RATES);
-    EXPECT_EQ(clock.markCount, 1);
+    EXPECT_EQ(clock.markCount(), 1);
     for (int i = 0; i < 20; ++i) {
         EXPECT_EQ(clock.hands[i].length, before[i].length);
         EXPECT_EQ(clock.hands[i].color, before[i].color);
@@ -400,7 +400,7 @@ TEST(TarvelClock, TraceBeyondTheBoundIsFatalAndLeavesTheClockAsItWas) {
 
     // Still usable: the trace goes on where it was.
     clock.Step();
-    EXPECT_EQ(clock.markCount, 4);
+    EXPECT_EQ(clock.markCount(), 4);
 }
 
 TEST(TarvelClock, TraceLengthThatIsNotANumberIsFatal) {
@@ -411,7 +411,7 @@ TEST(TarvelClock, TraceLengthThatIsNotANumberIsFatal) {
     ASSERT_EQ(capture.entries.size(), 1u);
     EXPECT_EQ(capture.entries[0].caption, "Out of _mark Memory!");
     EXPECT_EQ(clock.markCapacity, 104);
-    EXPECT_EQ(clock.markCount, 1);
+    EXPECT_EQ(clock.markCount(), 1);
 }
 
 TEST(TarvelClock, LongTraceTakesStorageOnlyAsMarksAreRecorded) {
@@ -423,7 +423,7 @@ TEST(TarvelClock, LongTraceTakesStorageOnlyAsMarksAreRecorded) {
     EXPECT_LE(clock.marks.capacity(), static_cast<std::size_t>(TarvelClock::kInitialMarkReserve));
     for (int n = 0; n < 10000; ++n)
         clock.Step();
-    EXPECT_EQ(clock.markCount, 10001);
+    EXPECT_EQ(clock.markCount(), 10001);
     EXPECT_EQ(clock.marks.size(), 10001u);
     EXPECT_LT(clock.marks.capacity(), 40000u);
     EXPECT_TRUE(capture.entries.empty());

@@ -70,12 +70,12 @@ class MainWindowTest : public QObject {
     // black and the size of the screen.
     void creationMakesTheClockAndCanvas() {
         auto window = ShownMainWindow();
-        ClockSession& s = window->session();
-        QCOMPARE(s.clock->handCount, 5);
+        TarvelSession& s = *window->session();
+        QCOMPARE(s.clock.handCount, 5);
         QCOMPARE(s.view.keepAspect, 1);
-        QCOMPARE(s.view.halfWidth, FittedView(*s.clock, s.view).halfWidth);
-        QCOMPARE(s.canvas->width, GetScreenMetrics().screenWidth);
-        QCOMPARE(s.canvas->height, GetScreenMetrics().screenHeight);
+        QCOMPARE(s.view.halfWidth, FittedView(s.clock, s.view).halfWidth);
+        QCOMPARE(s.canvas.width, GetScreenMetrics().screenWidth);
+        QCOMPARE(s.canvas.height, GetScreenMetrics().screenHeight);
         QCOMPARE(s.editingField, 0);
         QCOMPARE(s.randomizeFlags, 11);
     }
@@ -89,7 +89,7 @@ class MainWindowTest : public QObject {
     void tickDrawsAndStepsOnce() {
         QFETCH(int, ticks);
         auto window = ShownMainWindow();
-        TarvelClock& clock = *window->session().clock;
+        TarvelClock& clock = window->session()->clock;
         clock.Reset();
         const long before = window->tickCount();
         double expected = 0.0;
@@ -98,15 +98,15 @@ class MainWindowTest : public QObject {
             window->tick();
         }
         QCOMPARE(clock.time, expected);
-        QCOMPARE(clock.markCount, std::min(1 + ticks, clock.markCapacity));
+        QCOMPARE(clock.markCount(), std::min(1 + ticks, clock.markCapacity));
         QCOMPARE(window->tickCount() - before, long{ticks});
-        QVERIFY(!IsBlack(*window->session().canvas->Picture()));
+        QVERIFY(!IsBlack(*window->session()->canvas.Picture()));
     }
 
     // Each pass of the event loop with nothing else to do runs one tick.
     void idleLoopAdvancesOneStepPerTick() {
         auto window = ShownMainWindow();
-        TarvelClock& clock = *window->session().clock;
+        TarvelClock& clock = window->session()->clock;
         clock.Reset();
         const long start = window->tickCount();
         QTRY_VERIFY(window->tickCount() - start >= 20);
@@ -122,7 +122,7 @@ class MainWindowTest : public QObject {
         window->tick();
         QWidget* client = window->clockArea()->viewport();
         const QImage shown = client->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QImage canvas = ImageOfBitmap(*window->session().canvas->Picture())
+        const QImage canvas = ImageOfBitmap(*window->session()->canvas.Picture())
                                   .copy(QRect(QPoint(0, 0), client->size()))
                                   .convertToFormat(QImage::Format_RGB32);
         QCOMPARE(shown, canvas);
@@ -137,7 +137,7 @@ class MainWindowTest : public QObject {
     void noTicksWhileModal() {
         QFETCH(QString, kind);
         auto window = ShownMainWindow();
-        const TarvelClock& clock = *window->session().clock;
+        const TarvelClock& clock = window->session()->clock;
         long ticksDuring = -1;
         bool timeStood = false;
         bool sawModal = false;
@@ -210,7 +210,7 @@ class MainWindowTest : public QObject {
     void leftThenRightClickRestoresHalfSizes() {
         QFETCH(QPoint, pixel);
         auto window = ShownMainWindow();
-        WorldWindow& view = window->session().view;
+        WorldWindow& view = window->session()->view;
         QWidget* client = window->clockArea()->viewport();
         const double halfWidth = view.halfWidth;
         const double halfHeight = view.halfHeight;
@@ -221,7 +221,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(view.center.x, under.x);
         QCOMPARE(view.center.y, under.y);
         QCOMPARE(view.halfWidth, halfWidth * MainWindow::kZoomIn);
-        QVERIFY(IsBlack(*window->session().canvas->Picture()));
+        QVERIFY(IsBlack(*window->session()->canvas.Picture()));
 
         const Vector2 second = view.PixelToWorld(pixel.x(), pixel.y());
         QTest::mouseClick(client, Qt::RightButton, {}, pixel);
@@ -235,7 +235,7 @@ class MainWindowTest : public QObject {
     // A double click is two presses, as the window class takes no double clicks.
     void doubleClickZoomsTwice() {
         auto window = ShownMainWindow();
-        WorldWindow& view = window->session().view;
+        WorldWindow& view = window->session()->view;
         QWidget* client = window->clockArea()->viewport();
         const double halfWidth = view.halfWidth;
         const QPoint centre(client->width() / 2, client->height() / 2);
@@ -246,8 +246,8 @@ class MainWindowTest : public QObject {
 
     void resizeSetsThePixelSizeWithoutRefit() {
         auto window = ShownMainWindow();
-        WorldWindow& view = window->session().view;
-        window->session().view.Zoom(1.0, 2.0, 0.5);
+        WorldWindow& view = window->session()->view;
+        window->session()->view.Zoom(1.0, 2.0, 0.5);
         const WorldWindow before = view;
         window->resize(window->width() - 100, window->height() - 50);
         QWidget* client = window->clockArea()->viewport();
@@ -262,33 +262,33 @@ class MainWindowTest : public QObject {
 
     void resetClearsRestartsAndRefits() {
         auto window = ShownMainWindow();
-        ClockSession& s = window->session();
+        TarvelSession& s = *window->session();
         for (int i = 0; i < 5; ++i)
             window->tick();
         s.view.Zoom(3.0, 3.0, 0.25);
-        const std::vector<Hand> hands = s.clock->hands;
+        const std::vector<Hand> hands = s.clock.hands;
         ActionNamed(*window, QStringLiteral("Reset"))->trigger();
-        QCOMPARE(s.clock->time, 0.0);
-        QCOMPARE(s.clock->markCount, 1);
-        QVERIFY(s.clock->hands == hands);
-        QVERIFY(SameView(s.view, FittedView(*s.clock, s.view)));
-        QVERIFY(IsBlack(*s.canvas->Picture()));
+        QCOMPARE(s.clock.time, 0.0);
+        QCOMPARE(s.clock.markCount(), 1);
+        QVERIFY(s.clock.hands == hands);
+        QVERIFY(SameView(s.view, FittedView(s.clock, s.view)));
+        QVERIFY(IsBlack(*s.canvas.Picture()));
     }
 
     void openMissingFileWarnsAndRefits() {
         auto window = ShownMainWindow();
         WarningCapture warnings;
-        ClockSession& s = window->session();
+        TarvelSession& s = *window->session();
         s.view.Zoom(1.0, 1.0, 0.5);
-        const std::vector<Hand> hands = s.clock->hands;
+        const std::vector<Hand> hands = s.clock.hands;
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("missing.TVL"));
         window->openFile(path);
         const std::vector<WarningCapture::Entry> expected = {
             {path.toStdString(), "Can't open file!", false}};
         QVERIFY(warnings.entries == expected);
-        QVERIFY(s.clock->hands == hands);
-        QVERIFY(SameView(s.view, FittedView(*s.clock, s.view)));
+        QVERIFY(s.clock.hands == hands);
+        QVERIFY(SameView(s.view, FittedView(s.clock, s.view)));
         QCOMPARE(CurrentCursorShape(), CursorShape::Arrow);
     }
 
@@ -315,23 +315,23 @@ class MainWindowTest : public QObject {
                 QVERIFY(!dialog->testOption(QFileDialog::DontConfirmOverwrite));
             checked = true;
         });
-        const std::vector<Hand> hands = window->session().clock->hands;
-        const double timeStep = window->session().clock->timeStep;
+        const std::vector<Hand> hands = window->session()->clock.hands;
+        const double timeStep = window->session()->clock.timeStep;
         ActionNamed(*window, item)->trigger();
         QVERIFY(checked);
         // Cancelling changes nothing.
-        QVERIFY(window->session().clock->hands == hands);
-        QCOMPARE(window->session().clock->timeStep, timeStep);
+        QVERIFY(window->session()->clock.hands == hands);
+        QCOMPARE(window->session()->clock.timeStep, timeStep);
     }
 
     // Save through its dialog (a name without extension gets ".TVL"), then Open through its
     // dialog: the clock takes the file's values, and an open Parameters dialog shows them.
     void saveThenOpenThroughTheDialogs() {
         auto window = ShownMainWindow();
-        ClockSession& s = window->session();
+        TarvelSession& s = *window->session();
         QTemporaryDir dir;
-        s.clock->ApplyPreset(3);
-        s.clock->SetTimeStep(0.25);
+        s.clock.ApplyPreset(3);
+        s.clock.SetTimeStep(0.25);
         InsideNextModalLoop([&](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             QVERIFY(dialog);
@@ -342,8 +342,8 @@ class MainWindowTest : public QObject {
         const QString saved = dir.filePath(QStringLiteral("square.TVL"));
         QVERIFY(QFile::exists(saved));
 
-        s.clock->ApplyPreset(0);
-        s.clock->SetTimeStep(0.06);
+        s.clock.ApplyPreset(0);
+        s.clock.SetTimeStep(0.06);
         window->parametersAction()->trigger();
         s.view.Zoom(2.0, 2.0, 0.1);
         InsideNextModalLoop([&](QWidget* modal) {
@@ -353,9 +353,9 @@ class MainWindowTest : public QObject {
             static_cast<QDialog*>(dialog)->accept();
         });
         ActionNamed(*window, QStringLiteral("Open"))->trigger();
-        QCOMPARE(s.clock->timeStep, 0.25);
-        QCOMPARE(s.clock->hands[1].rate, -3.0);
-        QVERIFY(SameView(s.view, FittedView(*s.clock, s.view)));
+        QCOMPARE(s.clock.timeStep, 0.25);
+        QCOMPARE(s.clock.hands[1].rate, -3.0);
+        QVERIFY(SameView(s.view, FittedView(s.clock, s.view)));
         QCOMPARE(window->parametersDialog()->field(ParametersDialog::kTimeStepField)->text(),
                  QStringLiteral("0.250"));
         QCOMPARE(CurrentCursorShape(), CursorShape::Arrow);
@@ -371,8 +371,7 @@ class MainWindowTest : public QObject {
         window->close();
         for (const QPointer<ControlDialog>& d : dialogs)
             QVERIFY(d.isNull());
-        QVERIFY(!window->session().clock);
-        QVERIFY(!window->session().canvas);
+        QVERIFY(!window->session());
         const long at = window->tickCount();
         QTest::qWait(20);
         QCOMPARE(window->tickCount(), at);
@@ -382,7 +381,7 @@ class MainWindowTest : public QObject {
         auto window = ShownMainWindow();
         ActionNamed(*window, QStringLiteral("&Exit"))->trigger();
         QVERIFY(!window->isVisible());
-        QVERIFY(!window->session().clock);
+        QVERIFY(!window->session());
     }
 
     // After a fatal box the clock stops at once and the window closes from the event loop.
@@ -395,7 +394,7 @@ class MainWindowTest : public QObject {
         QTRY_VERIFY(!window->isVisible());
         QCOMPARE(window->tickCount(), at);
         QVERIFY(!window->parametersDialog());
-        QVERIFY(!window->session().clock);
+        QVERIFY(!window->session());
     }
 };
 

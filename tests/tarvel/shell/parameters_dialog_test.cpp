@@ -43,7 +43,7 @@ class ParametersDialogTest : public QObject {
   private slots:
     void init() {
         window_ = ShownMainWindow();
-        clock_ = window_->session().clock.get();
+        clock_ = &window_->session()->clock;
         // Known values for the selected hand 0.
         clock_->SetLength(0, 1.25);
         clock_->SetRate(0, -2.0);
@@ -78,7 +78,7 @@ class ParametersDialogTest : public QObject {
     // Enter right after opening applies the hand count as shown.
     void theFirstFieldHasTheFocusAtOpening() {
         QCOMPARE(QApplication::focusWidget(), dialog_->field(P::kHandCountField));
-        QCOMPARE(window_->session().editingField, int{P::kHandCountField});
+        QCOMPARE(window_->session()->editingField, int{P::kHandCountField});
         QTest::keyClick(dialog_->field(P::kHandCountField), Qt::Key_Return);
         QCOMPARE(clock_->handCount, 5);
         QCOMPARE(clock_->time, 0.0);
@@ -111,11 +111,11 @@ class ParametersDialogTest : public QObject {
         QFETCH(QString, shown);
         QLineEdit* edit = dialog_->field(field);
         TypeInto(edit, typed);
-        QCOMPARE(window_->session().editingField, field);
+        QCOMPARE(window_->session()->editingField, field);
         QTest::keyClick(edit, Qt::Key_Return);
         QCOMPARE(Stored(*clock_, field), stored);
         QCOMPARE(edit->text(), shown);
-        QCOMPARE(window_->session().editingField, 0);
+        QCOMPARE(window_->session()->editingField, 0);
         QVERIFY(dialog_->isVisible());
     }
 
@@ -137,7 +137,7 @@ class ParametersDialogTest : public QObject {
         QLineEdit* length = dialog_->field(P::kLengthField);
         TypeInto(rate, QStringLiteral("7"));
         QTest::mouseClick(length, Qt::LeftButton);
-        QCOMPARE(window_->session().editingField, int{P::kLengthField});
+        QCOMPARE(window_->session()->editingField, int{P::kLengthField});
         QTest::keyClick(length, Qt::Key_Return);
         QCOMPARE(clock_->SelectedRate(), -2.0);
         QCOMPARE(rate->text(), QStringLiteral("-2.000"));
@@ -159,7 +159,7 @@ class ParametersDialogTest : public QObject {
         QLineEdit* rate = dialog_->field(P::kRateField);
         TypeInto(rate, QStringLiteral("9"));
         dialog_->refreshRequest();
-        QCOMPARE(window_->session().editingField, 0);
+        QCOMPARE(window_->session()->editingField, 0);
         QCOMPARE(rate->text(), QStringLiteral("-2.000"));
         const double time = clock_->time;
         QTest::keyClick(rate, Qt::Key_Return);
@@ -185,7 +185,7 @@ class ParametersDialogTest : public QObject {
     void editingFieldLivesInTheSession() {
         TypeInto(dialog_->field(P::kRateField), QStringLiteral("1"));
         dialog_->close();
-        QCOMPARE(window_->session().editingField, int{P::kRateField});
+        QCOMPARE(window_->session()->editingField, int{P::kRateField});
     }
 
   private:

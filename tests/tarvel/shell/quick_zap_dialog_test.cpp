@@ -33,7 +33,7 @@ class QuickZapDialogTest : public QObject {
   private slots:
     void init() {
         window_ = ShownMainWindow();
-        clock_ = window_->session().clock.get();
+        clock_ = &window_->session()->clock;
         dialog_ = OpenDialog(*window_, window_->quickZapAction(), &MainWindow::quickZapDialog);
         QVERIFY(dialog_);
     }
@@ -62,7 +62,7 @@ class QuickZapDialogTest : public QObject {
         QCOMPARE(box->text(), text);
         QCOMPARE(box->isChecked(), checkedAtStart);
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->height() / 2, box->height() / 2));
-        QCOMPARE(window_->session().randomizeFlags, 11 ^ flag);
+        QCOMPARE(window_->session()->randomizeFlags, 11 ^ flag);
         QCOMPARE(box->isChecked(), !checkedAtStart);
 
         dialog_->close();
@@ -74,8 +74,8 @@ class QuickZapDialogTest : public QObject {
 
     // With nothing checked the clock is left as it was, but the view is refitted.
     void randomizeWithNothingCheckedOnlyRefits() {
-        window_->session().randomizeFlags = 0;
-        window_->session().view.Zoom(2.0, 2.0, 0.3);
+        window_->session()->randomizeFlags = 0;
+        window_->session()->view.Zoom(2.0, 2.0, 0.3);
         for (int i = 0; i < 3; ++i)
             window_->tick();
         const std::vector<Hand> hands = clock_->hands;
@@ -85,20 +85,20 @@ class QuickZapDialogTest : public QObject {
         QVERIFY(clock_->hands == hands);
         QCOMPARE(clock_->time, time);
         QCOMPARE(GetRandomState().state, random.state);
-        QVERIFY(SameView(window_->session().view, FittedView(*clock_, window_->session().view)));
+        QVERIFY(SameView(window_->session()->view, FittedView(*clock_, window_->session()->view)));
     }
 
     // The flags go to the clock; the view is refitted and an open Parameters dialog refreshed.
     void randomizeRefitsAndRefreshesParameters() {
         window_->parametersAction()->trigger();
-        window_->session().randomizeFlags = RANDOM_HAND_COUNT | RANDOM_RATES;
+        window_->session()->randomizeFlags = RANDOM_HAND_COUNT | RANDOM_RATES;
         std::vector<Hand> before = clock_->hands;
         SeedRandom(1946);
         QTest::mouseClick(dialog_->randomizeButton(), Qt::LeftButton);
         QVERIFY(clock_->handCount >= 2 && clock_->handCount <= 7);
         QVERIFY(!SameRates(clock_->hands, before));
         QCOMPARE(clock_->time, 0.0);
-        QVERIFY(SameView(window_->session().view, FittedView(*clock_, window_->session().view)));
+        QVERIFY(SameView(window_->session()->view, FittedView(*clock_, window_->session()->view)));
         QCOMPARE(window_->parametersDialog()->field(ParametersDialog::kHandCountField)->text(),
                  QString::number(clock_->handCount));
     }
@@ -143,18 +143,18 @@ class QuickZapDialogTest : public QObject {
         window_->parametersAction()->trigger();
         QVERIFY(clock_->SetHandCount(startCount));
         window_->parametersDialog()->refreshRequest();
-        window_->session().view.Zoom(1.0, 1.0, 0.5);
-        const WorldWindow zoomed = window_->session().view;
+        window_->session()->view.Zoom(1.0, 1.0, 0.5);
+        const WorldWindow zoomed = window_->session()->view;
         BeepCapture beep;
         QScrollBar* bar = dialog_->handCountBar();
         bar->triggerAction(static_cast<QAbstractSlider::SliderAction>(action));
         QCOMPARE(clock_->handCount, count);
-        QCOMPARE(clock_->capacity, capacity);
+        QCOMPARE(clock_->capacity(), capacity);
         QCOMPARE(beep.beeps.size(), std::size_t{beeps ? 1u : 0u});
         if (beeps)
             QCOMPARE(beep.beeps.front(), BeepKind::Default);
         const bool changed = count != startCount;
-        QCOMPARE(SameView(window_->session().view, zoomed), !changed);
+        QCOMPARE(SameView(window_->session()->view, zoomed), !changed);
         QCOMPARE(window_->parametersDialog()->field(ParametersDialog::kHandCountField)->text(),
                  QString::number(count));
         // The bar stays in the middle, so both arrows keep working.
@@ -208,11 +208,11 @@ class QuickZapDialogTest : public QObject {
     // showing it through the notifications that follow.
     void chosenPresetStaysShown() {
         window_->parametersAction()->trigger();
-        window_->session().view.Zoom(1.0, 1.0, 0.5);
+        window_->session()->view.Zoom(1.0, 1.0, 0.5);
         PresetList* list = dialog_->presetList();
         list->setCurrentIndex(3);
         QCOMPARE(clock_->presetType, 3);
-        for (int i = 0; i < clock_->capacity; ++i) {
+        for (int i = 0; i < clock_->capacity(); ++i) {
             double rate = 0.0;
             double length = 0.0;
             PresetHand(3, i, rate, length);
@@ -220,7 +220,7 @@ class QuickZapDialogTest : public QObject {
             QCOMPARE(clock_->hands[i].length, length);
             QCOMPARE(clock_->hands[i].phase, 0.0);
         }
-        QVERIFY(SameView(window_->session().view, FittedView(*clock_, window_->session().view)));
+        QVERIFY(SameView(window_->session()->view, FittedView(*clock_, window_->session()->view)));
         QCOMPARE(window_->parametersDialog()->field(ParametersDialog::kRateField)->text(),
                  QStringLiteral("1.000"));
 
@@ -238,7 +238,7 @@ class QuickZapDialogTest : public QObject {
     void everyNotificationReappliesThePreset() {
         PresetList* list = dialog_->presetList();
         list->setCurrentIndex(4);
-        window_->session().randomizeFlags = RANDOM_LENGTHS | RANDOM_RATES;
+        window_->session()->randomizeFlags = RANDOM_LENGTHS | RANDOM_RATES;
         QTest::mouseClick(dialog_->randomizeButton(), Qt::LeftButton);
         QVERIFY(clock_->hands[0].rate != 0.2);
         list->showPopup();
@@ -268,7 +268,7 @@ class QuickZapDialogTest : public QObject {
 
     // Enter on a focused push button clicks it.
     void enterClicksTheFocusedButton() {
-        window_->session().randomizeFlags = RANDOM_LENGTHS;
+        window_->session()->randomizeFlags = RANDOM_LENGTHS;
         const std::vector<Hand> hands = clock_->hands;
         dialog_->randomizeButton()->setFocus();
         QCOMPARE(QApplication::focusWidget(), dialog_->randomizeButton());

@@ -13,7 +13,7 @@ class ViewDialogTest : public QObject {
   private slots:
     void init() {
         window_ = ShownMainWindow();
-        clock_ = window_->session().clock.get();
+        clock_ = &window_->session()->clock;
         dialog_ = OpenDialog(*window_, window_->viewAction(), &MainWindow::viewDialog);
         QVERIFY(dialog_);
     }
@@ -54,11 +54,11 @@ class ViewDialogTest : public QObject {
         QFETCH(int, style);
         QFETCH(int, erase);
         QFETCH(int, keepAspect);
-        ClockSession& s = window_->session();
+        TarvelSession& s = *window_->session();
         // Erasing is off for every row after its click: the erase row turns it off itself.
         clock_->eraseOldImages = control == "eraseBox" ? 1 : 0;
         window_->tick();
-        QVERIFY(!IsBlack(*s.canvas->Picture()));
+        QVERIFY(!IsBlack(*s.canvas.Picture()));
         const WorldWindow before = s.view;
 
         auto* widget = dialog_->findChild<QAbstractButton*>(control);
@@ -67,15 +67,15 @@ class ViewDialogTest : public QObject {
         QCOMPARE(clock_->displayStyle, style);
         QCOMPARE(clock_->eraseOldImages, erase);
         QCOMPARE(s.view.keepAspect, keepAspect);
-        QVERIFY(IsBlack(*s.canvas->Picture()));
+        QVERIFY(IsBlack(*s.canvas.Picture()));
         // Preserve Circles rescales but does not refit.
         QCOMPARE(s.view.halfWidth, before.halfWidth);
         QCOMPARE(s.view.center.x, before.center.x);
 
-        s.canvas->DC().SetPixel(1, 1, 0x00FF00);
+        s.canvas.DC().SetPixel(1, 1, 0x00FF00);
         window_->tick();
         window_->tick();
-        QCOMPARE(s.canvas->DC().GetPixel(1, 1), Color{0x00FF00});
+        QCOMPARE(s.canvas.DC().GetPixel(1, 1), Color{0x00FF00});
 
         QCOMPARE(dialog_->styleButtons()->checkedId(), style);
         QCOMPARE(dialog_->eraseBox()->isChecked(), erase != 0);
@@ -83,7 +83,7 @@ class ViewDialogTest : public QObject {
     }
 
     void preserveCirclesRecomputesTheScales() {
-        WorldWindow& view = window_->session().view;
+        WorldWindow& view = window_->session()->view;
         QCOMPARE(view.scaleX, view.scaleY);
         QTest::mouseClick(dialog_->preserveCirclesBox(), Qt::LeftButton);
         QCOMPARE(view.scaleX, view.pixelCenterX / view.halfWidth);
