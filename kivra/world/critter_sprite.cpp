@@ -24,9 +24,12 @@ int SpriteSide(int imageSide, double factor) {
 
 }  // namespace
 
-void Critter::SpriteDeleter::operator()(TransparentBitmap* bitmap) const {
-    delete bitmap;
+// Both here, where the sprite type is complete, for the unique_ptr to free it.
+Critter::Critter() {
+    CreateSprite();
 }
+
+Critter::~Critter() = default;
 
 // When the sprite cannot be had the critter stays without one: it is never drawn, and
 // SetSpriteScale leaves it alone.
