@@ -89,12 +89,11 @@ class MemoryBitmap : public Dc {
     virtual bool LoadFromResource(unsigned id);
     // The bitmap resource of that name; when there is none, the loading box with the name.
     virtual bool LoadFromResource(std::string_view name);
-    // A BMP from an open file (LoadBitmapFile: wait cursor, the BMP routines' boxes).
+    // A BMP from an open file (LoadBitmapFile: the BMP routines' boxes).
     virtual bool ReadFrom(File& file);
     // Opens the file and reads it through ReadFrom.
     virtual bool LoadFile(const std::string& path);
-    // Writes the bitmap as a BMP into an open file (SaveBitmapFile: wait cursor, RLE at 4 and 8
-    // bits).
+    // Writes the bitmap as a BMP into an open file (SaveBitmapFile: RLE at 4 and 8 bits).
     virtual bool WriteTo(File& file) const;
     // Writes the bitmap as a BMP file through WriteTo, replacing the file whole or not at all.
     virtual bool SaveFile(const std::string& path) const;

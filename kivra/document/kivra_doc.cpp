@@ -76,17 +76,13 @@ void CKivraDoc::SetUpDemo(int id) {
 }
 
 bool CKivraDoc::LoadBackground(const std::string& path) {
-    SetCursorShape(CursorShape::Wait);
-    const bool loaded = m_pBackground->LoadFile(path);
-    SetCursorShape(CursorShape::Arrow);
-    return loaded;
+    const ScopedWaitCursor wait;
+    return m_pBackground->LoadFile(path);
 }
 
 bool CKivraDoc::SaveScreenBitmap(const std::string& path) const {
-    SetCursorShape(CursorShape::Wait);
-    const bool saved = m_pCanvas->SaveFile(path);
-    SetCursorShape(CursorShape::Arrow);
-    return saved;
+    const ScopedWaitCursor wait;
+    return m_pCanvas->SaveFile(path);
 }
 
 bool CKivraDoc::Serialize(File&, bool) {

@@ -98,9 +98,8 @@ TEST_F(DocFilesTest, LoadBackgroundStretchesThePictureOverTheFixedSize) {
     WarningCapture warnings;
     ASSERT_TRUE(doc_->LoadBackground(PathOf("two.bmp")));
     EXPECT_TRUE(warnings.entries.empty());
-    ASSERT_FALSE(cursor.shapes.empty());
-    EXPECT_EQ(cursor.shapes.front(), CursorShape::Wait);
-    EXPECT_EQ(cursor.shapes.back(), CursorShape::Arrow);
+    // Set once around the whole load, nothing below it setting it again.
+    EXPECT_EQ(cursor.shapes, (std::vector{CursorShape::Wait, CursorShape::Arrow}));
 
     const MemoryBitmap& background = *doc_->m_pBackground;
     EXPECT_EQ(background.width, kCanvasWidth);
@@ -140,8 +139,7 @@ TEST_P(LoadBadBackgroundTest, KeepsTheOldBackgroundAndShowsTheMessages) {
     WarningCapture warnings;
     EXPECT_FALSE(doc_->LoadBackground(path));
     EXPECT_EQ(warnings.entries, bad.warnings);
-    ASSERT_FALSE(cursor.shapes.empty());
-    EXPECT_EQ(cursor.shapes.back(), CursorShape::Arrow);
+    EXPECT_EQ(cursor.shapes, (std::vector{CursorShape::Wait, CursorShape::Arrow}));
     const std::vector<Color> pixels = Pixels(*doc_->m_pBackground->Picture());
     EXPECT_EQ(std::count(pixels.begin(), pixels.end(), kRed),
               static_cast<std::ptrdiff_t>(pixels.size()));
@@ -173,8 +171,7 @@ TEST_F(DocFilesTest, SaveScreenBitmapWritesTheWholeCanvasAtItsFixedSize) {
     WarningCapture warnings;
     ASSERT_TRUE(doc_->SaveScreenBitmap(PathOf("screen.bmp")));
     EXPECT_TRUE(warnings.entries.empty());
-    EXPECT_EQ(cursor.shapes.front(), CursorShape::Wait);
-    EXPECT_EQ(cursor.shapes.back(), CursorShape::Arrow);
+    EXPECT_EQ(cursor.shapes, (std::vector{CursorShape::Wait, CursorShape::Arrow}));
 
     MemoryBitmap saved;
     ASSERT_TRUE(saved.LoadFile(PathOf("screen.bmp")));
