@@ -25,10 +25,10 @@ inline constexpr std::string_view kBitmapLoadFileText = "CFile";
 // background colour. Being a Dc, it is drawn into directly by everything that draws into a Dc
 // (the background stretch, the critters' sprites, the clock).
 //
-// The bitmap is in the display format (32 bits a pixel) and width x height pixels. When it
+// The bitmap is in the display format (32 bits a pixel) and Width() x Height() pixels. When it
 // cannot be made (a size that is negative, beyond Bitmap::kMaxPixels or beyond the memory), the
-// "Failure in Bitmap Allocation!" box is shown and the object holds no bitmap, with the size
-// fields set to the size asked for: drawing into it or from it then does nothing, and it
+// "Failure in Bitmap Allocation!" box is shown and the object holds no bitmap, its size then
+// the size asked for: drawing into it or from it then does nothing, and it
 // becomes usable again with the next size that can be had. A new bitmap is black (zero-filled)
 // until something is drawn or Clear is called.
 //
@@ -54,7 +54,7 @@ class MemoryBitmap : public Dc {
     MemoryBitmap(const MemoryBitmap&) = delete;
     MemoryBitmap& operator=(const MemoryBitmap&) = delete;
 
-    // Makes the bitmap at width x height and selects it.
+    // Makes the bitmap at the size asked for last and selects it.
     virtual void Create();
     // Releases the bitmap; the device context starts afresh (default pen, brush, position).
     // Safe without a bitmap.
@@ -115,9 +115,11 @@ class MemoryBitmap : public Dc {
     // Lets go of the bitmap (for the clipboard); the object is then without one.
     std::unique_ptr<Bitmap> ReleaseBitmap();
 
+    // The bitmap's size; without a bitmap, the size last asked for (which Create makes).
+    int Width() const { return bitmap_ ? bitmap_->Width() : askedWidth_; }
+    int Height() const { return bitmap_ ? bitmap_->Height() : askedHeight_; }
+
     Color color = kWhite;  // what Clear fills with; a sprite's transparent key colour
-    int width = 1;         // pixels
-    int height = 1;
     // Loading: true, the bitmap takes the loaded picture and its size; false, the picture is
     // stretched over the current size, whatever its aspect.
     bool keepLoadedSize = true;
@@ -135,4 +137,7 @@ class MemoryBitmap : public Dc {
 
   private:
     std::unique_ptr<Bitmap> bitmap_;  // selected into the Dc whenever it exists
+    // Read only while there is no bitmap: the size stays the bitmap's own, not a copy of it.
+    int askedWidth_ = 1;
+    int askedHeight_ = 1;
 };

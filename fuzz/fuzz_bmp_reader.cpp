@@ -157,13 +157,13 @@ void CheckBackground(const Bytes& bytes, const Bitmap* decoded) {
     fuzz::QuietSink& sink = fuzz::Sink();
     MemoryBitmap background(MakeColor(0, 0, 255));
     const std::vector<Color> before = PixelsOf(background);
-    const int width = background.width;
-    const int height = background.height;
+    const int width = background.Width();
+    const int height = background.Height();
     sink.Reset();
     MemoryFile file(bytes);
     const bool loaded = background.ReadFrom(file);
     FUZZ_CHECK(loaded == (decoded != nullptr));
-    FUZZ_CHECK(background.width == width && background.height == height);
+    FUZZ_CHECK(background.Width() == width && background.Height() == height);
     FUZZ_CHECK(background.Picture() && background.Picture()->Width() == width);
     if (!loaded) {
         CheckRefusal(sink);

@@ -102,8 +102,8 @@ TEST_F(DocFilesTest, LoadBackgroundStretchesThePictureOverTheFixedSize) {
     EXPECT_EQ(cursor.shapes, (std::vector{CursorShape::Wait, CursorShape::Arrow}));
 
     const MemoryBitmap& background = *doc_->m_pBackground;
-    EXPECT_EQ(background.width, kCanvasWidth);
-    EXPECT_EQ(background.height, kCanvasHeight);
+    EXPECT_EQ(background.Width(), kCanvasWidth);
+    EXPECT_EQ(background.Height(), kCanvasHeight);
     EXPECT_EQ(background.GetPixel(0, 0), kRed);
     EXPECT_EQ(background.GetPixel(kCanvasWidth / 2 - 1, kCanvasHeight - 1), kRed);
     EXPECT_EQ(background.GetPixel(kCanvasWidth / 2, 0), kBlue);
@@ -143,7 +143,7 @@ TEST_P(LoadBadBackgroundTest, KeepsTheOldBackgroundAndShowsTheMessages) {
     const std::vector<Color> pixels = Pixels(*doc_->m_pBackground->Picture());
     EXPECT_EQ(std::count(pixels.begin(), pixels.end(), kRed),
               static_cast<std::ptrdiff_t>(pixels.size()));
-    EXPECT_EQ(doc_->m_pBackground->width, kCanvasWidth);
+    EXPECT_EQ(doc_->m_pBackground->Width(), kCanvasWidth);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -175,8 +175,8 @@ TEST_F(DocFilesTest, SaveScreenBitmapWritesTheWholeCanvasAtItsFixedSize) {
 
     MemoryBitmap saved;
     ASSERT_TRUE(saved.LoadFile(PathOf("screen.bmp")));
-    EXPECT_EQ(saved.width, kCanvasWidth);
-    EXPECT_EQ(saved.height, kCanvasHeight);
+    EXPECT_EQ(saved.Width(), kCanvasWidth);
+    EXPECT_EQ(saved.Height(), kCanvasHeight);
     EXPECT_EQ(Pixels(*saved.Picture()), Pixels(*doc_->m_pCanvas->Picture()));
     EXPECT_EQ(saved.GetPixel(kCanvasWidth - 1, kCanvasHeight - 1), kWhite);
     EXPECT_EQ(saved.GetPixel(kCanvasWidth / 2 - 1, 0), kRed);
