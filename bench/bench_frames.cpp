@@ -34,6 +34,13 @@ struct Workload {
     Fn qt;  // empty: no peer
 };
 
+// "Mixed" for the demo kivra-batch calls "mixed".
+std::string DemoBenchName(const DemoEntry& demo) {
+    std::string name = demo.batchName;
+    name[0] = static_cast<char>(name[0] - 'a' + 'A');
+    return name;
+}
+
 std::vector<Workload> Workloads() {
     std::vector<Workload> w = {
         {"limits", "memcpy", "memcpy of a canvas", ours::Memcpy, {}},
@@ -57,21 +64,19 @@ std::vector<Workload> Workloads() {
         {"whole frames", "chase_frame", "Chase frame: background + 24 sprites",
          ours::ChaseFramePixels, qt::ChaseFramePixels},
     };
-    const std::array<std::pair<int, const char*>, 5> demos = {{{DEMO_MIXED, "Mixed"},
-                                                               {DEMO_GRAVITY, "Gravity"},
-                                                               {DEMO_PENDULUM, "Pendulum"},
-                                                               {DEMO_CHASE, "Chase"},
-                                                               {DEMO_HOMEWORK, "Homework"}}};
-    for (const auto& [id, name] : demos) {
-        w.push_back({"whole frames", std::string("step_") + name,
-                     std::string("document Step, ") + name,
+    for (const DemoEntry& demo : DemoWorlds()) {
+        const int id = demo.id;
+        const std::string name = DemoBenchName(demo);
+        w.push_back({"whole frames", "step_" + name, "document Step, " + name,
                      [id](benchmark::State& s) { ours::DemoStep(s, id); },
                      [id](benchmark::State& s) { qt::DemoStep(s, id); }});
     }
-    for (const auto& [id, name] : demos) {
+    for (const DemoEntry& demo : DemoWorlds()) {
+        const int id = demo.id;
+        const std::string name = DemoBenchName(demo);
         w.push_back({"whole frames",
-                     std::string("model_") + name,
-                     std::string("world passes alone, ") + name,
+                     "model_" + name,
+                     "world passes alone, " + name,
                      [id](benchmark::State& s) { ours::DemoModel(s, id); },
                      {}});
     }

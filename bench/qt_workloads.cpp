@@ -110,7 +110,7 @@ void DrawFrame(QPainter& p, BenchDocument& doc, const QImage& background) {
 
 struct QtDocument {
     explicit QtDocument(int demoId) : doc(demoId, static_cast<std::uint32_t>(demoId), Pictures()) {
-        background = QImage(doc.Canvas().width, doc.Canvas().height, QImage::Format_RGB32);
+        background = QImage(doc.Canvas().Width(), doc.Canvas().Height(), QImage::Format_RGB32);
         background.fill(Qt::white);
         canvas = background.copy();
     }

@@ -6,7 +6,6 @@
 #include "common/dib_conversion.h"
 #include "common/little_endian.h"
 #include "common/quilddib_messages.h"
-#include "platform/sys/cursor.h"
 #include "platform/sys/warning.h"
 
 namespace {
@@ -86,7 +85,6 @@ int WriteBitmapFile(File& file, const PackedDib* dib) {
 }
 
 std::unique_ptr<Bitmap> LoadBitmapFile(File& file) {
-    SetCursorShape(CursorShape::Wait);
     const std::unique_ptr<PackedDib> dib = ReadBitmapFile(file);
     return DIBToBitmap(dib.get());
 }
@@ -96,7 +94,6 @@ int SaveBitmapFile(File& file, const Bitmap& bitmap) {
 }
 
 int SaveBitmapFile(File& file, const Bitmap* bitmap) {
-    SetCursorShape(CursorShape::Wait);
     const std::unique_ptr<PackedDib> dib = bitmap ? BitmapToDIB(*bitmap, true) : nullptr;
     return WriteBitmapFile(file, dib.get());
 }

@@ -39,14 +39,14 @@ std::unique_ptr<PackedDib> ReadBitmapFile(File& file);
 // (nothing written) or when the file takes fewer bytes than written.
 int WriteBitmapFile(File& file, const PackedDib* dib);
 
-// Sets the wait cursor and reads the picture of a BMP file in the display format; nullptr when
-// it cannot be read (with the warnings of ReadBitmapFile) or holds no picture (no warning).
-// The caller restores the cursor.
+// Reads the picture of a BMP file in the display format; nullptr when it cannot be read (with
+// the warnings of ReadBitmapFile) or holds no picture (no warning). The cursor is the caller's:
+// a ScopedWaitCursor where the user's action starts.
 std::unique_ptr<Bitmap> LoadBitmapFile(File& file);
 
-// Sets the wait cursor and writes the bitmap as a BMP file, RLE-compressed at 4 and 8 bits.
-// The result of WriteBitmapFile; a bitmap that cannot be converted (none, no pixels, no memory)
-// gives its null-DIB warning and -1. The caller restores the cursor.
+// Writes the bitmap as a BMP file, RLE-compressed at 4 and 8 bits. The result of
+// WriteBitmapFile; a bitmap that cannot be converted (none, no pixels, no memory) gives its
+// null-DIB warning and -1. The cursor is the caller's, as for LoadBitmapFile.
 int SaveBitmapFile(File& file, const Bitmap& bitmap);
 int SaveBitmapFile(File& file, const Bitmap* bitmap);
 

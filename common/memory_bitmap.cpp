@@ -39,8 +39,8 @@ MemoryBitmap::MemoryBitmap() {
 
 MemoryBitmap::MemoryBitmap(Color c) : color(c), keepLoadedSize(false) {
     const ScreenMetrics& metrics = GetScreenMetrics();
-    width = metrics.fullScreenClientWidth;
-    height = metrics.fullScreenClientHeight - metrics.menuBarHeight;
+    askedWidth_ = metrics.fullScreenClientWidth;
+    askedHeight_ = metrics.fullScreenClientHeight - metrics.menuBarHeight;
     Create();
     Clear();
 }
@@ -51,7 +51,7 @@ MemoryBitmap::~MemoryBitmap() {
 
 void MemoryBitmap::Create() {
     // Zero-filled, so a new bitmap is black.
-    bitmap_ = Bitmap::Create(width, height, 32);
+    bitmap_ = Bitmap::Create(askedWidth_, askedHeight_, 32);
     SelectBitmap(bitmap_.get());
     if (!bitmap_)
         ShowWarning(kBitmapAllocCaption, kMemoryProblemsText);
@@ -66,10 +66,10 @@ void MemoryBitmap::Destroy() {
 void MemoryBitmap::CopyFrom(const MemoryBitmap& src) {
     if (&src == this)
         return;
-    Resize(src.width, src.height);
+    Resize(src.Width(), src.Height());
     color = src.color;
     keepLoadedSize = src.keepLoadedSize;
-    BitBlt(0, 0, width, height, src, 0, 0);
+    BitBlt(0, 0, Width(), Height(), src, 0, 0);
 }
 
 bool MemoryBitmap::SetBitmap(std::unique_ptr<Bitmap> picture) {
@@ -87,15 +87,15 @@ bool MemoryBitmap::SetBitmap(std::unique_ptr<Bitmap> picture) {
     }
     SelectBitmap(picture.get());
     bitmap_ = std::move(picture);
-    width = bitmap_->Width();
-    height = bitmap_->Height();
+    askedWidth_ = bitmap_->Width();
+    askedHeight_ = bitmap_->Height();
     return true;
 }
 
 void MemoryBitmap::Resize(int w, int h) {
     Destroy();
-    width = w;
-    height = h;
+    askedWidth_ = w;
+    askedHeight_ = h;
     Create();
 }
 
@@ -108,17 +108,17 @@ MemoryBitmap::Box MemoryBitmap::StretchBox(const PixelRect& rect, int flags) con
         return {rect.left, rect.top, rect.Width(), rect.Height()};
     int w = 0;
     int h = 0;
-    FitSize(width, height, rect.Width(), rect.Height(), w, h, flags);
+    FitSize(Width(), Height(), rect.Width(), rect.Height(), w, h, flags);
     return {rect.left, rect.top, w, h};
 }
 
 void MemoryBitmap::DrawStretched(Dc& target, const PixelRect& rect, int flags) const {
     const Box box = StretchBox(rect, flags);
-    target.StretchBlt(box.x, box.y, box.w, box.h, *this, 0, 0, width, height);
+    target.StretchBlt(box.x, box.y, box.w, box.h, *this, 0, 0, Width(), Height());
 }
 
 void MemoryBitmap::StretchInto(MemoryBitmap& target) const {
-    target.StretchBlt(0, 0, target.width, target.height, *this, 0, 0, width, height);
+    target.StretchBlt(0, 0, target.Width(), target.Height(), *this, 0, 0, Width(), Height());
     target.MakeMask();
 }
 
@@ -128,15 +128,15 @@ void MemoryBitmap::Grab(const Dc& source, const PixelRect& area) {
         MemoryBitmap copy;
         copy.Grab(source, area);
         Resize(area.Width(), area.Height());
-        BitBlt(0, 0, width, height, copy, 0, 0);
+        BitBlt(0, 0, Width(), Height(), copy, 0, 0);
         return;
     }
     Resize(area.Width(), area.Height());
-    BitBlt(0, 0, width, height, source, area.left, area.top);
+    BitBlt(0, 0, Width(), Height(), source, area.left, area.top);
 }
 
 void MemoryBitmap::DrawAt(Dc& target, PixelPoint p) const {
-    target.BitBlt(p.x, p.y, width, height, *this, 0, 0);
+    target.BitBlt(p.x, p.y, Width(), Height(), *this, 0, 0);
 }
 
 void MemoryBitmap::CopyToClipboard(const PixelRect& area) const {
@@ -150,7 +150,7 @@ bool MemoryBitmap::PasteFromClipboard() {
     if (!pasted)
         return false;
     Resize(pasted->Width(), pasted->Height());
-    BitBlt(0, 0, width, height, *pasted, 0, 0);
+    BitBlt(0, 0, Width(), Height(), *pasted, 0, 0);
     return true;
 }
 
@@ -197,12 +197,12 @@ bool MemoryBitmap::SaveFile(const std::string& path) const {
 
 void MemoryBitmap::Clear() {
     const Brush previous = SelectBrush(SolidBrush(color));
-    PatBlt(0, 0, width, height);
+    PatBlt(0, 0, Width(), Height());
     SelectBrush(previous);
 }
 
 void MemoryBitmap::Draw(Dc& target, const PixelRect* area) const {
-    DrawArea(target, area ? *area : PixelRect{0, 0, width, height});
+    DrawArea(target, area ? *area : PixelRect{0, 0, Width(), Height()});
 }
 
 std::unique_ptr<Bitmap> MemoryBitmap::ReleaseBitmap() {
@@ -214,6 +214,6 @@ bool MemoryBitmap::TakeLoadedPicture(std::unique_ptr<Bitmap> picture) {
     if (keepLoadedSize)
         return SetBitmap(std::move(picture));
     // The whole picture over the whole bitmap, whatever its aspect.
-    StretchBlt(0, 0, width, height, *picture, 0, 0, picture->Width(), picture->Height());
+    StretchBlt(0, 0, Width(), Height(), *picture, 0, 0, picture->Width(), picture->Height());
     return true;
 }

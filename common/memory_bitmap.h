@@ -25,10 +25,10 @@ inline constexpr std::string_view kBitmapLoadFileText = "CFile";
 // background colour. Being a Dc, it is drawn into directly by everything that draws into a Dc
 // (the background stretch, the critters' sprites, the clock).
 //
-// The bitmap is in the display format (32 bits a pixel) and width x height pixels. When it
+// The bitmap is in the display format (32 bits a pixel) and Width() x Height() pixels. When it
 // cannot be made (a size that is negative, beyond Bitmap::kMaxPixels or beyond the memory), the
-// "Failure in Bitmap Allocation!" box is shown and the object holds no bitmap, with the size
-// fields set to the size asked for: drawing into it or from it then does nothing, and it
+// "Failure in Bitmap Allocation!" box is shown and the object holds no bitmap, its size then
+// the size asked for: drawing into it or from it then does nothing, and it
 // becomes usable again with the next size that can be had. A new bitmap is black (zero-filled)
 // until something is drawn or Clear is called.
 //
@@ -54,7 +54,7 @@ class MemoryBitmap : public Dc {
     MemoryBitmap(const MemoryBitmap&) = delete;
     MemoryBitmap& operator=(const MemoryBitmap&) = delete;
 
-    // Makes the bitmap at width x height and selects it.
+    // Makes the bitmap at the size asked for last and selects it.
     virtual void Create();
     // Releases the bitmap; the device context starts afresh (default pen, brush, position).
     // Safe without a bitmap.
@@ -89,12 +89,11 @@ class MemoryBitmap : public Dc {
     virtual bool LoadFromResource(unsigned id);
     // The bitmap resource of that name; when there is none, the loading box with the name.
     virtual bool LoadFromResource(std::string_view name);
-    // A BMP from an open file (LoadBitmapFile: wait cursor, the BMP routines' boxes).
+    // A BMP from an open file (LoadBitmapFile: the BMP routines' boxes).
     virtual bool ReadFrom(File& file);
     // Opens the file and reads it through ReadFrom.
     virtual bool LoadFile(const std::string& path);
-    // Writes the bitmap as a BMP into an open file (SaveBitmapFile: wait cursor, RLE at 4 and 8
-    // bits).
+    // Writes the bitmap as a BMP into an open file (SaveBitmapFile: RLE at 4 and 8 bits).
     virtual bool WriteTo(File& file) const;
     // Writes the bitmap as a BMP file through WriteTo, replacing the file whole or not at all.
     virtual bool SaveFile(const std::string& path) const;
@@ -116,9 +115,11 @@ class MemoryBitmap : public Dc {
     // Lets go of the bitmap (for the clipboard); the object is then without one.
     std::unique_ptr<Bitmap> ReleaseBitmap();
 
+    // The bitmap's size; without a bitmap, the size last asked for (which Create makes).
+    int Width() const { return bitmap_ ? bitmap_->Width() : askedWidth_; }
+    int Height() const { return bitmap_ ? bitmap_->Height() : askedHeight_; }
+
     Color color = kWhite;  // what Clear fills with; a sprite's transparent key colour
-    int width = 1;         // pixels
-    int height = 1;
     // Loading: true, the bitmap takes the loaded picture and its size; false, the picture is
     // stretched over the current size, whatever its aspect.
     bool keepLoadedSize = true;
@@ -136,4 +137,7 @@ class MemoryBitmap : public Dc {
 
   private:
     std::unique_ptr<Bitmap> bitmap_;  // selected into the Dc whenever it exists
+    // Read only while there is no bitmap: the size stays the bitmap's own, not a copy of it.
+    int askedWidth_ = 1;
+    int askedHeight_ = 1;
 };

@@ -157,13 +157,13 @@ void CheckBackground(const Bytes& bytes, const Bitmap* decoded) {
     fuzz::QuietSink& sink = fuzz::Sink();
     MemoryBitmap background(MakeColor(0, 0, 255));
     const std::vector<Color> before = PixelsOf(background);
-    const int width = background.width;
-    const int height = background.height;
+    const int width = background.Width();
+    const int height = background.Height();
     sink.Reset();
     MemoryFile file(bytes);
     const bool loaded = background.ReadFrom(file);
     FUZZ_CHECK(loaded == (decoded != nullptr));
-    FUZZ_CHECK(background.width == width && background.height == height);
+    FUZZ_CHECK(background.Width() == width && background.Height() == height);
     FUZZ_CHECK(background.Picture() && background.Picture()->Width() == width);
     if (!loaded) {
         CheckRefusal(sink);
@@ -181,12 +181,12 @@ void CheckKeepSize(const Bytes& bytes, const Bitmap* decoded) {
     const bool loaded = bitmap.ReadFrom(file);
     FUZZ_CHECK(loaded == (decoded != nullptr));
     if (loaded) {
-        FUZZ_CHECK(bitmap.width == decoded->Width() && bitmap.height == decoded->Height());
+        FUZZ_CHECK(bitmap.Width() == decoded->Width() && bitmap.Height() == decoded->Height());
         FUZZ_CHECK(bitmap.Picture() && SamePixels(*bitmap.Picture(), *decoded));
         FUZZ_CHECK(sink.warnings == 0);
     } else {
         CheckRefusal(sink);
-        FUZZ_CHECK(bitmap.width == 1 && bitmap.height == 1);
+        FUZZ_CHECK(bitmap.Width() == 1 && bitmap.Height() == 1);
         FUZZ_CHECK(bitmap.GetPixel(0, 0) == MakeColor(1, 2, 3));
     }
 }
@@ -222,11 +222,11 @@ void CheckSprite(const Bytes& bytes, const Bitmap* decoded) {
     FUZZ_CHECK(loaded == (decoded != nullptr));
     if (!loaded) {
         CheckRefusal(sink);
-        FUZZ_CHECK(sprite.width == 1 && sprite.height == 1 && sprite.color == kWhite);
+        FUZZ_CHECK(sprite.Width() == 1 && sprite.Height() == 1 && sprite.color == kWhite);
         return;
     }
     FUZZ_CHECK(sink.warnings == 0);
-    FUZZ_CHECK(sprite.width == decoded->Width() && sprite.height == decoded->Height());
+    FUZZ_CHECK(sprite.Width() == decoded->Width() && sprite.Height() == decoded->Height());
     FUZZ_CHECK(sprite.color == decoded->PixelColor(0, 0));
     FUZZ_CHECK(sprite.mask && sprite.mask->Picture() && sprite.Picture());
     FUZZ_CHECK(MaskedAsKeyed(*decoded, sprite.color, *sprite.Picture(), *sprite.mask->Picture()));

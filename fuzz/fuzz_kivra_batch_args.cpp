@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(!error.empty() && error.find('\n') == std::string::npos);
         return 0;
     }
-    FUZZ_CHECK(options.demo >= DEMO_MIXED && options.demo <= DEMO_HOMEWORK);
+    FUZZ_CHECK(FindDemo(options.demo) != nullptr);
     FUZZ_CHECK(options.steps >= 0);
     FUZZ_CHECK(!options.dt || std::isfinite(*options.dt));
     FUZZ_CHECK(!options.runSpeed || (*options.runSpeed >= -10.0 && *options.runSpeed <= 10.0));

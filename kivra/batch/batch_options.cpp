@@ -1,5 +1,7 @@
 #include "kivra/batch/batch_options.h"
 
+#include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -10,22 +12,30 @@ namespace {
 
 bool ParseDemo(std::string_view text, int& id) {
     if (ParseNumber(text, id))
-        return id >= DEMO_MIXED && id <= DEMO_HOMEWORK;
-    static constexpr struct {
-        std::string_view name;
-        int id;
-    } kDemos[] = {{"mixed", DEMO_MIXED},
-                  {"gravity", DEMO_GRAVITY},
-                  {"pendulum", DEMO_PENDULUM},
-                  {"chase", DEMO_CHASE},
-                  {"homework", DEMO_HOMEWORK}};
-    for (const auto& demo : kDemos) {
-        if (EqualsIgnoringCase(text, demo.name)) {
+        return FindDemo(id) != nullptr;
+    for (const DemoEntry& demo : DemoWorlds()) {
+        if (EqualsIgnoringCase(text, demo.batchName)) {
             id = demo.id;
             return true;
         }
     }
     return false;
+}
+
+// "600 ... 604 or mixed, gravity, ...": the ids as a range, then every name, in menu order.
+const std::string& DemoValuesText() {
+    static const std::string text = [] {
+        const std::span<const DemoEntry> demos = DemoWorlds();
+        std::string t =
+            std::to_string(demos.front().id) + " ... " + std::to_string(demos.back().id) + " or ";
+        for (const DemoEntry& demo : demos) {
+            if (&demo != &demos.front())
+                t += ", ";
+            t += demo.batchName;
+        }
+        return t;
+    }();
+    return text;
 }
 
 bool ParseCursor(std::string_view text, Vector2& cursor) {
@@ -53,11 +63,15 @@ enum class Option {
 struct OptionInfo {
     std::string_view name;
     Option option;
-    const char* expected;  // what a good value looks like, for the message
+    const char* expected;  // what a good value looks like, for the message; null: the demos'
 };
 
+std::string_view ExpectedText(const OptionInfo& info) {
+    return info.expected != nullptr ? std::string_view(info.expected) : DemoValuesText();
+}
+
 constexpr OptionInfo kOptions[] = {
-    {"--demo", Option::kDemo, "600 ... 604 or mixed, gravity, pendulum, chase, homework"},
+    {"--demo", Option::kDemo, nullptr},
     {"--seed", Option::kSeed, "an integer 0 ... 4294967295"},
     {"--steps", Option::kSteps, "an integer 0 or more"},
     {"--dt", Option::kDt, "a finite number"},
@@ -156,40 +170,51 @@ bool ParseKivraBatchOptions(std::span<const std::string> args, KivraBatchOptions
 
         std::string_view value;
         if (!TakeOptionValue(word, args, i, value)) {
-            error = MissingValueText(word.name, info->expected);
+            error = MissingValueText(word.name, ExpectedText(*info));
             return false;
         }
         if (!ApplyValue(info->option, value, options)) {
-            error = InvalidValueText(word.name, value, info->expected);
+            error = InvalidValueText(word.name, value, ExpectedText(*info));
             return false;
         }
         return true;
     });
 }
 
+namespace {
+
+constexpr const char* kUsageHead =
+    "usage: kivra-batch [options]\n"
+    "       kivra-batch convert IN OUT\n"
+    "Runs one kivra world without a window, as the program runs a document: the sprite\n"
+    "pictures are loaded, a new document is made, the generator is seeded, the demo is\n"
+    "set up as the Demo menu does, the size is applied as the view's first resize in the\n"
+    "'Vary Background Size To Fit Window' mode; then --run-speed, --cursor and\n"
+    "--background take effect, in that order, and the steps run.\n"
+    "  --demo ID|NAME     ";
+constexpr const char* kUsageTail =
+    "  --seed S           seed of the random generator, set right before the demo is\n"
+    "                     built (default: the calendar time; 0 steps the generator\n"
+    "                     from its state instead, as seeding with 0 always does)\n"
+    "  --steps N          world steps to run (default 100)\n"
+    "  --dt D             fixed time step: dt is D in every step and the step timer's\n"
+    "                     measurements are not used (default: measured in real time)\n"
+    "  --run-speed V      run speed, -10 ... 10, set as the Parameters dialog sets it\n"
+    "  --cursor X,Y       the world cursor the mouse would set\n"
+    "  --size WxH         canvas and world pixel size (default 1024x768)\n"
+    "  --background FILE  a BMP file loaded as the background\n"
+    "  --out FILE         the canvas after the last step, as Save Screen Bitmap writes it\n"
+    "  --state FILE       the final state as JSON ('-': standard output)\n"
+    "  --trace FILE       one JSON line of state after each step ('-': standard output)\n"
+    "convert IN OUT reads a BMP file as the program reads a background and writes it as\n"
+    "the program saves a picture.\n";
+
+}  // namespace
+
+// The demo lines come from the demo table, so that the help names every world there is.
 const char* KivraBatchUsage() {
-    return "usage: kivra-batch [options]\n"
-           "       kivra-batch convert IN OUT\n"
-           "Runs one kivra world without a window, as the program runs a document: the sprite\n"
-           "pictures are loaded, a new document is made, the generator is seeded, the demo is\n"
-           "set up as the Demo menu does, the size is applied as the view's first resize in the\n"
-           "'Vary Background Size To Fit Window' mode; then --run-speed, --cursor and\n"
-           "--background take effect, in that order, and the steps run.\n"
-           "  --demo ID|NAME     600 ... 604 or mixed, gravity, pendulum, chase, homework\n"
-           "                     (default homework)\n"
-           "  --seed S           seed of the random generator, set right before the demo is\n"
-           "                     built (default: the calendar time; 0 steps the generator\n"
-           "                     from its state instead, as seeding with 0 always does)\n"
-           "  --steps N          world steps to run (default 100)\n"
-           "  --dt D             fixed time step: dt is D in every step and the step timer's\n"
-           "                     measurements are not used (default: measured in real time)\n"
-           "  --run-speed V      run speed, -10 ... 10, set as the Parameters dialog sets it\n"
-           "  --cursor X,Y       the world cursor the mouse would set\n"
-           "  --size WxH         canvas and world pixel size (default 1024x768)\n"
-           "  --background FILE  a BMP file loaded as the background\n"
-           "  --out FILE         the canvas after the last step, as Save Screen Bitmap writes it\n"
-           "  --state FILE       the final state as JSON ('-': standard output)\n"
-           "  --trace FILE       one JSON line of state after each step ('-': standard output)\n"
-           "convert IN OUT reads a BMP file as the program reads a background and writes it as\n"
-           "the program saves a picture.\n";
+    static const std::string usage =
+        std::string(kUsageHead) + DemoValuesText() + "\n                     (default " +
+        FindDemo(KivraBatchOptions{}.demo)->batchName + ")\n" + kUsageTail;
+    return usage.c_str();
 }

@@ -13,7 +13,7 @@
 // An option's value follows it as the next argument or after '=' ("--steps 50", "--steps=50").
 // Each option may be given once. ("convert IN OUT" is a command of its own, see batch_main.h.)
 struct KivraBatchOptions {
-    int demo = DEMO_HOMEWORK;           // demo command id 600 ... 604
+    int demo = DEMO_HOMEWORK;           // demo command id, one of DemoWorlds()
     std::optional<std::uint32_t> seed;  // unset: seeded from the calendar time
     int steps = 100;                    // world steps to run, 0 or more
     std::optional<double> dt;           // unset: measured by the step timer, as in the program

@@ -43,18 +43,11 @@ void ApplyStateOptions(CKivraDoc& doc, const KivraBatchOptions& options) {
         doc.m_world.cursor = *options.cursor;
 }
 
-// dt = D whenever --dt is given; see the header for where this runs.
-void PinTimeStep(CKivraDoc& doc, const KivraBatchOptions& options) {
-    if (options.dt)
-        doc.m_world.dt = *options.dt;
-}
-
 bool RunSteps(CKivraDoc& doc, const KivraBatchOptions& options, JsonOutput* trace) {
-    PinTimeStep(doc, options);
+    if (options.dt)
+        doc.m_world.SetFixedTimeStep(*options.dt);
     for (int step = 1; step <= options.steps; ++step) {
-        PinTimeStep(doc, options);
         doc.Step();
-        PinTimeStep(doc, options);
         if (trace && !trace->Write(KivraStateJson(doc, step, false)))
             return false;
     }

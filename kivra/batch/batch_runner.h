@@ -18,12 +18,11 @@
 //     H / canvas height (1 and 1, the canvas being W x H).
 //  6. The options that set state: --run-speed (SetRunSpeed, so dt becomes 0.01 x V until the
 //     timer's first measurement), then --cursor, then --background.
-//  7. --steps world steps, each a document Step. With --dt, the time step is pinned: dt = D
-//     right before the steps begin and again right before and right after every Step. A Step
-//     integrates with dt before its step-timer Tick, and the Tick's measurement (the only
-//     thing in a run that reads the real-time clock) is overwritten before any later step or
-//     any output sees it. So with --seed and --dt the state after N steps depends on the
-//     options alone, not on the machine's speed. --trace gets one line after each step.
+//  7. --steps world steps, each a document Step. With --dt, the world's time step is fixed at
+//     D right before the steps begin, so the step timer's measurements (the only thing in a
+//     run that reads the real-time clock) never reach dt. So with --seed and --dt the state
+//     after N steps depends on the options alone, not on the machine's speed. --trace gets
+//     one line after each step.
 //  8. --out (the canvas as Save Screen Bitmap writes it), then --state. The JSON files are
 //     opened before the steps, so one that cannot be written ends the run before it starts.
 // State written to "-" goes to out. A file that cannot be read or written: the program's

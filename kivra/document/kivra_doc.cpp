@@ -14,7 +14,6 @@ CKivraDoc::CKivraDoc(const SpritePictures& pictures)
       m_world(RealRect(-4.0, -3.0, 4.0, 3.0), 0.0, 0.2, 0),
       m_nDemo(DEMO_HOMEWORK),
       m_bRunning(true),
-      m_nCritterCount(0),
       pictures_(pictures) {
     m_pCanvas = std::make_unique<MemoryBitmap>(kWhite);
     m_pBackground = std::make_unique<MemoryBitmap>(kWhite);
@@ -73,23 +72,17 @@ void CKivraDoc::DrawCritters() {
 // The new list is built before the old one goes, so the document never lacks a list.
 void CKivraDoc::SetUpDemo(int id) {
     m_nDemo = id;
-    DemoWorld demo = BuildDemoWorld(id, m_world, pictures_);
-    m_pCritters = std::move(demo.critters);
-    m_nCritterCount = demo.critterCount;
+    m_pCritters = BuildDemoWorld(id, m_world, pictures_).critters;
 }
 
 bool CKivraDoc::LoadBackground(const std::string& path) {
-    SetCursorShape(CursorShape::Wait);
-    const bool loaded = m_pBackground->LoadFile(path);
-    SetCursorShape(CursorShape::Arrow);
-    return loaded;
+    const ScopedWaitCursor wait;
+    return m_pBackground->LoadFile(path);
 }
 
 bool CKivraDoc::SaveScreenBitmap(const std::string& path) const {
-    SetCursorShape(CursorShape::Wait);
-    const bool saved = m_pCanvas->SaveFile(path);
-    SetCursorShape(CursorShape::Arrow);
-    return saved;
+    const ScopedWaitCursor wait;
+    return m_pCanvas->SaveFile(path);
 }
 
 bool CKivraDoc::Serialize(File&, bool) {

@@ -34,9 +34,9 @@ class CKivraDoc : public Document {
     // One world step and redraw, or nothing at all while paused: no motion, no repaint of the
     // canvas, no view updated. Allocates nothing.
     void Step();
-    // Replaces the critter list with demo id (600 to 604; any other id builds the Chase world
-    // and is stored as it is). The World (apart from its wrap flag, which the demo sets), the
-    // mapping, both pictures and the pause state stay.
+    // Replaces the critter list with demo id (one of DemoWorlds(); any other id builds the
+    // Chase world and is stored as it is). The World (apart from its wrap flag, which the demo
+    // sets), the mapping, both pictures and the pause state stay.
     void SetUpDemo(int id);
 
     // The Load Background command after its file dialog: the BMP file stretched over the
@@ -57,7 +57,9 @@ class CKivraDoc : public Document {
     int m_nDemo;                               // command id of the current demo
     bool m_bRunning;                           // false: paused
     std::unique_ptr<CritterList> m_pCritters;  // never null after construction
-    int m_nCritterCount;                       // critters the current demo asked for
+    // The critters the current demo asked for: a demo's list holds exactly those, so the
+    // count is read from the list rather than kept beside it.
+    int m_nCritterCount() const { return m_pCritters->Count(); }
 
   protected:
     // The document's file is empty: nothing is written and nothing is read.

@@ -5,8 +5,8 @@
 void ApplyVaryFitResize(CKivraDoc& doc, int cx, int cy) {
     doc.m_world.RestartTiming();
     doc.m_window.SetPixelSize(cx, cy);
-    const int canvasWidth = doc.m_pCanvas->width;
-    const int canvasHeight = doc.m_pCanvas->height;
+    const int canvasWidth = doc.m_pCanvas->Width();
+    const int canvasHeight = doc.m_pCanvas->Height();
     if (canvasWidth != 0 && canvasHeight != 0)
         doc.m_pCritters->RescaleSprites(static_cast<double>(cx) / canvasWidth,
                                         static_cast<double>(cy) / canvasHeight);

@@ -67,8 +67,8 @@ void CKivraView::resizeEvent(QResizeEvent*) {
 }
 
 void CKivraView::OnSize(int cx, int cy) {
-    const int canvasWidth = m_doc.m_pCanvas->width;
-    const int canvasHeight = m_doc.m_pCanvas->height;
+    const int canvasWidth = m_doc.m_pCanvas->Width();
+    const int canvasHeight = m_doc.m_pCanvas->Height();
     switch (m_nFitMode) {
         case FIT_VARY_BACKGROUND:
             ApplyVaryFitResize(m_doc, cx, cy);  // restarts the timing first
@@ -105,7 +105,7 @@ void CKivraView::OnFit(int id) {
     if (id == FIT_VARY_BACKGROUND) {
         m_doc.m_window.SetPixelSize(width(), height());
     } else if (id == FIT_CLIP || id == FIT_SQUEEZE) {
-        m_doc.m_window.SetPixelSize(m_doc.m_pCanvas->width, m_doc.m_pCanvas->height);
+        m_doc.m_window.SetPixelSize(m_doc.m_pCanvas->Width(), m_doc.m_pCanvas->Height());
         if (id == FIT_SQUEEZE)
             OnSize(width(), height());
     }
@@ -167,8 +167,8 @@ void CKivraView::SetCursorPoint(QPoint pt) {
 void CKivraView::ClientToCanvas(QPoint& pt) const {
     if (m_nFitWidth == 0 || m_nFitHeight == 0)
         return;
-    const double sx = static_cast<double>(m_doc.m_pCanvas->width) / m_nFitWidth;
-    const double sy = static_cast<double>(m_doc.m_pCanvas->height) / m_nFitHeight;
+    const double sx = static_cast<double>(m_doc.m_pCanvas->Width()) / m_nFitWidth;
+    const double sy = static_cast<double>(m_doc.m_pCanvas->Height()) / m_nFitHeight;
     pt = QPoint(static_cast<int>(sx * pt.x()), static_cast<int>(sy * pt.y()));
 }
 

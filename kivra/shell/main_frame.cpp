@@ -35,11 +35,6 @@ struct MenuItem {
     const char* text;
 };
 
-constexpr MenuItem kDemoItems[] = {
-    {DEMO_MIXED, "&Mixed"}, {DEMO_GRAVITY, "&Gravity"},  {DEMO_PENDULUM, "Pendulum And Magnets"},
-    {DEMO_CHASE, "&Chase"}, {DEMO_HOMEWORK, "Homework"},
-};
-
 constexpr MenuItem kFitItems[] = {
     {FIT_VARY_BACKGROUND, "&Vary Background Size To Fit Window"},
     {FIT_CLIP, "Fixed Background Size, &Clip To Window"},
@@ -218,9 +213,9 @@ void CMainFrame::createActions() {
                            [id](CKivraView& view) { view.OnFit(id); });
         a->setCheckable(true);
     }
-    for (const MenuItem& item : kDemoItems) {
-        const int id = item.id;
-        a = addViewCommand(id, QString::fromLatin1(item.text),
+    for (const DemoEntry& demo : DemoWorlds()) {
+        const int id = demo.id;
+        a = addViewCommand(id, QString::fromLatin1(demo.menuText),
                            [id](CKivraView& view) { view.OnDemo(id); });
         a->setCheckable(true);
     }
@@ -305,8 +300,8 @@ void CMainFrame::createMenus() {
     for (const MenuItem& item : kFitItems)
         fit->addAction(Action(item.id));
     QMenu* demo = bar->addMenu(QStringLiteral("&Demo"));
-    for (const MenuItem& item : kDemoItems)
-        demo->addAction(Action(item.id));
+    for (const DemoEntry& entry : DemoWorlds())
+        demo->addAction(Action(entry.id));
     QMenu* controls = bar->addMenu(QStringLiteral("&Controls"));
     controls->addAction(Action(ID_PARAMS));
     controls->addAction(Action(ID_SCORE));
@@ -474,8 +469,8 @@ void CMainFrame::UpdateCommandUI() {
     Action(ID_PAUSE)->setChecked(open && view->IsPaused());
     for (const MenuItem& item : kFitItems)
         Action(item.id)->setChecked(open && view->m_nFitMode == item.id);
-    for (const MenuItem& item : kDemoItems)
-        Action(item.id)->setChecked(open && view->GetDocument().m_nDemo == item.id);
+    for (const DemoEntry& demo : DemoWorlds())
+        Action(demo.id)->setChecked(open && view->GetDocument().m_nDemo == demo.id);
     Action(ID_VIEW_TOOLBAR)->setChecked(m_pToolBar->isVisibleTo(this));
     Action(ID_VIEW_STATUS_BAR)->setChecked(statusBar()->isVisibleTo(this));
 

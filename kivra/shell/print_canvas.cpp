@@ -14,7 +14,7 @@ void DrawCanvasOnPage(QPainter& painter, const QRect& area, const MemoryBitmap& 
         return;
     int w = 0;
     int h = 0;
-    FitSize(canvas.width, canvas.height, area.width(), area.height(), w, h, FIT_INSIDE);
+    FitSize(canvas.Width(), canvas.Height(), area.width(), area.height(), w, h, FIT_INSIDE);
     painter.drawImage(QRect(area.topLeft(), QSize(w, h)), ImageOfBitmap(*picture));
 }
 

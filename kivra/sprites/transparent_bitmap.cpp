@@ -51,10 +51,10 @@ void TransparentBitmap::CopyFrom(const TransparentBitmap& src) {
         return;
     color = src.color;
     cornerKey = src.cornerKey;
-    Resize(src.width, src.height);
-    BitBlt(0, 0, width, height, src, 0, 0);
+    Resize(src.Width(), src.Height());
+    BitBlt(0, 0, Width(), Height(), src, 0, 0);
     if (mask && src.mask)
-        mask->BitBlt(0, 0, width, height, *src.mask, 0, 0);
+        mask->BitBlt(0, 0, Width(), Height(), *src.mask, 0, 0);
 }
 
 void TransparentBitmap::CopyFrom(const MemoryBitmap& src) {
@@ -96,23 +96,23 @@ void TransparentBitmap::DrawStretched(Dc& target, const PixelRect& rect, int fla
     if (!CanDraw())
         return;
     const Box box = StretchBox(rect, flags);
-    target.StretchBlt(box.x, box.y, box.w, box.h, *mask, 0, 0, width, height, RasterOp::And);
-    target.StretchBlt(box.x, box.y, box.w, box.h, *this, 0, 0, width, height, RasterOp::Or);
+    target.StretchBlt(box.x, box.y, box.w, box.h, *mask, 0, 0, Width(), Height(), RasterOp::And);
+    target.StretchBlt(box.x, box.y, box.w, box.h, *this, 0, 0, Width(), Height(), RasterOp::Or);
 }
 
 void TransparentBitmap::DrawAt(Dc& target, PixelPoint p) const {
     if (!CanDraw())
         return;
-    target.BitBlt(p.x, p.y, width, height, *mask, 0, 0, RasterOp::And);
-    target.BitBlt(p.x, p.y, width, height, *this, 0, 0, RasterOp::Or);
+    target.BitBlt(p.x, p.y, Width(), Height(), *mask, 0, 0, RasterOp::And);
+    target.BitBlt(p.x, p.y, Width(), Height(), *this, 0, 0, RasterOp::Or);
 }
 
 void TransparentBitmap::StretchInto(MemoryBitmap& target) const {
-    target.StretchBlt(0, 0, target.width, target.height, *this, 0, 0, width, height);
+    target.StretchBlt(0, 0, target.Width(), target.Height(), *this, 0, 0, Width(), Height());
     MemoryBitmap* targetMask = target.Mask();
     if (targetMask && mask)
-        targetMask->StretchBlt(0, 0, targetMask->width, targetMask->height, *mask, 0, 0, width,
-                               height);
+        targetMask->StretchBlt(0, 0, targetMask->Width(), targetMask->Height(), *mask, 0, 0,
+                               Width(), Height());
 }
 
 void TransparentBitmap::Grab(const Dc& source, const PixelRect& area) {
@@ -168,7 +168,7 @@ void TransparentBitmap::CreateMask() {
         ShowWarning(kMaskAllocCaption, kMemoryProblemsText);
         return;
     }
-    mask->Resize(width, height);
+    mask->Resize(Width(), Height());
     mask->Clear();  // white: wholly transparent until built or filled
 }
 
@@ -198,7 +198,7 @@ void TransparentBitmap::MakeMask() {
 }
 
 void TransparentBitmap::ApplyKeyAndMask() {
-    if (cornerKey && Picture() && width > 0 && height > 0)
+    if (cornerKey && Picture() && Width() > 0 && Height() > 0)
         color = GetPixel(0, 0);
     MakeMask();
 }

@@ -7,13 +7,6 @@
 #include "kivra/world/critter_list.h"
 #include "kivra/world/world.h"
 
-Critter::Critter() {
-    CreateSprite();
-}
-
-// Out of line so that the sprite's deleter is only needed where the sprite type is known.
-Critter::~Critter() = default;
-
 void Critter::Update() {
     assert(world != nullptr);
     double dt = world->dt;

@@ -82,12 +82,10 @@ class Critter {
     void Draw(Dc& canvas, const WorldWindow& window);
 
     World* world = nullptr;  // the document's world settings; set by CritterList::SetWorld
-    // The sprite goes through SpriteDeleter so that this header needs no sprite type.
-    struct SpriteDeleter {
-        void operator()(TransparentBitmap* bitmap) const;
-    };
-    std::unique_ptr<TransparentBitmap, SpriteDeleter> sprite;  // null when it cannot be had
-    const TransparentBitmap* image = nullptr;                  // shared, owned by the main frame
+    // Made and freed only in critter_sprite.cpp, where the sprite type is known, so that this
+    // header needs none.
+    std::unique_ptr<TransparentBitmap> sprite;  // null when it cannot be had
+    const TransparentBitmap* image = nullptr;   // shared, owned by the main frame
     double spriteScaleX = 1.0;
     double spriteScaleY = 1.0;
     CritterList* list = nullptr;  // the owning list; set by CritterList::Add

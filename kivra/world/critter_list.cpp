@@ -48,8 +48,13 @@ bool CritterList::IsElement(const Critter& critter) const {
 Critter* CritterList::Add(std::unique_ptr<Critter> critter) {
     if (critter == nullptr)
         return nullptr;
-    if (IsElement(*critter))
-        return critter.release();  // already owned by elements_
+    // Handing over a critter the list already owns is the caller's error. Without assertions
+    // the handover is refused, and the pointer let go rather than freed a second time.
+    assert(!IsElement(*critter) && "CritterList::Add: the critter is already an element");
+    if (IsElement(*critter)) {
+        critter.release();
+        return nullptr;
+    }
     int n = Count() + 1;
     // Everything that can fail comes first, so a failed Add leaves the elements as they were.
     elements_.reserve(static_cast<std::size_t>(n));

@@ -25,9 +25,10 @@ class CritterList {
     CritterList(const CritterList&) = delete;
     CritterList& operator=(const CritterList&) = delete;
 
-    // Takes ownership and appends; returns the element. A critter that already is an element
-    // is left where it is and the list keeps its one ownership of it (the pointer handed in
-    // is released, not freed). The first critter added becomes the focus. Grows both tables
+    // Takes ownership and appends; returns the element. Adding a critter that already is an
+    // element is a programming error (an assertion; without assertions it is refused: null,
+    // nothing changes, and the list keeps its one ownership). The first critter added becomes
+    // the focus. Grows both tables
     // to n by n: every separation to (0, (1, 0)) until the next refresh, every score to 0,
     // so scores are set after the last Add. A null critter is ignored.
     Critter* Add(std::unique_ptr<Critter> critter);

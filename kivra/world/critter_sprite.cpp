@@ -24,9 +24,12 @@ int SpriteSide(int imageSide, double factor) {
 
 }  // namespace
 
-void Critter::SpriteDeleter::operator()(TransparentBitmap* bitmap) const {
-    delete bitmap;
+// Both here, where the sprite type is complete, for the unique_ptr to free it.
+Critter::Critter() {
+    CreateSprite();
 }
+
+Critter::~Critter() = default;
 
 // When the sprite cannot be had the critter stays without one: it is never drawn, and
 // SetSpriteScale leaves it alone.
@@ -42,8 +45,8 @@ void Critter::CreateSprite() {
 void Critter::RebuildSprite() {
     if (image == nullptr || sprite == nullptr)
         return;
-    const int w = SpriteSide(image->width, spriteScaleX);
-    const int h = SpriteSide(image->height, spriteScaleY);
+    const int w = SpriteSide(image->Width(), spriteScaleX);
+    const int h = SpriteSide(image->Height(), spriteScaleY);
     sprite->Resize(w, h);
     image->StretchInto(*sprite);
 }
@@ -59,6 +62,6 @@ void Critter::Draw(Dc& canvas, const WorldWindow& window) {
 void Critter::DrawSprite(Dc& canvas) const {
     if (sprite == nullptr || image == nullptr)
         return;
-    const PixelPoint topLeft{screenX - sprite->width / 2, screenY - sprite->height / 2};
+    const PixelPoint topLeft{screenX - sprite->Width() / 2, screenY - sprite->Height() / 2};
     sprite->DrawAt(canvas, topLeft);
 }

@@ -1,5 +1,6 @@
 #include "kivra/world/demo_worlds.h"
 
+#include <array>
 #include <cmath>
 
 #include "common/random.h"
@@ -22,8 +23,7 @@ namespace {
 // Mixed: a sun on the mouse; earths orbit it, each spring is tied to the earth before it, the
 // wanderers roam, each UFO keeps a distance from the wanderer before it, and the gnarly one is
 // tied to everything.
-int BuildMixed(CritterList& list, World& world, const SpritePictures& pictures) {
-    const int count = 14;
+void BuildMixed(CritterList& list, World& world, const SpritePictures& pictures) {
     auto sun = std::make_unique<CursorCritter>();
     sun->SetFollowRate(0.1);
     sun->SetImage(pictures.sun);
@@ -63,11 +63,10 @@ int BuildMixed(CritterList& list, World& world, const SpritePictures& pictures) 
         gnarly->Attach(list(j));
     list.Add(std::move(gnarly));
     world.wrap = 1;
-    return count;
 }
 
 // Gravity: nine planets fall among three fixed suns.
-int BuildGravity(CritterList& list, World& world, const SpritePictures& pictures) {
+void BuildGravity(CritterList& list, World& world, const SpritePictures& pictures) {
     const int count = 12;
     for (int i = 0; i < 3; ++i) {
         auto sun = std::make_unique<FixedCritter>();
@@ -84,13 +83,11 @@ int BuildGravity(CritterList& list, World& world, const SpritePictures& pictures
         list.Add(std::move(planet));
     }
     world.wrap = 1;
-    return count;
 }
 
 // Pendulum and magnets: a bob on a spring from the mouse-driven pivot, repelled by eight
 // fixed magnets.
-int BuildPendulum(CritterList& list, World& world, const SpritePictures& pictures) {
-    const int count = 10;
+void BuildPendulum(CritterList& list, World& world, const SpritePictures& pictures) {
     auto pivot = std::make_unique<CursorCritter>();
     pivot->SetFollowRate(0.6);
     pivot->SetImage(pictures.sun);
@@ -110,7 +107,6 @@ int BuildPendulum(CritterList& list, World& world, const SpritePictures& picture
     bob->maxSpeed = 30.0;
     list.Add(std::move(bob));
     world.wrap = 0;
-    return count;
 }
 
 // After RandomizeAll: element i for i = 1 to n - 1 on the unit circle at angle
@@ -128,7 +124,7 @@ void PlacePendulumCircle(CritterList& list) {
 
 // Chase: three thirds hunt one another in a cycle. Earths chase suns and flee UFOs, UFOs chase
 // earths and flee suns, suns chase UFOs and flee earths. All are added before any is linked.
-int BuildChase(CritterList& list, World& world, const SpritePictures& pictures) {
+void BuildChase(CritterList& list, World& world, const SpritePictures& pictures) {
     const int count = 24;
     for (int i = 0; i < count; ++i)
         list.Add(std::make_unique<ChaseCritter>());
@@ -155,12 +151,11 @@ int BuildChase(CritterList& list, World& world, const SpritePictures& pictures) 
         }
     }
     world.wrap = 0;
-    return count;
 }
 
 // Homework: the player's face sits on the mouse; five earths flee it and score +1 a step of
 // contact, seven UFOs hunt it and score -1.
-int BuildHomework(CritterList& list, World& world, const SpritePictures& pictures) {
+void BuildHomework(CritterList& list, World& world, const SpritePictures& pictures) {
     const int count = 13;
     auto player = std::make_unique<CursorCritter>();
     player->SetFollowRate(1.0);
@@ -179,36 +174,55 @@ int BuildHomework(CritterList& list, World& world, const SpritePictures& picture
         list.SetScore(0, i, -1);
     }
     world.wrap = 1;
-    return count;
 }
+
+constexpr std::array kDemoWorlds = {
+    DemoEntry{DEMO_MIXED, "&Mixed", "mixed", BuildMixed, nullptr},
+    DemoEntry{DEMO_GRAVITY, "&Gravity", "gravity", BuildGravity, nullptr},
+    DemoEntry{DEMO_PENDULUM, "Pendulum And Magnets", "pendulum", BuildPendulum,
+              PlacePendulumCircle},
+    DemoEntry{DEMO_CHASE, "&Chase", "chase", BuildChase, nullptr},
+    DemoEntry{DEMO_HOMEWORK, "Homework", "homework", BuildHomework, nullptr},
+};
+
+constexpr bool IdsAscendByOne() {
+    for (std::size_t i = 1; i < kDemoWorlds.size(); ++i) {
+        if (kDemoWorlds[i].id != kDemoWorlds[0].id + static_cast<int>(i))
+            return false;
+    }
+    return true;
+}
+// The help text names the ids as a range.
+static_assert(IdsAscendByOne());
 
 }  // namespace
 
-DemoWorld BuildDemoWorld(int id, World& world, const SpritePictures& pictures) {
-    DemoWorld demo;
-    demo.critters = std::make_unique<CritterList>();
-    CritterList& list = *demo.critters;
-    switch (id) {
-        case DEMO_MIXED:
-            demo.critterCount = BuildMixed(list, world, pictures);
-            break;
-        case DEMO_GRAVITY:
-            demo.critterCount = BuildGravity(list, world, pictures);
-            break;
-        case DEMO_PENDULUM:
-            demo.critterCount = BuildPendulum(list, world, pictures);
-            break;
-        case DEMO_HOMEWORK:
-            demo.critterCount = BuildHomework(list, world, pictures);
-            break;
-        default:
-            demo.critterCount = BuildChase(list, world, pictures);
-            break;
+std::span<const DemoEntry> DemoWorlds() {
+    return kDemoWorlds;
+}
+
+const DemoEntry* FindDemo(int id) {
+    for (const DemoEntry& demo : kDemoWorlds) {
+        if (demo.id == id)
+            return &demo;
     }
+    return nullptr;
+}
+
+// Any other id builds Chase: the set-up has always let every id it does not know fall through
+// to that world, and a document keeps such an id as it was given.
+DemoWorld BuildDemoWorld(int id, World& world, const SpritePictures& pictures) {
+    const DemoEntry* demo = FindDemo(id);
+    if (demo == nullptr)
+        demo = FindDemo(DEMO_CHASE);
+    DemoWorld built;
+    built.critters = std::make_unique<CritterList>();
+    CritterList& list = *built.critters;
+    demo->build(list, world, pictures);
     list.SetWorld(world);
     list.RandomizeAll();
     list.SetFocus(list(0));
-    if (id == DEMO_PENDULUM)
-        PlacePendulumCircle(list);
-    return demo;
+    if (demo->place != nullptr)
+        demo->place(list);
+    return built;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "common/real_rect.h"
 #include "common/vector2.h"
 #include "kivra/world/step_timer.h"
@@ -12,17 +14,27 @@ class World {
     World(const RealRect& bounds_, double dt_, double runSpeed_, int wrap_)
         : bounds(bounds_), dt(dt_), runSpeed(runSpeed_), wrap(wrap_) {}
 
-    // Called once per world step after the critters moved; a finished measurement sets dt.
+    // Called once per world step after the critters moved; a finished measurement sets dt,
+    // unless the time step is fixed.
     void Tick() {
-        if (timer.Tick())
+        if (timer.Tick() && !fixedDt)
             dt = timer.secondsPerStep * runSpeed;
     }
-    // Takes effect at once: dt follows from the last measurement.
+    // Takes effect at once: dt follows from the last measurement, or stays the fixed step.
     void SetRunSpeed(double v) {
         runSpeed = v;
-        dt = timer.secondsPerStep * v;
+        dt = fixedDt ? *fixedDt : timer.secondsPerStep * v;
     }
     void RestartTiming() { timer.Restart(); }
+    // A fixed time step makes a run independent of the machine's speed: dt becomes v at once
+    // and stays v whatever the timer measures (the timer still runs). nullopt hands dt back to
+    // the measurements from the next one on.
+    void SetFixedTimeStep(std::optional<double> v) {
+        fixedDt = v;
+        if (fixedDt)
+            dt = *fixedDt;
+    }
+    std::optional<double> FixedTimeStep() const { return fixedDt; }
 
     RealRect bounds;
     double dt;        // simulated seconds per world step
@@ -30,4 +42,7 @@ class World {
     int wrap;         // nonzero: leave one edge, enter at the opposite; zero: bounce
     Vector2 cursor;   // world point the mouse set last
     StepTimer timer{10};
+
+  private:
+    std::optional<double> fixedDt;
 };

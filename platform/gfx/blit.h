@@ -1,18 +1,14 @@
 #pragma once
 
 #include "platform/gfx/bitmap.h"
+#include "platform/gfx/raster_op.h"
 
 // Block transfers between bitmaps of any depths.
 //
 // Each source pixel becomes a raw value of the destination's format (through the source palette
 // to a colour, then to the nearest destination palette entry for 8 bits and fewer; bitmaps of the
 // same format with the same palette copy raw values unchanged), and is combined with the
-// destination pixel bit by bit:
-enum class RasterOp {
-    Copy,  // source copy: dst = src
-    And,   // source and: dst = dst & src (a white source keeps the pixel, black clears it)
-    Or,    // source paint: dst = dst | src (a black source keeps the pixel)
-};
+// destination pixel bit by bit, as the RasterOp says.
 
 // Copies the w x h block at (srcX, srcY) of src to (dstX, dstY) of dst. Only pixels inside both
 // bitmaps take part; a size of zero or less copies nothing. src and dst may be the same bitmap

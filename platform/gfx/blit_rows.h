@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "platform/gfx/bitmap.h"
-#include "platform/gfx/blit.h"
 #include "platform/gfx/pixel_format.h"
+#include "platform/gfx/raster_op.h"
 
 // Row pieces shared by BitBlt, StretchBlt and the span painter. Not part of the drawing
 // interface.

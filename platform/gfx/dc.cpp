@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/gfx/blit.h"
 #include "platform/gfx/blit_rows.h"
 #include "platform/gfx/pixel_format.h"
 #include "platform/gfx/span_painter.h"

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/gfx/bitmap.h"
-#include "platform/gfx/blit.h"
 #include "platform/gfx/color.h"
 #include "platform/gfx/pen_brush.h"
 #include "platform/gfx/pixel_rect.h"
+#include "platform/gfx/raster_op.h"
 
 // What GetPixel answers outside the bitmap or without one.
 constexpr Color kInvalidColor = 0xFFFFFFFF;

@@ -18,3 +18,14 @@ CursorSink* SetCursorSink(CursorSink* sink);
 void SetCursorShape(CursorShape shape);
 // The shape last asked for, whichever sink is installed.
 CursorShape CurrentCursorShape();
+
+// The wait cursor while it lives, the arrow after. Made once where a user action that loads
+// or saves starts (the document's command, the shell's handler), so that nothing below it
+// sets or resets the cursor and an early return cannot leave the wait cursor up.
+class ScopedWaitCursor {
+  public:
+    ScopedWaitCursor() { SetCursorShape(CursorShape::Wait); }
+    ~ScopedWaitCursor() { SetCursorShape(CursorShape::Arrow); }
+    ScopedWaitCursor(const ScopedWaitCursor&) = delete;
+    ScopedWaitCursor& operator=(const ScopedWaitCursor&) = delete;
+};

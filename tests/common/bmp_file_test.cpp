@@ -240,16 +240,20 @@ TEST(SaveBitmapFile, NoPictureToConvertGivesTheLockWarningAndWritesNothing) {
     }
 }
 
-TEST(BitmapFileRoutines, LoadingAndSavingSetTheWaitCursorAndLeaveItSet) {
+// The wait cursor is set once, where the user's action starts; the file routines below it
+// leave the cursor alone, so that they cannot undo or outlast the caller's.
+TEST(BitmapFileRoutines, LoadingAndSavingLeaveTheCursorAlone) {
     auto picture = MakeBitmap(4, 4, 24, [](int x, int y) { return x * y; });
     MemoryFile file;
-    SetCursorShape(CursorShape::Arrow);
-    SaveBitmapFile(file, *picture);
-    EXPECT_EQ(CurrentCursorShape(), CursorShape::Wait);
-    SetCursorShape(CursorShape::Arrow);
-    ASSERT_TRUE(file.Seek(0, File::SeekOrigin::Begin));
-    LoadBitmapFile(file);
-    EXPECT_EQ(CurrentCursorShape(), CursorShape::Wait);
+    for (CursorShape shape : {CursorShape::Arrow, CursorShape::Wait}) {
+        SetCursorShape(shape);
+        ASSERT_TRUE(file.Seek(0, File::SeekOrigin::Begin));
+        EXPECT_EQ(SaveBitmapFile(file, *picture), 0);
+        EXPECT_EQ(CurrentCursorShape(), shape);
+        ASSERT_TRUE(file.Seek(0, File::SeekOrigin::Begin));
+        EXPECT_NE(LoadBitmapFile(file), nullptr);
+        EXPECT_EQ(CurrentCursorShape(), shape);
+    }
     SetCursorShape(CursorShape::Arrow);
 }
 

@@ -51,7 +51,7 @@ TEST(BmpRegression, EveryFixtureIsReadOrRefusedAsItsNameSays) {
         MemoryFile file(bytes);
         EXPECT_EQ(keepSize.ReadFrom(file), accepted);
         if (!accepted) {
-            EXPECT_EQ(keepSize.width, 1);
+            EXPECT_EQ(keepSize.Width(), 1);
             EXPECT_EQ(keepSize.GetPixel(0, 0), kBlack);
             ASSERT_FALSE(warnings.entries.empty());
             EXPECT_EQ(warnings.entries.back(),
@@ -60,10 +60,10 @@ TEST(BmpRegression, EveryFixtureIsReadOrRefusedAsItsNameSays) {
         }
 
         MemoryBitmap background(kWhite);
-        const int width = background.width;
+        const int width = background.Width();
         MemoryFile again(bytes);
         EXPECT_EQ(background.ReadFrom(again), accepted);
-        EXPECT_EQ(background.width, width);
+        EXPECT_EQ(background.Width(), width);
     }
 }
 

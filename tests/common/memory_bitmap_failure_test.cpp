@@ -48,15 +48,15 @@ ByteString CoreFile(std::uint16_t width, std::uint16_t height) {
 
 std::vector<Color> Pixels(const MemoryBitmap& bitmap) {
     std::vector<Color> out;
-    for (int y = 0; y < bitmap.height; ++y)
-        for (int x = 0; x < bitmap.width; ++x)
+    for (int y = 0; y < bitmap.Height(); ++y)
+        for (int x = 0; x < bitmap.Width(); ++x)
             out.push_back(bitmap.GetPixel(x, y));
     return out;
 }
 
 void Paint(MemoryBitmap& bitmap) {
-    for (int y = 0; y < bitmap.height; ++y)
-        for (int x = 0; x < bitmap.width; ++x)
+    for (int y = 0; y < bitmap.Height(); ++y)
+        for (int x = 0; x < bitmap.Width(); ++x)
             bitmap.SetPixel(x, y, MakeColor(x * 40, y * 60, 7));
 }
 
@@ -80,7 +80,7 @@ TEST_F(MemoryBitmapFailures, ALoadWhosePictureCannotBeHadKeepsTheOldPicture) {
     keepSize.Resize(5, 4);
     for (MemoryBitmap* bitmap : {&background, &keepSize}) {
         Paint(*bitmap);
-        const int width = bitmap->width;
+        const int width = bitmap->Width();
         const std::vector<Color> before = Pixels(*bitmap);
         WarningCapture warnings;
         {
@@ -89,7 +89,7 @@ TEST_F(MemoryBitmapFailures, ALoadWhosePictureCannotBeHadKeepsTheOldPicture) {
             EXPECT_EQ(fail.Refused(), 1);
         }
         EXPECT_EQ(warnings.entries, std::vector{Box(kBitmapLoadCaption, kBitmapLoadFileText)});
-        EXPECT_EQ(bitmap->width, width);
+        EXPECT_EQ(bitmap->Width(), width);
         EXPECT_EQ(Pixels(*bitmap), before);
     }
 }
@@ -112,7 +112,7 @@ TEST_F(MemoryBitmapFailures, AFileWhoseBytesCannotBeHeldIsRefusedWithItsBox) {
     }
     EXPECT_EQ(warnings.entries, (std::vector{Box(kQuilddibCaption, kPackedDibAllocFailed),
                                              Box(kBitmapLoadCaption, kBitmapLoadFileText)}));
-    EXPECT_EQ(bitmap.width, 3);
+    EXPECT_EQ(bitmap.Width(), 3);
     EXPECT_EQ(Pixels(bitmap), before);
 }
 
@@ -170,7 +170,7 @@ TEST(MemoryBitmapLimits, PicturesBeyondTheLimitAreRefusedBeforeTheirMemoryIsAske
             EXPECT_EQ(fail.Refused(), c.requests);
         }
         EXPECT_EQ(warnings.entries, std::vector{Box(kBitmapLoadCaption, kBitmapLoadFileText)});
-        EXPECT_EQ(bitmap.width, 2);
+        EXPECT_EQ(bitmap.Width(), 2);
         EXPECT_EQ(Pixels(bitmap), before);
     }
 }

@@ -25,8 +25,8 @@ Color Pattern(int x, int y) {
 
 // Fills the bitmap with Pattern.
 void Paint(MemoryBitmap& bitmap) {
-    for (int y = 0; y < bitmap.height; ++y)
-        for (int x = 0; x < bitmap.width; ++x)
+    for (int y = 0; y < bitmap.Height(); ++y)
+        for (int x = 0; x < bitmap.Width(); ++x)
             bitmap.SetPixel(x, y, Pattern(x, y));
 }
 
@@ -83,8 +83,8 @@ class ScopedMetrics {
 TEST(MemoryBitmap, DefaultIsAWhiteOneByOneThatKeepsLoadedSizes) {
     MemoryBitmap bitmap;
     EXPECT_EQ(bitmap.color, kWhite);
-    EXPECT_EQ(bitmap.width, 1);
-    EXPECT_EQ(bitmap.height, 1);
+    EXPECT_EQ(bitmap.Width(), 1);
+    EXPECT_EQ(bitmap.Height(), 1);
     EXPECT_TRUE(bitmap.keepLoadedSize);
     ASSERT_NE(bitmap.Picture(), nullptr);
     EXPECT_EQ(bitmap.SelectedBitmap(), bitmap.Picture());
@@ -98,8 +98,8 @@ TEST(MemoryBitmap, ColouredIsAMaximisedClientLessOneMenuBarAndCleared) {
     metrics.menuBarHeight = 7;
     ScopedMetrics scoped(metrics);
     MemoryBitmap bitmap(kRed);
-    EXPECT_EQ(bitmap.width, 40);
-    EXPECT_EQ(bitmap.height, 23);
+    EXPECT_EQ(bitmap.Width(), 40);
+    EXPECT_EQ(bitmap.Height(), 23);
     EXPECT_FALSE(bitmap.keepLoadedSize);
     EXPECT_EQ(Pixels(bitmap, 40, 23), std::vector<Color>(40 * 23, kRed));
 }
@@ -211,8 +211,8 @@ TEST(MemoryBitmap, CopyFromATallBitmapCopiesEveryRow) {
     source.keepLoadedSize = false;
     MemoryBitmap copy;
     copy.CopyFrom(source);
-    EXPECT_EQ(copy.width, 3);
-    EXPECT_EQ(copy.height, 50);
+    EXPECT_EQ(copy.Width(), 3);
+    EXPECT_EQ(copy.Height(), 50);
     EXPECT_EQ(copy.color, kRed);
     EXPECT_FALSE(copy.keepLoadedSize);
     EXPECT_EQ(Pixels(copy, 3, 50), Pixels(source, 3, 50));
@@ -227,8 +227,8 @@ TEST(MemoryBitmap, SetBitmapTakesThePictureAndItsSize) {
     bitmap.SetBitmap(std::move(picture));
     EXPECT_EQ(bitmap.Picture(), raw);
     EXPECT_EQ(bitmap.SelectedBitmap(), raw);
-    EXPECT_EQ(bitmap.width, 4);
-    EXPECT_EQ(bitmap.height, 3);
+    EXPECT_EQ(bitmap.Width(), 4);
+    EXPECT_EQ(bitmap.Height(), 3);
 
     // A picture of another depth is taken in the display format.
     auto palette = Bitmap::Create(2, 1, 8);
@@ -239,7 +239,7 @@ TEST(MemoryBitmap, SetBitmapTakesThePictureAndItsSize) {
     EXPECT_EQ(Pixels(bitmap, 2, 1), (std::vector<Color>{kBlack, kRed}));
 
     bitmap.SetBitmap(nullptr);  // nothing to take
-    EXPECT_EQ(bitmap.width, 2);
+    EXPECT_EQ(bitmap.Width(), 2);
     EXPECT_EQ(Pixels(bitmap, 2, 1), (std::vector<Color>{kBlack, kRed}));
 }
 
@@ -249,13 +249,13 @@ TEST(MemoryBitmap, GrabCopiesAnAreaOfAnyDcItsOwnIncluded) {
     Paint(source);
     MemoryBitmap grabbed;
     grabbed.Grab(source, {1, 1, 3, 4});
-    EXPECT_EQ(grabbed.width, 2);
-    EXPECT_EQ(grabbed.height, 3);
+    EXPECT_EQ(grabbed.Width(), 2);
+    EXPECT_EQ(grabbed.Height(), 3);
     EXPECT_EQ(grabbed.GetPixel(0, 0), Pattern(1, 1));
     EXPECT_EQ(grabbed.GetPixel(1, 2), Pattern(2, 3));
 
     source.Grab(source, {2, 0, 4, 2});
-    EXPECT_EQ(source.width, 2);
+    EXPECT_EQ(source.Width(), 2);
     EXPECT_EQ(Pixels(source, 2, 2),
               (std::vector<Color>{Pattern(2, 0), Pattern(3, 0), Pattern(2, 1), Pattern(3, 1)}));
 }
@@ -287,8 +287,8 @@ TEST(MemoryBitmap, ASizeThatCannotBeHadLeavesAUsableObjectWithoutABitmap) {
         EXPECT_EQ(warnings.entries, std::vector{Box(kBitmapAllocCaption, kMemoryProblemsText)});
         EXPECT_EQ(bitmap.Picture(), nullptr);
         EXPECT_EQ(bitmap.SelectedBitmap(), nullptr);
-        EXPECT_EQ(bitmap.width, c.width);
-        EXPECT_EQ(bitmap.height, c.height);
+        EXPECT_EQ(bitmap.Width(), c.width);
+        EXPECT_EQ(bitmap.Height(), c.height);
 
         // Drawing from it and into it does nothing.
         MemoryBitmap other;
@@ -314,8 +314,8 @@ TEST(MemoryBitmap, LoadingIntoAKeepSizeBitmapTakesThePictureAtItsSize) {
     MemoryBitmap bitmap;
     WarningCapture warnings;
     ASSERT_TRUE(bitmap.ReadFrom(file));
-    EXPECT_EQ(bitmap.width, 64);
-    EXPECT_EQ(bitmap.height, 64);
+    EXPECT_EQ(bitmap.Width(), 64);
+    EXPECT_EQ(bitmap.Height(), 64);
     EXPECT_EQ(Pixels(bitmap, 64, 64), PatternPixels(64, 64));
     EXPECT_TRUE(warnings.entries.empty());
 }
@@ -327,12 +327,12 @@ TEST(MemoryBitmap, LoadingIntoAFixedSizeBitmapStretchesThePictureOverIt) {
     metrics.menuBarHeight = 19;
     ScopedMetrics scoped(metrics);
     MemoryBitmap bitmap(kBlue);
-    ASSERT_EQ(bitmap.height, 700);
+    ASSERT_EQ(bitmap.Height(), 700);
 
     MemoryFile file(BmpBytes(*PatternBitmap(64, 64)));
     ASSERT_TRUE(bitmap.ReadFrom(file));
-    EXPECT_EQ(bitmap.width, 1024);
-    EXPECT_EQ(bitmap.height, 700);
+    EXPECT_EQ(bitmap.Width(), 1024);
+    EXPECT_EQ(bitmap.Height(), 700);
     ASSERT_EQ(bitmap.Picture()->Width(), 1024);
     // Every pixel is the picture's pixel under its centre: 16 columns and about 11 rows each.
     for (int y = 0; y < 700; y += 7)
@@ -356,7 +356,7 @@ TEST(MemoryBitmap, LoadFromResourceLoadsByNameAndWarnsWithAnUnknownName) {
     MemoryBitmap bitmap;
     WarningCapture warnings;
     ASSERT_TRUE(bitmap.LoadFromResource("MB_TEST_PICTURE"));
-    EXPECT_EQ(bitmap.width, 5);
+    EXPECT_EQ(bitmap.Width(), 5);
     EXPECT_EQ(bitmap.GetPixel(4, 2), Pattern(4, 2));
     EXPECT_TRUE(warnings.entries.empty());
 
@@ -367,13 +367,13 @@ TEST(MemoryBitmap, LoadFromResourceLoadsByNameAndWarnsWithAnUnknownName) {
     EXPECT_EQ(warnings.entries, (std::vector{Box(kBitmapLoadCaption, "NO_SUCH_PICTURE"),
                                              Box(kBitmapLoadCaption, "MB_TEST_BROKEN"),
                                              Box(kBitmapLoadCaption, "#8")}));
-    EXPECT_EQ(bitmap.width, 5);
+    EXPECT_EQ(bitmap.Width(), 5);
     EXPECT_EQ(bitmap.GetPixel(0, 0), kRed);
 
     // The numeric form names "#<id>", the id taken modulo 65536.
     bitmap.Resize(1, 1);
     EXPECT_TRUE(bitmap.LoadFromResource(65536 + 7));
-    EXPECT_EQ(bitmap.width, 5);
+    EXPECT_EQ(bitmap.Width(), 5);
 }
 
 TEST(MemoryBitmap, AFileThatHoldsNoPictureWarnsTwiceAndChangesNothing) {
@@ -385,7 +385,7 @@ TEST(MemoryBitmap, AFileThatHoldsNoPictureWarnsTwiceAndChangesNothing) {
     EXPECT_FALSE(bitmap.ReadFrom(file));
     EXPECT_EQ(warnings.entries, (std::vector{Box(kQuilddibCaption, kFileHeaderReadFailed),
                                              Box(kBitmapLoadCaption, kBitmapLoadFileText)}));
-    EXPECT_EQ(bitmap.width, 2);
+    EXPECT_EQ(bitmap.Width(), 2);
     EXPECT_EQ(Pixels(bitmap, 2, 2),
               (std::vector<Color>{Pattern(0, 0), Pattern(1, 0), Pattern(0, 1), Pattern(1, 1)}));
 }
@@ -404,8 +404,8 @@ TEST_F(MemoryBitmapFiles, SaveFileThenLoadFileGivesThePictureBack) {
 
     MemoryBitmap loaded;
     ASSERT_TRUE(loaded.LoadFile(Path("pic.bmp")));
-    EXPECT_EQ(loaded.width, 7);
-    EXPECT_EQ(loaded.height, 5);
+    EXPECT_EQ(loaded.Width(), 7);
+    EXPECT_EQ(loaded.Height(), 5);
     EXPECT_EQ(Pixels(loaded, 7, 5), Pixels(saved, 7, 5));
     EXPECT_TRUE(warnings.entries.empty());
     EXPECT_EQ(EntryCount(), 1u);
@@ -424,7 +424,7 @@ TEST_F(MemoryBitmapFiles, FilesThatCannotBeOpenedOrCreatedWarnAndChangeNothing) 
                                              Box(kQuilddibCaption, kOpenBitmapFileFailed),
                                              Box(kQuilddibCaption, kCreateBitmapFileFailed),
                                              Box(kQuilddibCaption, kCreateBitmapFileFailed)}));
-    EXPECT_EQ(bitmap.width, 2);
+    EXPECT_EQ(bitmap.Width(), 2);
     EXPECT_EQ(bitmap.GetPixel(0, 0), kRed);
     EXPECT_EQ(EntryCount(), 0u);
 }
@@ -482,15 +482,15 @@ TEST(MemoryBitmap, CopyToClipboardAndPasteCarryAnArea) {
 
     MemoryBitmap pasted;
     ASSERT_TRUE(pasted.PasteFromClipboard());
-    EXPECT_EQ(pasted.width, 3);
-    EXPECT_EQ(pasted.height, 2);
+    EXPECT_EQ(pasted.Width(), 3);
+    EXPECT_EQ(pasted.Height(), 2);
     EXPECT_EQ(pasted.GetPixel(0, 0), Pattern(1, 0));
     EXPECT_EQ(pasted.GetPixel(2, 1), Pattern(3, 1));
     EXPECT_NE(GetClipboardBitmap(), nullptr);  // the clipboard keeps its bitmap
 
     PutClipboardBitmap(nullptr);
     EXPECT_FALSE(pasted.PasteFromClipboard());
-    EXPECT_EQ(pasted.width, 3);
+    EXPECT_EQ(pasted.Width(), 3);
     EXPECT_EQ(pasted.GetPixel(0, 0), Pattern(1, 0));
 }
 

@@ -6,7 +6,7 @@
 # (./dev screenshots kivra sets both.) Writes into OUT:
 #   kivra-start.png                      the program as it starts: "Homework" in a maximized
 #                                        child window, toolbar, status bar
-#   kivra-demo-{mixed,gravity,pendulum,chase,homework}.png
+#   kivra-demo-NAME.png (mixed, gravity, ...)
 #                                        each demo chosen from the Demo menu, running
 #   kivra-fit-{vary,clip,squeeze}.png    each Fit mode after the main window was made smaller
 #   kivra-dialogs.png                    the Parameters and Score dialogs beside the main window
@@ -92,7 +92,9 @@ echo "Screenshots of kivra into $OUT:"
 start_kivra
 shot start
 i=0
-for demo in mixed gravity pendulum chase homework; do
+# The Demo menu's items in order, by the names kivra-batch's help lists from the same table.
+demos="$("$BUILD/kivra/batch/kivra-batch" --help | sed -n 's/^  --demo ID|NAME .* or //p' | tr -d ',')"
+for demo in $demos; do
     menu_item demo "$(item_y $i)"
     sleep 2
     shot "demo-$demo"

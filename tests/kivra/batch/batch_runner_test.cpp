@@ -235,8 +235,8 @@ TEST_F(BatchFiles, OutIsTheWholeCanvasAtTheGivenSize) {
     ASSERT_EQ(run.status, kBatchOk) << run.err;
     MemoryBitmap picture;
     ASSERT_TRUE(picture.LoadFile(Path("world.bmp")));
-    EXPECT_EQ(picture.width, 150);
-    EXPECT_EQ(picture.height, 100);
+    EXPECT_EQ(picture.Width(), 150);
+    EXPECT_EQ(picture.Height(), 100);
 }
 
 TEST_F(BatchFiles, TheBackgroundIsStretchedUnderTheCritters) {
@@ -251,8 +251,8 @@ TEST_F(BatchFiles, TheBackgroundIsStretchedUnderTheCritters) {
     ASSERT_TRUE(picture.LoadFile(Path("world.bmp")));
     int red_pixels = 0;
     int other = 0;
-    for (int y = 0; y < picture.height; ++y)
-        for (int x = 0; x < picture.width; ++x)
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x)
             (picture.GetPixel(x, y) == MakeColor(255, 0, 0) ? red_pixels : other)++;
     EXPECT_GT(red_pixels, 400 * 300 / 2);
     EXPECT_GT(other, 0);  // the sprites

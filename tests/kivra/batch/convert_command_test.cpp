@@ -64,8 +64,8 @@ TEST_F(KivraBatchConvert, WritesThePictureAsTheProgramSavesOne) {
     MemoryBitmap out;
     ASSERT_TRUE(in.LoadFile(Path("in.bmp")));
     ASSERT_TRUE(out.LoadFile(Path("out.bmp")));
-    ASSERT_EQ(out.width, 9);
-    ASSERT_EQ(out.height, 5);
+    ASSERT_EQ(out.Width(), 9);
+    ASSERT_EQ(out.Height(), 5);
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 9; ++x)
             EXPECT_EQ(out.GetPixel(x, y), in.GetPixel(x, y)) << x << "," << y;

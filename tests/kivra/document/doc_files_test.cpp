@@ -98,13 +98,12 @@ TEST_F(DocFilesTest, LoadBackgroundStretchesThePictureOverTheFixedSize) {
     WarningCapture warnings;
     ASSERT_TRUE(doc_->LoadBackground(PathOf("two.bmp")));
     EXPECT_TRUE(warnings.entries.empty());
-    ASSERT_FALSE(cursor.shapes.empty());
-    EXPECT_EQ(cursor.shapes.front(), CursorShape::Wait);
-    EXPECT_EQ(cursor.shapes.back(), CursorShape::Arrow);
+    // Set once around the whole load, nothing below it setting it again.
+    EXPECT_EQ(cursor.shapes, (std::vector{CursorShape::Wait, CursorShape::Arrow}));
 
     const MemoryBitmap& background = *doc_->m_pBackground;
-    EXPECT_EQ(background.width, kCanvasWidth);
-    EXPECT_EQ(background.height, kCanvasHeight);
+    EXPECT_EQ(background.Width(), kCanvasWidth);
+    EXPECT_EQ(background.Height(), kCanvasHeight);
     EXPECT_EQ(background.GetPixel(0, 0), kRed);
     EXPECT_EQ(background.GetPixel(kCanvasWidth / 2 - 1, kCanvasHeight - 1), kRed);
     EXPECT_EQ(background.GetPixel(kCanvasWidth / 2, 0), kBlue);
@@ -140,12 +139,11 @@ TEST_P(LoadBadBackgroundTest, KeepsTheOldBackgroundAndShowsTheMessages) {
     WarningCapture warnings;
     EXPECT_FALSE(doc_->LoadBackground(path));
     EXPECT_EQ(warnings.entries, bad.warnings);
-    ASSERT_FALSE(cursor.shapes.empty());
-    EXPECT_EQ(cursor.shapes.back(), CursorShape::Arrow);
+    EXPECT_EQ(cursor.shapes, (std::vector{CursorShape::Wait, CursorShape::Arrow}));
     const std::vector<Color> pixels = Pixels(*doc_->m_pBackground->Picture());
     EXPECT_EQ(std::count(pixels.begin(), pixels.end(), kRed),
               static_cast<std::ptrdiff_t>(pixels.size()));
-    EXPECT_EQ(doc_->m_pBackground->width, kCanvasWidth);
+    EXPECT_EQ(doc_->m_pBackground->Width(), kCanvasWidth);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -173,13 +171,12 @@ TEST_F(DocFilesTest, SaveScreenBitmapWritesTheWholeCanvasAtItsFixedSize) {
     WarningCapture warnings;
     ASSERT_TRUE(doc_->SaveScreenBitmap(PathOf("screen.bmp")));
     EXPECT_TRUE(warnings.entries.empty());
-    EXPECT_EQ(cursor.shapes.front(), CursorShape::Wait);
-    EXPECT_EQ(cursor.shapes.back(), CursorShape::Arrow);
+    EXPECT_EQ(cursor.shapes, (std::vector{CursorShape::Wait, CursorShape::Arrow}));
 
     MemoryBitmap saved;
     ASSERT_TRUE(saved.LoadFile(PathOf("screen.bmp")));
-    EXPECT_EQ(saved.width, kCanvasWidth);
-    EXPECT_EQ(saved.height, kCanvasHeight);
+    EXPECT_EQ(saved.Width(), kCanvasWidth);
+    EXPECT_EQ(saved.Height(), kCanvasHeight);
     EXPECT_EQ(Pixels(*saved.Picture()), Pixels(*doc_->m_pCanvas->Picture()));
     EXPECT_EQ(saved.GetPixel(kCanvasWidth - 1, kCanvasHeight - 1), kWhite);
     EXPECT_EQ(saved.GetPixel(kCanvasWidth / 2 - 1, 0), kRed);

@@ -61,7 +61,7 @@ TEST_F(KivraDocTest, NewDocumentRunsHomeworkWithTheDefaultSettings) {
     ASSERT_NE(doc.m_pCritters, nullptr);
     const CritterList& list = *doc.m_pCritters;
     ASSERT_EQ(list.Count(), 13);
-    EXPECT_EQ(doc.m_nCritterCount, 13);
+    EXPECT_EQ(doc.m_nCritterCount(), 13);
     EXPECT_EQ(list.Focus(), list(0));
     EXPECT_STREQ(list(0)->KindName(), "CursorCritter");
     EXPECT_EQ(list(0)->image, &set_.Face());
@@ -94,8 +94,8 @@ TEST_F(KivraDocTest, NewDocumentRunsHomeworkWithTheDefaultSettings) {
     // Both pictures white at the full-screen size.
     for (const MemoryBitmap* bitmap : {doc.m_pCanvas.get(), doc.m_pBackground.get()}) {
         ASSERT_NE(bitmap->Picture(), nullptr);
-        EXPECT_EQ(bitmap->width, kCanvasWidth);
-        EXPECT_EQ(bitmap->height, kCanvasHeight);
+        EXPECT_EQ(bitmap->Width(), kCanvasWidth);
+        EXPECT_EQ(bitmap->Height(), kCanvasHeight);
         EXPECT_EQ(CountPixels(*bitmap->Picture(), kWhite), kCanvasWidth * kCanvasHeight);
     }
 }
@@ -194,8 +194,8 @@ TEST_F(KivraDocTest, StepDrawsTheCrittersOverTheBackgroundAtTheirPositions) {
             bool inBox = false;
             for (int i = 0; i < list.Count() && !inBox; ++i) {
                 const Critter& c = *list(i);
-                const int halfW = c.sprite->width / 2 + 1;
-                const int halfH = c.sprite->height / 2 + 1;
+                const int halfW = c.sprite->Width() / 2 + 1;
+                const int halfH = c.sprite->Height() / 2 + 1;
                 inBox = x >= c.screenX - halfW && x <= c.screenX + halfW &&
                         y >= c.screenY - halfH && y <= c.screenY + halfH;
             }
@@ -273,7 +273,7 @@ TEST_P(SetUpDemoTest, RebuildsTheListAndKeepsWorldMappingPicturesAndPause) {
     ASSERT_NE(doc.m_pCritters, nullptr);
     const CritterList& list = *doc.m_pCritters;
     EXPECT_EQ(list.Count(), demo.count);
-    EXPECT_EQ(doc.m_nCritterCount, demo.count);
+    EXPECT_EQ(doc.m_nCritterCount(), demo.count);
     EXPECT_EQ(doc.m_world.wrap, demo.wrap);
     EXPECT_EQ(list.Focus(), list(0));
     for (int i = 0; i < list.Count(); ++i) {

@@ -3,6 +3,7 @@
 #include "doc_test_support.h"
 #include "kivra/document/kivra_doc.h"
 #include "kivra/world/demo_worlds.h"
+#include "tests/kivra/demo_params.h"
 #include "tests/support/counting_allocator.h"
 
 namespace {
@@ -32,8 +33,6 @@ TEST_P(StepAllocationTest, StepAllocatesNothing) {
     doc.RemoveView(&view);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryDemo, StepAllocationTest,
-                         testing::Values(DEMO_MIXED, DEMO_GRAVITY, DEMO_PENDULUM, DEMO_CHASE,
-                                         DEMO_HOMEWORK));
+INSTANTIATE_TEST_SUITE_P(EveryDemo, StepAllocationTest, testing::ValuesIn(DemoIds()), DemoIdName);
 
 }  // namespace

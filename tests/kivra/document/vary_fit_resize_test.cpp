@@ -34,8 +34,8 @@ TEST(ApplyVaryFitResize, MapsTheWorldOntoTheClientRescalesSpritesAndRestartsTimi
         EXPECT_EQ(list(i)->spriteScaleY, 0.5);
     }
     // The face, 71 x 68, at half size.
-    EXPECT_EQ(list(0)->sprite->width, 35);
-    EXPECT_EQ(list(0)->sprite->height, 34);
+    EXPECT_EQ(list(0)->sprite->Width(), 35);
+    EXPECT_EQ(list(0)->sprite->Height(), 34);
 }
 
 TEST(ApplyVaryFitResize, ScalesEachAxisByItsOwnQuotient) {

@@ -89,8 +89,8 @@ class KivraViewTest : public QObject {
         view_->OnDemo(demo);
         QCOMPARE(doc_->m_nDemo, demo);
         QCOMPARE(doc_->m_pCritters->Count(), count);
-        const double sx = double(view_->width()) / doc_->m_pCanvas->width;
-        const double sy = double(view_->height()) / doc_->m_pCanvas->height;
+        const double sx = double(view_->width()) / doc_->m_pCanvas->Width();
+        const double sy = double(view_->height()) / doc_->m_pCanvas->Height();
         for (int i = 0; i < count; ++i) {
             QCOMPARE((*doc_->m_pCritters)(i)->spriteScaleX, sx);
             QCOMPARE((*doc_->m_pCritters)(i)->spriteScaleY, sy);
@@ -102,7 +102,7 @@ class KivraViewTest : public QObject {
         view_->OnFit(FIT_CLIP);
         view_->OnDemo(DEMO_CHASE);
         QCOMPARE((*doc_->m_pCritters)(0)->spriteScaleX, 1.0);
-        QCOMPARE(doc_->m_window.pixelWidth, doc_->m_pCanvas->width);
+        QCOMPARE(doc_->m_window.pixelWidth, doc_->m_pCanvas->Width());
     }
 
     // The canvas is 1024 x 723 (the headless screen metrics).

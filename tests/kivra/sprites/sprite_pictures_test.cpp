@@ -33,15 +33,15 @@ TEST(SpritePictureSet, LoadsTheSevenEmbeddedPicturesKeyedMagenta) {
     for (const Expected& e : kExpected) {
         SCOPED_TRACE(e.name);
         const TransparentBitmap& picture = (set.*e.picture)();
-        EXPECT_EQ(picture.width, e.width);
-        EXPECT_EQ(picture.height, e.height);
+        EXPECT_EQ(picture.Width(), e.width);
+        EXPECT_EQ(picture.Height(), e.height);
         EXPECT_EQ(picture.color, kMagenta);
         ASSERT_NE(picture.mask, nullptr);
         ASSERT_NE(picture.mask->Picture(), nullptr);
         int transparent = 0;
         int opaque = 0;
-        for (int y = 0; y < picture.height; ++y)
-            for (int x = 0; x < picture.width; ++x) {
+        for (int y = 0; y < picture.Height(); ++y)
+            for (int x = 0; x < picture.Width(); ++x) {
                 const Color m = picture.mask->GetPixel(x, y);
                 if (m == kWhite) {
                     ++transparent;
@@ -53,7 +53,7 @@ TEST(SpritePictureSet, LoadsTheSevenEmbeddedPicturesKeyedMagenta) {
             }
         EXPECT_EQ(picture.mask->GetPixel(0, 0), kWhite);
         EXPECT_GT(transparent, 0);
-        EXPECT_GT(opaque, picture.width * picture.height / 10);
+        EXPECT_GT(opaque, picture.Width() * picture.Height() / 10);
     }
 }
 

@@ -31,15 +31,15 @@ TEST(SpriteRegression, EveryFixtureLoadsWithItsMaskOrLeavesTheSpriteAsItWas) {
         TransparentBitmap sprite;
         EXPECT_EQ(sprite.LoadFile(path.string()), accepted);
         ASSERT_NE(sprite.mask, nullptr);
-        EXPECT_EQ(sprite.mask->width, sprite.width);
-        EXPECT_EQ(sprite.mask->height, sprite.height);
+        EXPECT_EQ(sprite.mask->Width(), sprite.Width());
+        EXPECT_EQ(sprite.mask->Height(), sprite.Height());
         if (!accepted) {
-            EXPECT_EQ(sprite.width, 1);
+            EXPECT_EQ(sprite.Width(), 1);
             EXPECT_EQ(sprite.color, kWhite);
             continue;
         }
-        for (int y = 0; y < sprite.height; ++y)
-            for (int x = 0; x < sprite.width; ++x) {
+        for (int y = 0; y < sprite.Height(); ++y)
+            for (int x = 0; x < sprite.Width(); ++x) {
                 const Color m = sprite.mask->GetPixel(x, y);
                 ASSERT_TRUE(m == kBlack || (m == kWhite && sprite.GetPixel(x, y) == kBlack));
             }

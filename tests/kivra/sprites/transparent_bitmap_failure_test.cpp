@@ -64,12 +64,12 @@ void LoadSmallSprite(TransparentBitmap& sprite) {
 }
 
 void ExpectSmallSprite(const TransparentBitmap& sprite) {
-    EXPECT_EQ(sprite.width, 3);
-    EXPECT_EQ(sprite.height, 1);
+    EXPECT_EQ(sprite.Width(), 3);
+    EXPECT_EQ(sprite.Height(), 1);
     EXPECT_EQ(sprite.color, kWhite);
     EXPECT_EQ(Pixels(sprite, 3, 1), (Colors{B, B, kRed}));
     ASSERT_NE(sprite.mask, nullptr);
-    EXPECT_EQ(sprite.mask->width, 3);
+    EXPECT_EQ(sprite.mask->Width(), 3);
     EXPECT_EQ(Pixels(*sprite.mask, 3, 1), (Colors{W, B, B}));
 }
 
@@ -105,7 +105,7 @@ TEST(SpriteStorage, ALoadWhoseMaskCannotBeHadKeepsPictureKeyAndMask) {
     // With the memory back, the same file loads.
     MemoryFile again(LargeRleFile());
     ASSERT_TRUE(sprite.ReadFrom(again));
-    EXPECT_EQ(sprite.width, 1000);
+    EXPECT_EQ(sprite.Width(), 1000);
     EXPECT_EQ(sprite.color, kBlack);  // the empty stream reaches no pixel: all stay black
     EXPECT_EQ(sprite.mask->GetPixel(999, 999), kWhite);
 }

@@ -52,7 +52,7 @@ Colors Pixels(const Dc& dc, int w, int h) {
 }
 
 Colors MaskOf(const TransparentBitmap& sprite) {
-    return Pixels(*sprite.mask, sprite.mask->width, sprite.mask->height);
+    return Pixels(*sprite.mask, sprite.mask->Width(), sprite.mask->Height());
 }
 
 // A plain bitmap of one colour to draw onto.
@@ -67,10 +67,10 @@ std::unique_ptr<MemoryBitmap> Target(int w, int h, Color c) {
 // Mask white with picture black, or mask black: at every pixel.
 void ExpectInvariant(const TransparentBitmap& sprite) {
     ASSERT_NE(sprite.mask, nullptr);
-    ASSERT_EQ(sprite.mask->width, sprite.width);
-    ASSERT_EQ(sprite.mask->height, sprite.height);
-    for (int y = 0; y < sprite.height; ++y)
-        for (int x = 0; x < sprite.width; ++x) {
+    ASSERT_EQ(sprite.mask->Width(), sprite.Width());
+    ASSERT_EQ(sprite.mask->Height(), sprite.Height());
+    for (int y = 0; y < sprite.Height(); ++y)
+        for (int x = 0; x < sprite.Width(); ++x) {
             const Color m = sprite.mask->GetPixel(x, y);
             ASSERT_TRUE(m == kBlack || (m == kWhite && sprite.GetPixel(x, y) == kBlack))
                 << x << "," << y;
@@ -84,7 +84,7 @@ TEST(TransparentBitmap, StartsAsAWhiteKeyedOneByOneWithItsMaskBuilt) {
     EXPECT_EQ(sprite.color, kWhite);
     EXPECT_TRUE(sprite.cornerKey);
     EXPECT_TRUE(sprite.keepLoadedSize);
-    EXPECT_EQ(sprite.width, 1);
+    EXPECT_EQ(sprite.Width(), 1);
     ASSERT_NE(sprite.mask, nullptr);
     EXPECT_EQ(MaskOf(sprite), (Colors{B}));  // its black picture is not the key
     ExpectInvariant(sprite);
@@ -197,7 +197,7 @@ TEST(TransparentBitmap, KeepLoadedSizeOffStretchesTheLoadedPictureOverTheSprite)
     sprite.keepLoadedSize = false;
     sprite.Resize(4, 2);
     Load(sprite, 2, 1, {W, kRed});
-    EXPECT_EQ(sprite.width, 4);
+    EXPECT_EQ(sprite.Width(), 4);
     EXPECT_EQ(MaskOf(sprite), (Colors{W, W, B, B, W, W, B, B}));
     ExpectInvariant(sprite);
 }
@@ -211,7 +211,7 @@ TEST(FlattenInto, ShowsTheKeyColourAroundTheFigure) {
     sprite.keepLoadedSize = false;
     MemoryBitmap flat;
     FlattenInto(flat, sprite);
-    EXPECT_EQ(flat.width, 3);
+    EXPECT_EQ(flat.Width(), 3);
     EXPECT_EQ(flat.color, kGreen);
     EXPECT_FALSE(flat.keepLoadedSize);
     auto target = Target(4, 4, kBlue);
@@ -256,8 +256,8 @@ TEST(TransparentBitmap, CopyFromASpriteCopiesPictureMaskKeyAndCornerKey) {
     TransparentBitmap copy;
     copy.keepLoadedSize = false;
     copy.CopyFrom(sprite);
-    EXPECT_EQ(copy.width, 2);
-    EXPECT_EQ(copy.height, 3);
+    EXPECT_EQ(copy.Width(), 2);
+    EXPECT_EQ(copy.Height(), 3);
     EXPECT_EQ(copy.color, kGreen);
     EXPECT_FALSE(copy.cornerKey);
     EXPECT_FALSE(copy.keepLoadedSize);  // not taken
@@ -280,7 +280,7 @@ TEST(TransparentBitmap, GrabBuildsTheMask) {
     source.SetBitmap(Picture(3, 2, {W, W, kRed, W, kGreen, W}));
     TransparentBitmap sprite;
     sprite.Grab(source, {1, 0, 3, 2});
-    EXPECT_EQ(sprite.width, 2);
+    EXPECT_EQ(sprite.Width(), 2);
     EXPECT_EQ(MaskOf(sprite), (Colors{W, B, B, W}));
     ExpectInvariant(sprite);
 }
@@ -296,7 +296,7 @@ TEST(TransparentBitmap, ClipboardCopiesAreFlattenedAndPastesAreMasked) {
 
     TransparentBitmap pasted;
     ASSERT_TRUE(pasted.PasteFromClipboard());
-    EXPECT_EQ(pasted.width, 3);
+    EXPECT_EQ(pasted.Width(), 3);
     EXPECT_EQ(MaskOf(pasted), (Colors{W, B, W}));
 
     PutClipboardBitmap(nullptr);
@@ -340,8 +340,8 @@ TEST(TransparentBitmap, ResizeAndStretchIntoKeepPictureAndMaskInRegister) {
     sprite.color = kRed;  // a key of its own: only a rebuilt mask would use it
     sprite.Resize(17, 11);
     image.StretchInto(sprite);
-    ASSERT_EQ(sprite.width, 17);
-    ASSERT_EQ(sprite.height, 11);
+    ASSERT_EQ(sprite.Width(), 17);
+    ASSERT_EQ(sprite.Height(), 11);
     ASSERT_EQ(sprite.Picture()->Width(), 17);
     ASSERT_EQ(sprite.mask->Picture()->Width(), 17);
     ASSERT_EQ(sprite.mask->Picture()->Height(), 11);

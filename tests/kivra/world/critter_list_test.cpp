@@ -49,13 +49,16 @@ TEST(CritterList, AddNumbersTheCrittersAndMakesTheFirstOneTheFocus) {
     EXPECT_EQ(list.Count(), 2);
 }
 
-TEST(CritterList, AddingAnElementAgainChangesNothing) {
+// A death test in builds with assertions; in builds without, the handover runs and is refused.
+TEST(CritterListDeathTest, AddingAnElementAgainIsTheCallersError) {
     Scene s({{0, 0}, {1, 0}});
     s.list.UpdateSeparations();
     s.list.SetScore(0, 1, 7);
-    // The list already owns the critter: the second handover must neither add it nor free it.
-    EXPECT_EQ(s.list.Add(std::unique_ptr<Critter>(s.c[1])), s.c[1]);
+    EXPECT_DEBUG_DEATH(EXPECT_EQ(s.list.Add(std::unique_ptr<Critter>(s.c[1])), nullptr),
+                       "already an element");
+    // Either way the list still owns the critter once, where it was, with its tables.
     EXPECT_EQ(s.list.Count(), 2);
+    EXPECT_EQ(s.list(1), s.c[1]);
     EXPECT_EQ(s.c[1]->index, 1);
     EXPECT_EQ(s.list.Score(*s.c[0], *s.c[1]), 7);
     EXPECT_EQ(s.list.Distance(*s.c[0], *s.c[1]), 1.0);

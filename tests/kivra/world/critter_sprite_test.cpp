@@ -46,21 +46,21 @@ TEST(CritterSprite, TheSpriteIsTheImageScaledAndTruncatedToAtLeastTwoPixels) {
     Critter c;
     c.SetImage(image.get());
     ASSERT_NE(c.sprite, nullptr);
-    EXPECT_EQ(c.sprite->width, 40);
-    EXPECT_EQ(c.sprite->height, 30);
+    EXPECT_EQ(c.sprite->Width(), 40);
+    EXPECT_EQ(c.sprite->Height(), 30);
 
     c.SetSpriteScale(0.04, 2.0);  // 1.6 truncates to 1, which becomes 2
-    EXPECT_EQ(c.sprite->width, 2);
-    EXPECT_EQ(c.sprite->height, 60);
+    EXPECT_EQ(c.sprite->Width(), 2);
+    EXPECT_EQ(c.sprite->Height(), 60);
     ASSERT_NE(c.sprite->mask, nullptr);
-    EXPECT_EQ(c.sprite->mask->width, 2);
-    EXPECT_EQ(c.sprite->mask->height, 60);
+    EXPECT_EQ(c.sprite->mask->Width(), 2);
+    EXPECT_EQ(c.sprite->mask->Height(), 60);
     EXPECT_EQ(c.sprite->GetPixel(1, 59), kRed);
     EXPECT_EQ(c.sprite->mask->GetPixel(1, 59), kBlack);
 
     c.SetSpriteScale(-1.0, 0.0);
-    EXPECT_EQ(c.sprite->width, 2);
-    EXPECT_EQ(c.sprite->height, 2);
+    EXPECT_EQ(c.sprite->Width(), 2);
+    EXPECT_EQ(c.sprite->Height(), 2);
 }
 
 TEST(CritterSprite, IsDrawnCentredOnTheScreenPositionWithHalvesTruncated) {

@@ -4,46 +4,25 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 #include "common/random.h"
 #include "critter_test_support.h"
 #include "kivra/world/demo_worlds.h"
 #include "kivra/world/wander_critter.h"
+#include "tests/kivra/demo_params.h"
 #include "tests/support/counting_allocator.h"
+#include "tests/support/fnv1a.h"
 
 namespace {
 
-// FNV-1a over the bytes of every value that makes up the world's state.
-class StateHash {
-  public:
-    template <class T>
-    void Add(const T& value) {
-        unsigned char bytes[sizeof(T)];
-        std::memcpy(bytes, &value, sizeof(T));
-        for (unsigned char b : bytes) {
-            hash_ ^= b;
-            hash_ *= 1099511628211ull;
-        }
-    }
-    void Add(const Vector2& v) {
-        Add(v.x);
-        Add(v.y);
-    }
-    std::uint64_t Value() const { return hash_; }
-
-  private:
-    std::uint64_t hash_ = 14695981039346656037ull;
-};
-
 std::uint64_t HashWorld(const CritterList& list) {
-    StateHash h;
+    Fnv1a h;
     for (int i = 0; i < list.Count(); ++i) {
         const Critter& c = *list(i);
-        h.Add(c.position);
-        h.Add(c.velocity);
-        h.Add(c.heading);
-        h.Add(c.acceleration);
+        for (const Vector2& v : {c.position, c.velocity, c.heading, c.acceleration}) {
+            h.Add(v.x);
+            h.Add(v.y);
+        }
         h.Add(c.speed);
         h.Add(c.score);
     }
@@ -51,7 +30,8 @@ std::uint64_t HashWorld(const CritterList& list) {
     h.Add(random.state);
     h.Add(random.counter);
     WanderSteering steering = GetWanderSteering();
-    h.Add(steering.steering);
+    h.Add(steering.steering.x);
+    h.Add(steering.steering.y);
     h.Add(steering.clock);
     return h.Value();
 }
@@ -109,8 +89,6 @@ TEST_P(WorldStep, AllocatesNothing) {
     EXPECT_EQ(allocations, 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Demos, WorldStep,
-                         testing::Values(DEMO_MIXED, DEMO_GRAVITY, DEMO_PENDULUM, DEMO_CHASE,
-                                         DEMO_HOMEWORK));
+INSTANTIATE_TEST_SUITE_P(Demos, WorldStep, testing::ValuesIn(DemoIds()), DemoIdName);
 
 }  // namespace

@@ -119,7 +119,6 @@ TEST_P(EveryDemo, BuildsItsKindsWithTheirPicturesAndEdges) {
     world.cursor = {0.5, 0.25};
     DemoWorld demo = Build(t.id);
     const CritterList& list = *demo.critters;
-    EXPECT_EQ(demo.critterCount, t.count);
     ASSERT_EQ(list.Count(), t.count);
     EXPECT_EQ(world.wrap, t.wrap);
     EXPECT_EQ(list.Focus(), list(0));
@@ -158,6 +157,33 @@ INSTANTIATE_TEST_SUITE_P(Ids, EveryDemo, testing::ValuesIn(kDemos),
                          [](const testing::TestParamInfo<DemoCase>& info) {
                              return std::to_string(info.param.id);
                          });
+
+// --- The table every part of the program reads ------------------------------------------------
+
+TEST(DemoTable, HoldsTheFiveWorldsInMenuOrderUnderTheirOwnTexts) {
+    struct Expected {
+        int id;
+        std::string menuText, batchName;
+        bool places;
+    };
+    const Expected expected[] = {{600, "&Mixed", "mixed", false},
+                                 {601, "&Gravity", "gravity", false},
+                                 {602, "Pendulum And Magnets", "pendulum", true},
+                                 {603, "&Chase", "chase", false},
+                                 {604, "Homework", "homework", false}};
+    ASSERT_EQ(DemoWorlds().size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const DemoEntry& demo = DemoWorlds()[i];
+        EXPECT_EQ(demo.id, expected[i].id);
+        EXPECT_EQ(demo.menuText, expected[i].menuText);
+        EXPECT_EQ(demo.batchName, expected[i].batchName);
+        EXPECT_NE(demo.build, nullptr);
+        EXPECT_EQ(demo.place != nullptr, expected[i].places);
+        EXPECT_EQ(FindDemo(demo.id), &demo);
+    }
+    EXPECT_EQ(FindDemo(599), nullptr);
+    EXPECT_EQ(FindDemo(605), nullptr);
+}
 
 template <class Kind>
 const Kind& As(const CritterList& list, int i) {

@@ -72,6 +72,30 @@ TEST(World, SetRunSpeedAppliesAtOnceFromTheLastMeasurement) {
     EXPECT_EQ(world.runSpeed, -2);
 }
 
+TEST(World, AFixedTimeStepHoldsThroughMeasurementsAndRunSpeedChanges) {
+    ManualClock clock;
+    World world = DocumentWorld();
+    world.SetRunSpeed(3);
+    world.SetFixedTimeStep(0.125);
+    EXPECT_EQ(world.dt, 0.125);
+    world.RestartTiming();
+    clock.milliseconds = 400;  // a measurement of 0.04 s a step
+    for (int i = 0; i < 10; ++i)
+        world.Tick();
+    EXPECT_EQ(world.dt, 0.125);
+    EXPECT_DOUBLE_EQ(world.timer.secondsPerStep, 0.04);  // the timer still measures
+    world.SetRunSpeed(-2);
+    EXPECT_EQ(world.dt, 0.125);
+    EXPECT_EQ(world.runSpeed, -2);
+
+    // Released, dt follows the timer again: at once with a run-speed change, else at the
+    // next measurement.
+    world.SetFixedTimeStep(std::nullopt);
+    EXPECT_EQ(world.dt, 0.125);
+    world.SetRunSpeed(5);
+    EXPECT_DOUBLE_EQ(world.dt, 0.2);
+}
+
 TEST(World, ConstructionKeepsTheValuesAndStartsAtTheOrigin) {
     World world = DocumentWorld();
     EXPECT_EQ(world.bounds.lo, Vector2(-4, -3));
