@@ -5,7 +5,6 @@
 #include "common/bitmap_file.h"
 #include "common/json_output.h"
 #include "common/screen_canvas.h"
-#include "platform/sys/cursor.h"
 #include "platform/sys/file.h"
 #include "platform/sys/screen_metrics.h"
 #include "platform/sys/warning.h"
@@ -35,10 +34,8 @@ ScreenMetrics ScreenOfSize(int width, int height) {
 // --out: the canvas as a BMP file, written as the program saves a bitmap.
 bool SaveCanvas(const ScreenCanvas& canvas, const std::string& path) {
     const Bitmap* picture = canvas.Picture();
-    const bool saved = SaveBitmapFileReplacing(
+    return SaveBitmapFileReplacing(
         path, [picture](File& file) { return SaveBitmapFile(file, picture) == 0; });
-    SetCursorShape(CursorShape::Arrow);
-    return saved;
 }
 
 // Ticks exactly as the program's run loop, up to a fatal error.

@@ -178,10 +178,11 @@ void MainWindow::save() {
 void MainWindow::openFile(const QString& path) {
     if (!session_)
         return;
-    SetCursorShape(CursorShape::Wait);
-    session_->clock.Load(LocalPath(path));
-    area_->viewport()->update();
-    SetCursorShape(CursorShape::Arrow);
+    {
+        const ScopedWaitCursor wait;
+        session_->clock.Load(LocalPath(path));
+        area_->viewport()->update();
+    }
     session_->clock.FitView(session_->view);
     refreshParameters();
 }
@@ -189,9 +190,8 @@ void MainWindow::openFile(const QString& path) {
 void MainWindow::saveFile(const QString& path) {
     if (!session_)
         return;
-    SetCursorShape(CursorShape::Wait);
+    const ScopedWaitCursor wait;
     session_->clock.Save(LocalPath(path));
-    SetCursorShape(CursorShape::Arrow);
 }
 
 // Colours and parameters stay; the trace starts again at clock time 0.
