@@ -8,6 +8,7 @@
 #include "common/bitmap_file.h"
 #include "common/random.h"
 #include "common/screen_canvas.h"
+#include "common/standard_output.h"
 #include "common/world_window.h"
 #include "platform/sys/cursor.h"
 #include "platform/sys/file.h"
@@ -26,6 +27,7 @@ struct Session {
     ScreenCanvas& canvas;
     std::ostream& out;
     std::ostream& err;
+    int failure = kBatchFailed;  // the exit status when an action stops the run
 };
 
 // The screen is as large as the window here: the canvas, made screen-sized as the window makes
@@ -86,8 +88,12 @@ bool RunAction(Session& s, const BatchAction& a) {
     TarvelClock& clock = s.clock;
     switch (a.kind) {
         case BatchActionKind::kHands:
-            if (!clock.SetHandCount(a.integer))
+            // A count the clock refuses is a bad value, like one the parser refuses.
+            if (!clock.SetHandCount(a.integer)) {
                 s.err << kProgram << ": hand count " << a.integer << " refused\n";
+                s.failure = kBatchBadOptions;
+                return false;
+            }
             break;
         case BatchActionKind::kPreset:
             clock.ApplyPreset(a.integer);
@@ -180,7 +186,7 @@ int RunTarvelBatch(const BatchOptions& options, std::ostream& out, std::ostream&
     Session session{clock, view, canvas, out, err};
     for (const BatchAction& action : options.actions) {
         if (!RunAction(session, action))
-            return kBatchFailed;
+            return session.failure;
     }
     return kBatchOk;
 }
@@ -192,9 +198,7 @@ int TarvelBatchMain(std::span<const std::string> args, std::ostream& out, std::o
         err << kProgram << ": " << error << "\n";
         return kBatchBadOptions;
     }
-    if (options.help) {
-        out << BatchUsage();
-        return kBatchOk;
-    }
-    return RunTarvelBatch(options, out, err);
+    const int status =
+        options.help ? (out << BatchUsage(), kBatchOk) : RunTarvelBatch(options, out, err);
+    return FinishStandardOutput(status, kProgram, out, err);
 }
