@@ -23,6 +23,14 @@ class BatchSandbox {
             folder_ = pattern;
     }
 
+    ~BatchSandbox() {
+        std::error_code ignored;
+        if (Valid())
+            std::filesystem::remove_all(folder_, ignored);
+    }
+    BatchSandbox(const BatchSandbox&) = delete;
+    BatchSandbox& operator=(const BatchSandbox&) = delete;
+
     bool Valid() const { return !folder_.empty(); }
 
     // "-" (standard output) stays; any other path becomes one of the folder's names, chosen by
