@@ -5,6 +5,7 @@
 
 #include "common/dib_conversion.h"
 #include "common/little_endian.h"
+#include "common/piece_writer.h"
 #include "common/quilddib_messages.h"
 #include "platform/sys/warning.h"
 
@@ -94,8 +95,19 @@ int SaveBitmapFile(File& file, const Bitmap& bitmap) {
 }
 
 int SaveBitmapFile(File& file, const Bitmap* bitmap) {
-    const std::unique_ptr<PackedDib> dib = bitmap ? BitmapToDIB(*bitmap, true) : nullptr;
-    return WriteBitmapFile(file, dib.get());
+    // The same file as WriteBitmapFile(file, BitmapToDIB(*bitmap, true)) with its warnings,
+    // written as the rows are made instead of through a second copy of the picture.
+    PieceWriter out(file);
+    switch (bitmap ? StreamBitmapFile(*bitmap, out) : StreamResult::kNoPicture) {
+        case StreamResult::kWritten:
+            return 0;
+        case StreamResult::kNoPicture:
+            Warn(kWriteDibLockFailed);
+            return -1;
+        default:
+            Warn(kBmpFileWriteFailed);
+            return -1;
+    }
 }
 
 bool SaveBitmapFileReplacing(const std::string& path, const std::function<bool(File&)>& write) {

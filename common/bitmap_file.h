@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/packed_dib.h"
+#include "common/piece_writer.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/sys/file.h"
 
@@ -25,6 +26,7 @@
 
 inline constexpr std::size_t kBitmapFileHeaderSize = 14;
 inline constexpr std::size_t kBmpFilePieceSize = 16384;
+static_assert(kBmpFilePieceSize == PieceWriter::kPieceSize);
 // The largest packed DIB read from a file: the rows of the largest bitmap at 32 bits a pixel,
 // plus room for any header and colour table.
 inline constexpr std::int64_t kMaxPackedDibSize = Bitmap::kMaxPixels * 4 + (std::int64_t{1} << 20);
@@ -44,8 +46,10 @@ int WriteBitmapFile(File& file, const PackedDib* dib);
 // a ScopedWaitCursor where the user's action starts.
 std::unique_ptr<Bitmap> LoadBitmapFile(File& file);
 
-// Writes the bitmap as a BMP file, RLE-compressed at 4 and 8 bits. The result of
-// WriteBitmapFile; a bitmap that cannot be converted (none, no pixels, no memory) gives its
+// Writes the bitmap as a BMP file, RLE-compressed at 4 and 8 bits: the bytes WriteBitmapFile
+// writes of BitmapToDIB(bitmap, true), but row by row as they are made (StreamBitmapFile), so
+// the save needs no second copy of the picture. The result and the warnings are
+// WriteBitmapFile's; a bitmap that cannot be converted (none, no pixels, no memory) gives its
 // null-DIB warning and -1. The cursor is the caller's, as for LoadBitmapFile.
 int SaveBitmapFile(File& file, const Bitmap& bitmap);
 int SaveBitmapFile(File& file, const Bitmap* bitmap);

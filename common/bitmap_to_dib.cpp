@@ -5,8 +5,10 @@
 #include <new>
 #include <vector>
 
+#include "common/bitmap_file.h"
 #include "common/dib_rle.h"
 #include "common/little_endian.h"
+#include "common/piece_writer.h"
 
 namespace {
 
@@ -48,27 +50,42 @@ void WriteColorTable(std::uint8_t* table, const Bitmap& bitmap, int entries) {
     }
 }
 
-// Uncompressed rows, bottom row first. The bitmap's own row layout is the DIB's for every depth
-// but 32 bits, whose colours (red in the low byte) become blue, green, red, 0 bytes. Row
-// padding stays zero.
-void WriteRows(std::uint8_t* bits, const Bitmap& bitmap, std::int64_t stride) {
+// One uncompressed row, picture row y. The bitmap's own row layout is the DIB's for every depth
+// but 32 bits, whose colours (red in the low byte) become blue, green, red, 0 bytes. The row's
+// padding is left as it is (zero in a zero-filled block).
+void WriteRow(std::uint8_t* bits, const Bitmap& bitmap, int y) {
     const int width = bitmap.Width();
-    const int height = bitmap.Height();
-    const auto used = static_cast<std::size_t>((std::int64_t{width} * bitmap.BitCount() + 7) / 8);
-    for (int row = 0; row < height; ++row, bits += stride) {
-        const int y = height - 1 - row;
-        if (bitmap.BitCount() != 32) {
-            std::memcpy(bits, bitmap.Scanline(y), used);
-            continue;
-        }
-        const Color* src = bitmap.Row32(y);
-        std::uint8_t* out = bits;
-        for (int x = 0; x < width; ++x, out += 4) {
-            out[0] = static_cast<std::uint8_t>(ColorBlue(src[x]));
-            out[1] = static_cast<std::uint8_t>(ColorGreen(src[x]));
-            out[2] = static_cast<std::uint8_t>(ColorRed(src[x]));
-        }
+    if (bitmap.BitCount() != 32) {
+        const auto used =
+            static_cast<std::size_t>((std::int64_t{width} * bitmap.BitCount() + 7) / 8);
+        std::memcpy(bits, bitmap.Scanline(y), used);
+        return;
     }
+    const Color* src = bitmap.Row32(y);
+    for (int x = 0; x < width; ++x, bits += 4) {
+        bits[0] = static_cast<std::uint8_t>(ColorBlue(src[x]));
+        bits[1] = static_cast<std::uint8_t>(ColorGreen(src[x]));
+        bits[2] = static_cast<std::uint8_t>(ColorRed(src[x]));
+    }
+}
+
+// Uncompressed rows, bottom row first.
+void WriteRows(std::uint8_t* bits, const Bitmap& bitmap, std::int64_t stride) {
+    const int height = bitmap.Height();
+    for (int row = 0; row < height; ++row, bits += stride)
+        WriteRow(bits, bitmap, height - 1 - row);
+}
+
+std::uint32_t CompressionFor(int bitCount, bool compress) {
+    if (compress && bitCount == 8)
+        return kBiRle8;
+    if (compress && bitCount == 4)
+        return kBiRle4;
+    return kBiRgb;
+}
+
+std::uint32_t Clamp32(std::int64_t v) {
+    return static_cast<std::uint32_t>(std::clamp<std::int64_t>(v, 0, UINT32_MAX));
 }
 
 }  // namespace
@@ -79,11 +96,7 @@ std::unique_ptr<PackedDib> BitmapToDIB(const Bitmap& bitmap, bool compress) {
     const int bitCount = bitmap.BitCount();
     const int entries = TableEntries(bitCount);
     const std::size_t tableBytes = kInfoHeaderSize + 4 * static_cast<std::size_t>(entries);
-    std::uint32_t compression = kBiRgb;
-    if (compress && bitCount == 8)
-        compression = kBiRle8;
-    else if (compress && bitCount == 4)
-        compression = kBiRle4;
+    const std::uint32_t compression = CompressionFor(bitCount, compress);
 
     try {
         std::vector<std::uint8_t> stream;
@@ -110,4 +123,54 @@ std::unique_ptr<PackedDib> BitmapToDIB(const Bitmap& bitmap, bool compress) {
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
+}
+
+StreamResult StreamBitmapFile(const Bitmap& bitmap, PieceWriter& out) {
+    if (bitmap.Width() <= 0 || bitmap.Height() <= 0)
+        return StreamResult::kNoPicture;
+    const int bitCount = bitmap.BitCount();
+    const int entries = TableEntries(bitCount);
+    const std::size_t tableBytes = kInfoHeaderSize + 4 * static_cast<std::size_t>(entries);
+    const std::uint32_t compression = CompressionFor(bitCount, true);
+    const int height = bitmap.Height();
+    const std::int64_t stride = Bitmap::StrideFor(bitmap.Width(), bitCount);
+
+    try {
+        std::vector<std::uint8_t> pixels;   // RLE: one row's pixel values
+        std::vector<std::uint8_t> encoded;  // one row as it goes into the file
+        std::int64_t sizeImage = stride * height;
+        if (compression != kBiRgb) {
+            // The header comes first and states the stream's length: a first pass counts it.
+            sizeImage = 0;
+            for (int row = 0; row < height; ++row) {
+                encoded.clear();
+                EncodeRleRow(bitmap, row, pixels, encoded);
+                sizeImage += static_cast<std::int64_t>(encoded.size());
+            }
+        } else {
+            encoded.assign(static_cast<std::size_t>(stride), 0);
+        }
+
+        std::uint8_t head[kBitmapFileHeaderSize + kInfoHeaderSize + 4 * 256] = {'B', 'M'};
+        StoreLe32(head + 2, Clamp32(static_cast<std::int64_t>(tableBytes) + sizeImage +
+                                    static_cast<std::int64_t>(kBitmapFileHeaderSize)));
+        StoreLe32(head + 10, static_cast<std::uint32_t>(kBitmapFileHeaderSize + tableBytes));
+        std::uint8_t* dib = head + kBitmapFileHeaderSize;
+        WriteHeader(dib, bitmap, compression, static_cast<std::uint32_t>(sizeImage));
+        WriteColorTable(dib + kInfoHeaderSize, bitmap, entries);
+        out.Append(head, kBitmapFileHeaderSize + tableBytes);
+
+        for (int row = 0; row < height && !out.Failed(); ++row) {
+            if (compression != kBiRgb) {
+                encoded.clear();
+                EncodeRleRow(bitmap, row, pixels, encoded);
+            } else {
+                WriteRow(encoded.data(), bitmap, height - 1 - row);
+            }
+            out.Append(encoded.data(), encoded.size());
+        }
+    } catch (const std::bad_alloc&) {
+        return StreamResult::kNoPicture;
+    }
+    return out.Finish() ? StreamResult::kWritten : StreamResult::kWriteFailed;
 }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "common/packed_dib.h"
+#include "common/piece_writer.h"
 #include "platform/gfx/bitmap.h"
 
 // Conversions between packed DIBs and bitmaps. Neither shows a message; a null result is the
@@ -24,3 +25,12 @@ std::unique_ptr<Bitmap> DIBToBitmap(const PackedDib* dib);
 // size holds the bytes of the rows or stream, and the block is exactly header, table and those
 // bytes. nullptr for a bitmap with no pixels or when the memory cannot be had.
 std::unique_ptr<PackedDib> BitmapToDIB(const Bitmap& bitmap, bool compress);
+
+// The BMP file of a bitmap as the program saves it: the bytes that WriteBitmapFile writes of
+// BitmapToDIB(bitmap, true), file header included, made one row at a time into out, so that no
+// copy of the picture is built (RLE streams are encoded twice, once to count their length for
+// the header). kNoPicture, before anything is written, for a bitmap with no pixels; kNoPicture
+// also when memory for a row cannot be had, with part of the file perhaps written.
+// kWriteFailed when out could not write.
+enum class StreamResult { kWritten, kNoPicture, kWriteFailed };
+StreamResult StreamBitmapFile(const Bitmap& bitmap, PieceWriter& out);

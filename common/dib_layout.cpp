@@ -109,7 +109,8 @@ std::optional<DibLayout> ReadDibLayout(std::span<const std::uint8_t> dib) {
     const std::int64_t available = size - layout.bitsAt;
     if (compressed) {
         // The stream runs to the end of the block; the decoder stops at its end-of-bitmap mark.
-        if (available < 1)
+        if (available < 1 ||
+            width * rows > available * kRlePixelsPerStreamByte + kRlePixelAllowance)
             return std::nullopt;
         layout.bitsSize = available;
     } else {

@@ -15,7 +15,17 @@
 //   - the colour table (and the masks after a 40-byte header) lies inside the block;
 //   - bit-field masks are non-zero, contiguous, do not overlap and fit the pixel;
 //   - uncompressed: every row, padding included, lies inside the block;
-//     compressed: at least one byte of stream follows the table.
+//     compressed: at least one byte of stream follows the table, and the picture has at most
+//     kRlePixelsPerStreamByte pixels per byte of stream plus kRlePixelAllowance.
+//
+// The bound on compressed pictures keeps what a file costs in proportion to what it holds: the
+// densest stream an encoder writes is runs of 255 pixels in 2 bytes each (127.5 pixels a byte),
+// while a stream of a few bytes could otherwise announce a picture of Bitmap::kMaxPixels (1 GiB
+// of display pixels) that it leaves black. The allowance lets small pictures use moves and early
+// ends freely.
+inline constexpr std::int64_t kRlePixelsPerStreamByte = 128;
+inline constexpr std::int64_t kRlePixelAllowance = std::int64_t{1} << 20;
+
 struct DibLayout {
     int width = 0;
     int height = 0;        // number of rows, always positive

@@ -181,28 +181,32 @@ void DecodeRle(std::span<const std::uint8_t> stream, int bitCount,
     }
 }
 
-std::vector<std::uint8_t> EncodeRle(const Bitmap& bitmap) {
+void EncodeRleRow(const Bitmap& bitmap, int row, std::vector<std::uint8_t>& pixels,
+                  std::vector<std::uint8_t>& out) {
     const int bitCount = bitmap.BitCount();
     assert(bitCount == 4 || bitCount == 8);
     const int width = bitmap.Width();
     const int height = bitmap.Height();
-    std::vector<std::uint8_t> out;
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width));
-    RleRowEncoder encoder(bitCount, out);
-    for (int row = 0; row < height; ++row) {
-        const std::uint8_t* line = bitmap.Scanline(height - 1 - row);
-        if (bitCount == 8) {
-            std::copy(line, line + width, pixels.begin());
-        } else {
-            for (int x = 0; x < width; ++x)
-                pixels[x] =
-                    static_cast<std::uint8_t>(x & 1 ? line[x >> 1] & 0xF : line[x >> 1] >> 4);
-        }
-        encoder.Encode(pixels);
-        out.push_back(0);
-        out.push_back(row + 1 < height ? 0 : 1);
+    pixels.resize(static_cast<std::size_t>(width));
+    const std::uint8_t* line = bitmap.Scanline(height - 1 - row);
+    if (bitCount == 8) {
+        std::copy(line, line + width, pixels.begin());
+    } else {
+        for (int x = 0; x < width; ++x)
+            pixels[x] = static_cast<std::uint8_t>(x & 1 ? line[x >> 1] & 0xF : line[x >> 1] >> 4);
     }
-    if (height == 0) {
+    RleRowEncoder(bitCount, out).Encode(pixels);
+    out.push_back(0);
+    out.push_back(row + 1 < height ? 0 : 1);
+}
+
+std::vector<std::uint8_t> EncodeRle(const Bitmap& bitmap) {
+    assert(bitmap.BitCount() == 4 || bitmap.BitCount() == 8);
+    std::vector<std::uint8_t> out;
+    std::vector<std::uint8_t> pixels;
+    for (int row = 0; row < bitmap.Height(); ++row)
+        EncodeRleRow(bitmap, row, pixels, out);
+    if (bitmap.Height() == 0) {
         out.push_back(0);
         out.push_back(1);
     }

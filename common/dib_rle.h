@@ -30,3 +30,9 @@ void DecodeRle(std::span<const std::uint8_t> stream, int bitCount,
 // are encoded as runs; the stretches between them as absolute runs when they hold three or
 // more pixels, else as short runs. Throws std::bad_alloc when memory cannot be had.
 std::vector<std::uint8_t> EncodeRle(const Bitmap& bitmap);
+
+// One row of EncodeRle, appended to out: row counts from the bottom of the picture (0 is the
+// bottom row), and the row ends with end-of-line, or end-of-bitmap when it is the top row.
+// pixels is scratch space, resized to the width. Throws std::bad_alloc as EncodeRle does.
+void EncodeRleRow(const Bitmap& bitmap, int row, std::vector<std::uint8_t>& pixels,
+                  std::vector<std::uint8_t>& out);

@@ -63,6 +63,7 @@ bool WorldWindow::WorldToPixel(double x, double y, int& px, int& py) const {
 }
 
 void WorldWindow::PixelToWorld(int px, int py, double& x, double& y) const {
-    x = (px - pixelCenterX) / scaleX + center.x;
-    y = (pixelCenterY - py) / scaleY + center.y;
+    // In double: any int pixel, however far off the canvas, is then exact and cannot overflow.
+    x = (static_cast<double>(px) - pixelCenterX) / scaleX + center.x;
+    y = (static_cast<double>(pixelCenterY) - py) / scaleY + center.y;
 }

@@ -31,9 +31,9 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 // Pictures larger than this are only checked as far as their layout. The reader accepts up to
-// Bitmap::kMaxPixels (1 GiB of pixels, a sprite twice that with its mask), which an RLE file of
-// a few bytes can announce; decoding that on every such input would make the run slow and run
-// into libFuzzer's memory limit without testing anything more.
+// Bitmap::kMaxPixels (1 GiB of pixels, a sprite twice that with its mask), and an RLE file of a
+// few bytes may announce a megapixel (kRlePixelAllowance); decoding those on every such input
+// would make the run slow without testing anything more.
 constexpr std::int64_t kMaxDecodedPixels = std::int64_t{1} << 16;
 
 FUZZ_NOT_EXPLORED bool SamePixels(const Bitmap& a, const Bitmap& b) {

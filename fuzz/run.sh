@@ -3,7 +3,7 @@
 #
 # Builds the libFuzzer targets in build/fuzz (clang; AddressSanitizer and
 # UndefinedBehaviorSanitizer; every library instrumented for coverage; assertions on) and runs
-# each target (default: all four) for SECONDS (default 60; 0 only builds), all at once, one
+# each target (default: all six) for SECONDS (default 60; 0 only builds), all at once, one
 # process each. Each run starts from a copy of its committed seeds (fuzz/corpus/TARGET) in
 # build/fuzz/corpus/TARGET, which keeps growing from run to run; the committed seeds stay as
 # they are. libFuzzer's log of a run is build/fuzz/runs/TARGET/fuzz-0.log. An input that
@@ -38,7 +38,8 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja \
     exit 1
 }
 
-targets=${*:-fuzz_bmp_reader fuzz_clock_file fuzz_tarvel_batch_args fuzz_kivra_batch_args}
+targets=${*:-fuzz_bmp_reader fuzz_clock_file fuzz_tarvel_batch_args fuzz_kivra_batch_args \
+    fuzz_tarvel_batch_run fuzz_kivra_batch_run}
 
 # shellcheck disable=SC2086  # the target list is split on purpose
 cmake --build "$build" --target $targets fuzz_make_seeds
@@ -49,8 +50,8 @@ dictionary() {
     case $1 in
         fuzz_bmp_reader) echo "$root/fuzz/dict/bmp.dict" ;;
         fuzz_clock_file) echo "$root/fuzz/dict/clock_file.dict" ;;
-        fuzz_tarvel_batch_args) echo "$root/fuzz/dict/tarvel_batch_args.dict" ;;
-        fuzz_kivra_batch_args) echo "$root/fuzz/dict/kivra_batch_args.dict" ;;
+        fuzz_tarvel_batch_args | fuzz_tarvel_batch_run) echo "$root/fuzz/dict/tarvel_batch_args.dict" ;;
+        fuzz_kivra_batch_args | fuzz_kivra_batch_run) echo "$root/fuzz/dict/kivra_batch_args.dict" ;;
     esac
 }
 

@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "common/standard_output.h"
 #include "kivra/batch/batch_options.h"
 #include "kivra/batch/batch_runner.h"
 #include "kivra/batch/convert_command.h"
@@ -10,9 +11,7 @@ namespace {
 
 constexpr const char* kProgram = "kivra-batch";
 
-}  // namespace
-
-int KivraBatchMain(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+int RunKivraBatchMain(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
     if (!args.empty() && args[0] == "convert")
         return RunConvert(args.subspan(1), err);
     KivraBatchOptions options;
@@ -26,4 +25,10 @@ int KivraBatchMain(std::span<const std::string> args, std::ostream& out, std::os
         return kBatchOk;
     }
     return RunKivraBatch(options, out, err);
+}
+
+}  // namespace
+
+int KivraBatchMain(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    return FinishStandardOutput(RunKivraBatchMain(args, out, err), kProgram, out, err);
 }

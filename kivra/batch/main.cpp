@@ -3,8 +3,14 @@
 #include <vector>
 
 #include "kivra/batch/batch_main.h"
+#include "platform/sys/file.h"
+#include "platform/sys/temporary_cleanup.h"
 
 int main(int argc, char** argv) {
+    // Stopped by Ctrl-C or kill, the program leaves no half-written file behind.
+    RemoveTemporariesOnTerminationSignals();
+    // A device named on the command line (/dev/stdin, a terminal) is read as the user asked.
+    StdFile::AllowCharacterDeviceInput(true);
     const std::vector<std::string> args(argv + 1, argv + argc);
     return KivraBatchMain(args, std::cout, std::cerr);
 }

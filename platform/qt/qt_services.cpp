@@ -9,6 +9,7 @@
 
 #include "platform/qt/bitmap_image.h"
 #include "platform/sys/screen_metrics.h"
+#include "platform/sys/temporary_cleanup.h"
 
 namespace {
 QString FromView(std::string_view s) {
@@ -22,9 +23,13 @@ QtServices::QtServices() {
     SetCursorSink(this);
     SetClipboardSink(this);
     ReadScreenMetrics();
+    // A session that ends the program (log-out, a terminal closed) leaves no half-written file.
+    RemoveTemporariesOnTerminationSignals();
 }
 
 QtServices::~QtServices() {
+    // The program is quitting; a file still being written will not be completed.
+    RemoveRegisteredTemporaries();
     if (waitCursorShown_)
         QGuiApplication::restoreOverrideCursor();
     SetWarningSink(nullptr);

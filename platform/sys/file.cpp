@@ -1,15 +1,27 @@
 #include "platform/sys/file.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <limits>
 #include <new>
 #include <stdexcept>
+#include <string_view>
+#include <vector>
+
+#include "platform/sys/temporary_cleanup.h"
 
 namespace {
 
@@ -48,21 +60,33 @@ std::filesystem::path FollowLinks(std::filesystem::path path) {
     return path;
 }
 
+std::atomic<bool> g_characterDeviceInput{false};
+
 }  // namespace
 
 // --- StdFile ------------------------------------------------------------------------------------
 
 std::unique_ptr<StdFile> StdFile::Open(const std::string& path) {
-    std::FILE* stream = std::fopen(path.c_str(), "rb");
-    if (!stream)
+    // Without O_NONBLOCK, opening a FIFO waits for a writer, perhaps for ever.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
         return nullptr;
-    // A folder opens for reading on this system but holds no bytes; it is not a file.
     struct stat info;
-    if (fstat(fileno(stream), &info) != 0 || S_ISDIR(info.st_mode)) {
-        std::fclose(stream);
+    const bool readable =
+        fstat(fd, &info) == 0 &&
+        (S_ISREG(info.st_mode) || (S_ISCHR(info.st_mode) && g_characterDeviceInput.load()));
+    // Reads then wait for their bytes as usual (a terminal the user named).
+    const int flags = readable ? fcntl(fd, F_GETFL) : -1;
+    std::FILE* stream = nullptr;
+    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || !(stream = fdopen(fd, "rb"))) {
+        close(fd);
         return nullptr;
     }
     return std::make_unique<StdFile>(stream);
+}
+
+void StdFile::AllowCharacterDeviceInput(bool allow) {
+    g_characterDeviceInput.store(allow);
 }
 
 std::unique_ptr<StdFile> StdFile::Create(const std::string& path) {
@@ -116,6 +140,14 @@ std::int64_t StdFile::Length() {
     if (fseeko(stream_, static_cast<off_t>(position), SEEK_SET) != 0)
         return -1;
     return length;
+}
+
+bool StdFile::Flush() {
+    if (!stream_ || std::fflush(stream_) != 0) {
+        failed_ = true;
+        return false;
+    }
+    return true;
 }
 
 bool StdFile::Sync() {
@@ -185,30 +217,195 @@ bool MemoryFile::Seek(std::int64_t offset, SeekOrigin origin) {
 
 // --- ReplacingFileWriter ------------------------------------------------------------------------
 
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr mode_t kSetIdBits = S_ISUID | S_ISGID;
+// A temporary's name: the stem (from the target's name), the process id, and mkstemp's six
+// letters and digits.
+constexpr char kStemEnd = '~';
+constexpr std::string_view kUniqueSuffix = ".XXXXXX";
+constexpr std::size_t kPidDigits = 10;  // the most a process id can take
+constexpr std::size_t kHashChars = 17;  // '#' and 16 hex digits
+
+fs::path FolderOf(const fs::path& file) {
+    return file.has_parent_path() ? file.parent_path() : fs::path(".");
+}
+
+// FNV-1a, 64 bits: a short stand-in for a name too long to repeat.
+std::uint64_t NameHash(std::string_view name) {
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (const char c : name)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+    return hash;
+}
+
+// The longest name the folder allows; 255 where it cannot tell.
+std::size_t NameMax(const fs::path& folder) {
+    const long max = pathconf(folder.c_str(), _PC_NAME_MAX);
+    return max > 0 ? static_cast<std::size_t>(max) : 255;
+}
+
+// The part of a temporary's name that the target's name decides: ".NAME~"; or, where the whole
+// temporary's name would be longer than the folder allows, the start of NAME (cut between
+// characters), '#' and a hash of the whole name, so that each target keeps stems of its own.
+std::string TemporaryStem(const std::string& name, std::size_t nameMax) {
+    const std::size_t fixed = 2 + kPidDigits + kUniqueSuffix.size();  // '.', '~', id, letters
+    if (fixed + name.size() <= nameMax)
+        return "." + name + kStemEnd;
+    const std::size_t room = nameMax > fixed + kHashChars ? nameMax - fixed - kHashChars : 0;
+    std::size_t cut = std::min(room, name.size());
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+        --cut;  // not inside a UTF-8 sequence
+    char hash[kHashChars + 1];
+    std::snprintf(hash, sizeof hash, "#%016llx", static_cast<unsigned long long>(NameHash(name)));
+    return "." + name.substr(0, cut) + hash + kStemEnd;
+}
+
+// True for the "PID.XXXXXX" end of a temporary's name whose process no longer runs.
+bool IsLeftoverOfEndedProcess(std::string_view rest) {
+    const std::size_t dot = rest.find('.');
+    if (dot == 0 || dot == std::string_view::npos || dot > kPidDigits ||
+        rest.size() != dot + kUniqueSuffix.size())
+        return false;
+    long long pid = 0;
+    for (const char c : rest.substr(0, dot)) {
+        if (c < '0' || c > '9')
+            return false;
+        pid = pid * 10 + (c - '0');
+    }
+    for (const char c : rest.substr(dot + 1)) {
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            return false;
+    }
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max() || pid == getpid())
+        return false;
+    return kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+// Removes the temporaries with this stem that killed processes left in the folder; only regular
+// files of this user, which it could have left.
+void RemoveLeftovers(const fs::path& folder, const std::string& stem) {
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return;
+    std::vector<std::string> leftovers;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name.starts_with(stem) && IsLeftoverOfEndedProcess(name.substr(stem.size())))
+            leftovers.emplace_back(name);
+    }
+    closedir(dir);
+    for (const std::string& name : leftovers) {
+        const fs::path path = folder / name;
+        struct stat info;
+        if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid())
+            unlink(path.c_str());
+    }
+}
+
+// A new temporary in folder for a target of that name, with the mode; its descriptor, or -1.
+int MakeTemporary(const fs::path& folder, const std::string& targetName, mode_t mode,
+                  std::string& path) {
+    const std::string stem = TemporaryStem(targetName, NameMax(folder));
+    RemoveLeftovers(folder, stem);
+    path = (folder / (stem + std::to_string(getpid()) + std::string(kUniqueSuffix))).string();
+    const int fd = mkostemp(path.data(), O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    if (fchmod(fd, mode) != 0) {
+        close(fd);
+        unlink(path.c_str());
+        return -1;
+    }
+    return fd;
+}
+
+// Makes a rename durable; a file system that cannot sync folders is left to itself.
+void SyncFolder(const fs::path& folder) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+}
+
+// Rewritten content must not run with the rights the set-id bits gave the old one. The kernel
+// clears them on most writes, but not on the superuser's; where they cannot be cleared (another
+// owner), the write itself has.
+void ClearSetIdBits(int fd) {
+    struct stat info;
+    if (fstat(fd, &info) == 0 && (info.st_mode & kSetIdBits))
+        fchmod(fd, info.st_mode & 07777 & ~kSetIdBits);
+}
+
+// Writes all of the bytes at offset; false on an error.
+bool WriteAllAt(int fd, const char* bytes, std::size_t count, off_t offset) {
+    while (count > 0) {
+        const ssize_t n = pwrite(fd, bytes, count, offset);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        bytes += n;
+        count -= static_cast<std::size_t>(n);
+        offset += n;
+    }
+    return true;
+}
+
+std::unique_ptr<StdFile> StreamOn(int fd, const char* mode) {
+    std::FILE* stream = fdopen(fd, mode);
+    return stream ? std::make_unique<StdFile>(stream) : nullptr;
+}
+
+}  // namespace
+
+ReplacingFileWriter::ReplacingFileWriter(std::unique_ptr<StdFile> file, std::string target,
+                                         std::string temporary, How how, int targetFd,
+                                         bool truncateAtCommit)
+    : file_(std::move(file)),
+      target_(std::move(target)),
+      temporary_(std::move(temporary)),
+      how_(how),
+      targetFd_(targetFd),
+      truncateAtCommit_(truncateAtCommit) {
+    // Registered here, where the string no longer moves.
+    if (!temporary_.empty())
+        cleanupSlot_ = RegisterTemporary(temporary_.c_str());
+}
+
 std::unique_ptr<ReplacingFileWriter> ReplacingFileWriter::Create(const std::string& path) {
-    if (!std::filesystem::path(path).has_filename())
+    if (!fs::path(path).has_filename())
         return nullptr;
 
-    std::filesystem::path target = path;
+    fs::path target = path;
     mode_t mode;
     struct stat info;
-    if (stat(path.c_str(), &info) == 0) {
+    const bool exists = stat(path.c_str(), &info) == 0;
+    if (exists) {
         if (S_ISDIR(info.st_mode))
             return nullptr;
         if (!S_ISREG(info.st_mode))
-            return OpenInPlace(path);
-        // The file the links name is replaced. Where following them by name does not reach
+            return OpenDirect(path, false);
+        // The file the links name is written. Where following them by name does not reach
         // that very file (the system's own links, such as /dev/stdout redirected to a file),
-        // the file is written in place through the path.
+        // the file is written directly through the path.
         target = FollowLinks(path);
         struct stat named;
         if (stat(target.c_str(), &named) != 0 || named.st_dev != info.st_dev ||
             named.st_ino != info.st_ino)
-            return OpenInPlace(path);
-        // Opening the target itself for writing would fail here, so replacing it must too.
+            return OpenDirect(path, true);
+        // Opening the target itself for writing would fail here, so writing it must too.
         if (access(target.c_str(), W_OK) != 0)
             return nullptr;
-        mode = info.st_mode & 07777;
+        // Renaming a new file into place would give it this user as owner, cut it from its other
+        // links, or is not allowed in the folder: the file is written in place instead.
+        if (info.st_uid != geteuid() || info.st_nlink != 1 ||
+            access(FolderOf(target).c_str(), W_OK | X_OK) != 0)
+            return OpenStaged(target.string());
+        mode = info.st_mode & 07777 & ~kSetIdBits;
     } else {
         if (errno != ENOENT)
             return nullptr;
@@ -218,29 +415,72 @@ std::unique_ptr<ReplacingFileWriter> ReplacingFileWriter::Create(const std::stri
     }
 
     // A hidden name beside the target, so that the rename stays within one file system.
-    const std::filesystem::path temporary =
-        target.parent_path() /
-        std::string(".").append(target.filename().string()).append(".XXXXXX");
-    std::string name = temporary.string();
-    const int fd = mkstemp(name.data());
+    std::string temporary;
+    const int fd = MakeTemporary(FolderOf(target), target.filename().string(), mode, temporary);
     if (fd < 0)
         return nullptr;
-    std::FILE* stream = nullptr;
-    if (fchmod(fd, mode) != 0 || !(stream = fdopen(fd, "wb"))) {
+    // The new file takes the old one's group where this user may give it that group;
+    // otherwise the old file is written in place, keeping its group.
+    struct stat made;
+    const bool sameGroup =
+        !exists ||
+        (fstat(fd, &made) == 0 &&
+         (made.st_gid == info.st_gid ||
+          (fchown(fd, static_cast<uid_t>(-1), info.st_gid) == 0 && fchmod(fd, mode) == 0)));
+    std::unique_ptr<StdFile> file = sameGroup ? StreamOn(fd, "wb") : nullptr;
+    if (!file) {
         close(fd);
-        unlink(name.c_str());
+        unlink(temporary.c_str());
+        return sameGroup ? nullptr : OpenStaged(target.string());
+    }
+    return std::unique_ptr<ReplacingFileWriter>(new ReplacingFileWriter(
+        std::move(file), target.string(), std::move(temporary), How::kReplace, -1, false));
+}
+
+std::unique_ptr<ReplacingFileWriter> ReplacingFileWriter::OpenDirect(const std::string& path,
+                                                                     bool regular) {
+    // A regular file keeps its bytes until the commit cuts it to the new length; a device or
+    // FIFO has no length to keep.
+    const int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | (regular ? 0 : O_TRUNC));
+    if (fd < 0)
+        return nullptr;
+    std::unique_ptr<StdFile> file = StreamOn(fd, "wb");
+    if (!file) {
+        close(fd);
+        return nullptr;
+    }
+    return std::unique_ptr<ReplacingFileWriter>(
+        new ReplacingFileWriter(std::move(file), path, "", How::kDirect, -1, regular));
+}
+
+std::unique_ptr<ReplacingFileWriter> ReplacingFileWriter::OpenStaged(const std::string& target) {
+    const int targetFd = open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (targetFd < 0)
+        return nullptr;
+    // Private to this user: it holds the content of a file that may be another's.
+    const std::string name = fs::path(target).filename().string();
+    const fs::path folder = FolderOf(target);
+    std::string temporary;
+    int fd = access(folder.c_str(), W_OK | X_OK) == 0 ? MakeTemporary(folder, name, 0600, temporary)
+                                                      : -1;
+    std::error_code error;
+    const fs::path elsewhere = fd < 0 ? fs::temp_directory_path(error) : fs::path();
+    if (fd < 0 && !error)
+        fd = MakeTemporary(elsewhere, name, 0600, temporary);
+    if (fd < 0) {
+        // Nowhere to stage the bytes: they go to the target, cut to length at the commit.
+        close(targetFd);
+        return OpenDirect(target, true);
+    }
+    std::unique_ptr<StdFile> file = StreamOn(fd, "w+b");
+    if (!file) {
+        close(fd);
+        unlink(temporary.c_str());
+        close(targetFd);
         return nullptr;
     }
     return std::unique_ptr<ReplacingFileWriter>(new ReplacingFileWriter(
-        std::make_unique<StdFile>(stream), target.string(), std::move(name), false));
-}
-
-std::unique_ptr<ReplacingFileWriter> ReplacingFileWriter::OpenInPlace(const std::string& path) {
-    std::unique_ptr<StdFile> file = StdFile::Create(path);
-    if (!file)
-        return nullptr;
-    return std::unique_ptr<ReplacingFileWriter>(
-        new ReplacingFileWriter(std::move(file), path, "", true));
+        std::move(file), target, std::move(temporary), How::kStaged, targetFd, false));
 }
 
 ReplacingFileWriter::~ReplacingFileWriter() {
@@ -254,28 +494,81 @@ void ReplacingFileWriter::Discard() {
     }
     if (!temporary_.empty()) {
         unlink(temporary_.c_str());
+        UnregisterTemporary(cleanupSlot_);
+        cleanupSlot_ = -1;
         temporary_.clear();
+    }
+    if (targetFd_ >= 0) {
+        close(targetFd_);
+        targetFd_ = -1;
     }
 }
 
 bool ReplacingFileWriter::Commit() {
     if (!file_)
         return false;
-    if (inPlace_) {
-        // A device or pipe has nothing to make durable (syncing one fails); closing flushes.
-        const bool ok = file_->Close();
-        file_.reset();
-        return ok;
-    }
+    if (how_ == How::kDirect)
+        return CommitDirect();
+    if (how_ == How::kStaged)
+        return CommitStaged();
     bool ok = file_->Sync();
     ok = file_->Close() && ok;
     file_.reset();
     if (ok && std::rename(temporary_.c_str(), target_.c_str()) == 0) {
+        UnregisterTemporary(cleanupSlot_);
+        cleanupSlot_ = -1;
         temporary_.clear();
+        SyncFolder(FolderOf(target_));
         return true;
     }
     Discard();
     return false;
+}
+
+bool ReplacingFileWriter::CommitDirect() {
+    bool ok = true;
+    if (truncateAtCommit_) {
+        const std::int64_t length = file_->Position();
+        ok = file_->Flush() && length >= 0 && ftruncate(file_->Descriptor(), length) == 0 &&
+             file_->Sync();
+        if (ok)
+            ClearSetIdBits(file_->Descriptor());
+    }
+    // A device or pipe has nothing to make durable (syncing one fails); closing flushes.
+    ok = file_->Close() && ok;
+    file_.reset();
+    return ok;
+}
+
+bool ReplacingFileWriter::CommitStaged() {
+    bool ok = file_->Flush();
+    const int from = file_->Descriptor();
+    std::vector<char> piece;
+    try {
+        piece.resize(std::size_t{1} << 16);
+    } catch (const std::bad_alloc&) {
+        ok = false;
+    }
+    // Only from here on can a failure touch the target's earlier content.
+    off_t done = 0;
+    while (ok) {
+        const ssize_t n = pread(from, piece.data(), piece.size(), done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        ok = WriteAllAt(targetFd_, piece.data(), static_cast<std::size_t>(n), done);
+        done += n;
+    }
+    ok = ok && ftruncate(targetFd_, done) == 0 && fsync(targetFd_) == 0;
+    if (ok)
+        ClearSetIdBits(targetFd_);
+    ok = close(targetFd_) == 0 && ok;
+    targetFd_ = -1;
+    Discard();
+    return ok;
 }
 
 std::size_t ReplacingFileWriter::Read(void* buffer, std::size_t count) {

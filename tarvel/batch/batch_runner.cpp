@@ -5,6 +5,7 @@
 #include "common/bitmap_file.h"
 #include "common/json_output.h"
 #include "common/screen_canvas.h"
+#include "common/standard_output.h"
 #include "platform/sys/file.h"
 #include "platform/sys/screen_metrics.h"
 #include "platform/sys/warning.h"
@@ -20,6 +21,7 @@ struct Run {
     TarvelSession& session;
     std::ostream& out;
     std::ostream& err;
+    int failure = kBatchFailed;  // the exit status when an action stops the run
 };
 
 // The screen is as large as the window here: the canvas, made screen-sized as the window makes
@@ -50,8 +52,12 @@ bool RunAction(Run& run, const BatchAction& a) {
     TarvelClock& clock = s.clock;
     switch (a.kind) {
         case BatchActionKind::kHands:
-            if (!clock.SetHandCount(a.integer))
+            // A count the clock refuses is a bad value, like one the parser refuses.
+            if (!clock.SetHandCount(a.integer)) {
                 run.err << kProgram << ": hand count " << a.integer << " refused\n";
+                run.failure = kBatchBadOptions;
+                return false;
+            }
             break;
         case BatchActionKind::kPreset:
             clock.ApplyPreset(a.integer);
@@ -134,7 +140,7 @@ int RunTarvelBatch(const BatchOptions& options, std::ostream& out, std::ostream&
     Run run{session, out, err};
     for (const BatchAction& action : options.actions) {
         if (!RunAction(run, action))
-            return kBatchFailed;
+            return run.failure;
     }
     return kBatchOk;
 }
@@ -146,9 +152,7 @@ int TarvelBatchMain(std::span<const std::string> args, std::ostream& out, std::o
         err << kProgram << ": " << error << "\n";
         return kBatchBadOptions;
     }
-    if (options.help) {
-        out << BatchUsage();
-        return kBatchOk;
-    }
-    return RunTarvelBatch(options, out, err);
+    const int status =
+        options.help ? (out << BatchUsage(), kBatchOk) : RunTarvelBatch(options, out, err);
+    return FinishStandardOutput(status, kProgram, out, err);
 }

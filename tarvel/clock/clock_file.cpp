@@ -207,6 +207,10 @@ std::string ClockFileText(const TarvelClock& clock) {
 }
 
 void ApplyClockFileText(TarvelClock& clock, std::string_view text) {
+    // Editors that save UTF-8 may put a byte-order mark first; it is no part of the first word.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(kByteOrderMark))
+        text.remove_prefix(kByteOrderMark.size());
     ApplyValues(clock, text);
     // Also after an early end: the field setters do not Reset themselves.
     clock.Reset();

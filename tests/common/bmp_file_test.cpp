@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "common/dib_conversion.h"
 #include "common/quilddib_messages.h"
 #include "platform/sys/cursor.h"
 #include "platform/sys/warning_capture.h"
 #include "tests/common/bmp_test_support.h"
+#include "tests/support/failing_allocator.h"
 
 namespace {
 
@@ -225,6 +228,67 @@ TEST(SaveBitmapFile, WhatIsSavedLoadsBackToTheSamePixelsAtEveryDepth) {
             EXPECT_EQ(loaded->BitCount(), 32);
             EXPECT_EQ(Colors(*loaded), Colors(*picture)) << bitCount << " bits, width " << width;
         }
+    }
+}
+
+// A file that holds nothing: it compares what is written with the bytes expected, so that
+// writing to it asks for no memory.
+class ComparingFile final : public File {
+  public:
+    explicit ComparingFile(const ByteString& expected) : expected_(expected) {}
+    std::size_t Read(void*, std::size_t) override { return 0; }
+    bool Write(const void* buffer, std::size_t count) override {
+        largestPiece = std::max(largestPiece, count);
+        const auto* bytes = static_cast<const std::uint8_t*>(buffer);
+        same = same && position_ + count <= expected_.size() &&
+               std::equal(bytes, bytes + count, expected_.begin() + position_);
+        position_ += count;
+        return true;
+    }
+    bool Seek(std::int64_t, SeekOrigin) override { return false; }
+    std::int64_t Position() const override { return static_cast<std::int64_t>(position_); }
+    std::int64_t Length() override { return Position(); }
+
+    bool Complete() const { return same && position_ == expected_.size(); }
+    std::size_t largestPiece = 0;
+
+  private:
+    const ByteString& expected_;
+    std::size_t position_ = 0;
+    bool same = true;
+};
+
+// Saving writes the rows as it makes them: the very bytes of the packed DIB written whole, in
+// pieces of at most 16384 bytes, without asking for memory of the picture's size.
+TEST(SaveBitmapFile, StreamsTheSameBytesAsTheWholeDibWithoutACopyOfThePicture) {
+    for (int bitCount : {1, 4, 8, 16, 24, 32}) {
+        for (int width : {1, 3, 8, 255, 700, 1024}) {
+            const int height = width == 1024 ? 1024 : 37;  // 4 MB at 32 bits
+            auto picture = MakeBitmap(width, height, bitCount, [](int x, int y) {
+                return (x / 9 + y / 4) % 3 == 0 ? 5 : x * 131 + y * 7;
+            });
+            MemoryFile whole;
+            ASSERT_EQ(WriteBitmapFile(whole, BitmapToDIB(*picture, true).get()), 0);
+            ComparingFile streamed(whole.Bytes());
+            {
+                FailLargeAllocations fail(64 << 10);
+                ASSERT_EQ(SaveBitmapFile(streamed, *picture), 0);
+                EXPECT_EQ(fail.Refused(), 0);
+            }
+            EXPECT_TRUE(streamed.Complete()) << bitCount << " bits, width " << width;
+            EXPECT_LE(streamed.largestPiece, kBmpFilePieceSize);
+        }
+    }
+}
+
+TEST(SaveBitmapFile, AFileThatTakesFewerBytesIsReported) {
+    auto picture = MakeBitmap(200, 100, 8, [](int x, int y) { return x * y; });
+    for (std::int64_t limit : {0, 14, 20000}) {
+        ScriptedFile file;
+        file.writeLimit = limit;
+        WarningCapture capture;
+        EXPECT_EQ(SaveBitmapFile(file, *picture), -1);
+        EXPECT_EQ(capture.entries, Boxes({kBmpFileWriteFailed}));
     }
 }
 

@@ -141,6 +141,68 @@ TEST(DIBToBitmap, TheValidStartingPointOfTheMalformedCasesLoads) {
     EXPECT_EQ(bitmap->PixelColor(1, 0), kWhite);
 }
 
+// --- what a compressed picture may cost ------------------------------------------------------
+
+// An RLE8 DIB of width x height with a two-colour table and the given stream.
+ByteString Rle8Dib(std::int32_t width, std::int32_t height, const ByteString& stream) {
+    Bytes b;
+    b.Raw(InfoHeaderBytes(
+        {.width = width, .height = height, .bitCount = 8, .compression = 1, .clrUsed = 2}));
+    b.Quad(0, 0, 0).Quad(255, 255, 255).Raw(stream);
+    return b.bytes;
+}
+
+// A stream of a few bytes announcing a picture of hundreds of megapixels, which it would leave
+// black, is refused before the picture is made; the bound is kRlePixelsPerStreamByte pixels a
+// stream byte plus kRlePixelAllowance.
+TEST(DIBToBitmap, CompressedPicturesAreBoundedByTheirStream) {
+    static_assert(kRlePixelsPerStreamByte * 2 + kRlePixelAllowance == 4097 * 256);
+    static_assert(kRlePixelsPerStreamByte * 2 + kRlePixelAllowance + 1 == 3 * 349611);
+    const ByteString end = Hex("0001");
+    struct Case {
+        const char* name;
+        ByteString dib;
+        bool loads;
+    } cases[] = {
+        {"16384 x 16384 RLE4 of a 120-byte file",
+         [] {
+             Bytes b;
+             b.Raw(InfoHeaderBytes(
+                 {.width = 16384, .height = 16384, .bitCount = 4, .compression = 2}));
+             return b.Zeros(16 * 4).Raw(Hex("0001")).Zeros(2).bytes;
+         }(),
+         false},
+        {"16384 x 16384 RLE8", Rle8Dib(16384, 16384, end), false},
+        {"at the bound", Rle8Dib(4097, 256, end), true},
+        {"one pixel beyond it", Rle8Dib(3, 349611, end), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ReadDibLayout(c.dib).has_value(), c.loads) << c.name;
+        WarningCapture capture;
+        MemoryFile in(BmpFile(c.dib));
+        const std::unique_ptr<Bitmap> bitmap = LoadBitmapFile(in);
+        EXPECT_EQ(bitmap != nullptr, c.loads) << c.name;
+        EXPECT_TRUE(capture.entries.empty()) << c.name;
+    }
+}
+
+// The densest stream the encoder writes, long rows of one colour, stays within the bound
+// without the allowance and decodes whole.
+TEST(DIBToBitmap, LongRunsOfOneColourAreWithinTheBound) {
+    const int width = 255 * 64, height = 256;
+    const auto picture = MakeBitmap(width, height, 8, [](int, int) { return 1; });
+    picture->Palette()[1] = MakeColor(10, 20, 30);
+    const std::unique_ptr<PackedDib> dib = BitmapToDIB(*picture, true);
+    ASSERT_NE(dib, nullptr);
+    const std::optional<DibLayout> layout = ReadDibLayout(dib->Bytes());
+    ASSERT_TRUE(layout);
+    EXPECT_LE(std::int64_t{width} * height, layout->bitsSize * kRlePixelsPerStreamByte);
+    const std::unique_ptr<Bitmap> decoded = DIBToBitmap(*dib);
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_EQ(decoded->PixelColor(0, 0), MakeColor(10, 20, 30));
+    EXPECT_EQ(decoded->PixelColor(width - 1, height - 1), MakeColor(10, 20, 30));
+}
+
 // --- fuzzing ------------------------------------------------------------------------------------
 
 // A fixed sequence of test inputs (SplitMix64).

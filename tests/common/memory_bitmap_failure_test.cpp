@@ -27,7 +27,7 @@ WarningCapture::Entry Box(std::string_view caption, std::string_view text) {
 }
 
 // An RLE8 picture of any size in a few bytes: a two-colour table and an empty stream.
-ByteString RleFile(std::int32_t width, std::int32_t height) {
+ByteString RleFile(std::int32_t width, std::int32_t height, std::size_t streamBytes = 2) {
     InfoHeader header;
     header.width = width;
     header.height = height;
@@ -36,6 +36,7 @@ ByteString RleFile(std::int32_t width, std::int32_t height) {
     header.clrUsed = 2;
     Bytes dib;
     dib.Raw(InfoHeaderBytes(header)).Quad(255, 0, 0).Quad(0, 0, 255).Raw({0, 1});
+    dib.Zeros(streamBytes - 2);  // after the end of the picture
     return BmpFile(dib.bytes);
 }
 
@@ -140,20 +141,23 @@ TEST_F(MemoryBitmapFailures, ASaveThatCannotBeWrittenKeepsTheEarlierFile) {
     EXPECT_EQ(ReadWhole(path).size(), 14u + 40u + 200u * 200u * 4u);
 }
 
-// Pictures beyond 256 megapixels are refused from their header, before any memory is asked for
-// (a limit far below their size sees no request); one of exactly 256 megapixels gets as far as
-// asking for its 1 GiB.
+// Pictures beyond 256 megapixels, and compressed ones larger than their stream can describe,
+// are refused from their header, before any memory is asked for (a limit far below their size
+// sees no request); one of exactly 256 megapixels with a stream of 2 MiB gets as far as asking
+// for its 1 GiB.
 TEST(MemoryBitmapLimits, PicturesBeyondTheLimitAreRefusedBeforeTheirMemoryIsAskedFor) {
+    const std::size_t stream = std::size_t{2} << 20;
     const struct {
         const char* name;
         ByteString file;
         int requests;  // large memory requests the load makes
     } cases[] = {
-        {"16384 x 16384, the largest picture read", RleFile(16384, 16384), 1},
-        {"16385 x 16384, one column beyond", RleFile(16385, 16384), 0},
-        {"16384 x 16385, one row beyond", RleFile(16384, 16385), 0},
-        {"65536 x 65536, whose product wraps to 0 in 32 bits", RleFile(65536, 65536), 0},
-        {"2^31 - 1 x 1", RleFile(0x7FFFFFFF, 1), 0},
+        {"16384 x 16384, the largest picture read", RleFile(16384, 16384, stream), 1},
+        {"16384 x 16384 from a stream of 2 bytes", RleFile(16384, 16384), 0},
+        {"16385 x 16384, one column beyond", RleFile(16385, 16384, stream), 0},
+        {"16384 x 16385, one row beyond", RleFile(16384, 16385, stream), 0},
+        {"65536 x 65536, whose product wraps to 0 in 32 bits", RleFile(65536, 65536, stream), 0},
+        {"2^31 - 1 x 1", RleFile(0x7FFFFFFF, 1, stream), 0},
         {"core header 65535 x 65535", CoreFile(65535, 65535), 0},
     };
     for (const auto& c : cases) {

@@ -122,4 +122,17 @@ TEST(WorldWindow, ZoomAtTheCentreKeepsTheCentre) {
     EXPECT_DOUBLE_EQ(w.halfWidth, 5.2 * 0.6666666666666666);
 }
 
+// Pixels anywhere in the int range, such as a zoom point typed far off the canvas, map without
+// overflow, as the exact difference from the centre.
+TEST(WorldWindow, PixelsFarOffTheCanvasMapExactly) {
+    for (const int p : {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}) {
+        WorldWindow w(10.0, 8.0, 480, 360);
+        const Vector2 world = w.PixelToWorld(p, p);
+        EXPECT_EQ(world.x, (static_cast<double>(p) - 240.0) / w.scaleX + w.center.x);
+        EXPECT_EQ(world.y, (180.0 - static_cast<double>(p)) / w.scaleY + w.center.y);
+        w.ZoomAtPixel(p, p, 2.0);
+        EXPECT_EQ(w.center, world);
+    }
+}
+
 }  // namespace

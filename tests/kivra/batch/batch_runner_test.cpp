@@ -327,4 +327,22 @@ TEST(KivraBatchMain, HelpPrintsTheUsage) {
     EXPECT_EQ(run.out.rfind("usage: kivra-batch [options]\n", 0), 0u);
 }
 
+// Standard output that takes nothing, as /dev/full.
+class FullStreamBuf : public std::streambuf {
+  protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+};
+
+TEST(KivraBatchMain, OutputThatCannotBeWrittenIsStatusOne) {
+    for (const Args& args : {Args{"--help"}, Args{"--seed", "1", "--dt", "0.01", "--steps", "1",
+                                                  "--size", "16x16", "--state", "-"}}) {
+        FullStreamBuf full;
+        std::ostream out(&full);
+        std::ostringstream err;
+        EXPECT_EQ(KivraBatchMain(args, out, err), kBatchFailed) << args[0];
+        EXPECT_NE(err.str().find("kivra-batch: cannot write"), std::string::npos) << err.str();
+        EXPECT_EQ(Lines(err.str()).size(), 1u) << err.str();
+    }
+}
+
 }  // namespace

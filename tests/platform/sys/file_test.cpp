@@ -1,11 +1,17 @@
 #include "platform/sys/file.h"
+#include "platform/sys/temporary_cleanup.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -272,6 +278,196 @@ TEST_F(FileFolder, ReplacingWriterWritesAFifoInPlace) {
     ASSERT_EQ(lstat(Path("pipe").c_str(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
     EXPECT_EQ(Entries(), std::vector<std::string>{"pipe"});
+}
+
+// --- what may be opened for reading ---------------------------------------------------------
+
+// Nothing waits: a FIFO without a writer is refused at once, as is a device unless the program
+// allows character devices (the batch programs do, for /dev/stdin and the like).
+TEST_F(FileFolder, StdFileOpenReadsRegularFilesAndOnlyAllowedDevices) {
+    ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0600), 0);
+    EXPECT_EQ(StdFile::Open(Path("pipe")), nullptr);
+    EXPECT_EQ(StdFile::Open("/dev/null"), nullptr);
+    StdFile::AllowCharacterDeviceInput(true);
+    EXPECT_EQ(StdFile::Open(Path("pipe")), nullptr);
+    auto device = StdFile::Open("/dev/null");
+    StdFile::AllowCharacterDeviceInput(false);
+    ASSERT_NE(device, nullptr);
+    char byte;
+    EXPECT_EQ(device->Read(&byte, 1), 0u);
+    EXPECT_EQ(StdFile::Open("/dev/null"), nullptr);
+}
+
+// --- keeping what the user had ------------------------------------------------------------------
+
+struct stat StatOf(const std::string& path) {
+    struct stat info {};
+    EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+    return info;
+}
+
+bool Save(const std::string& path, std::string_view text) {
+    auto writer = ReplacingFileWriter::Create(path);
+    return writer && writer->Write(text.data(), text.size()) && writer->Commit();
+}
+
+// A second link makes the file one that renaming would split from its twin: it is written in
+// place, through a temporary made first, so both names see the new bytes.
+TEST_F(FileFolder, ReplacingWriterWritesAFileWithSeveralLinksInPlace) {
+    WriteWhole(dir_ / "pic.bmp", "old content");
+    ASSERT_EQ(link(Path("pic.bmp").c_str(), Path("twin.bmp").c_str()), 0);
+    const ino_t inode = StatOf(Path("pic.bmp")).st_ino;
+    {
+        auto writer = ReplacingFileWriter::Create(Path("pic.bmp"));
+        ASSERT_NE(writer, nullptr);
+        EXPECT_TRUE(writer->WritesInPlace());
+        EXPECT_FALSE(writer->TemporaryPath().empty());
+        EXPECT_TRUE(writer->Write("new", 3));
+        // Until the commit the file keeps its content.
+        EXPECT_EQ(ReadWhole(dir_ / "twin.bmp"), "old content");
+        EXPECT_TRUE(writer->Commit());
+    }
+    EXPECT_EQ(ReadWhole(dir_ / "pic.bmp"), "new");
+    EXPECT_EQ(ReadWhole(dir_ / "twin.bmp"), "new");
+    EXPECT_EQ(StatOf(Path("pic.bmp")).st_ino, inode);
+    EXPECT_EQ(Entries().size(), 2u);
+
+    // A write that fails before the commit leaves the earlier content.
+    {
+        auto writer = ReplacingFileWriter::Create(Path("pic.bmp"));
+        ASSERT_NE(writer, nullptr);
+        EXPECT_TRUE(writer->Write("half", 4));
+    }
+    EXPECT_EQ(ReadWhole(dir_ / "twin.bmp"), "new");
+    EXPECT_EQ(Entries().size(), 2u);
+}
+
+TEST_F(FileFolder, ReplacingWriterDropsTheSetIdBitsOfTheFileItReplaces) {
+    WriteWhole(dir_ / "tool", "old");
+    ASSERT_EQ(chmod(Path("tool").c_str(), 06750), 0);
+    ASSERT_TRUE(Save(Path("tool"), "new"));
+    EXPECT_EQ(StatOf(Path("tool")).st_mode & 07777, 0750u);
+}
+
+// Names of 255 bytes, the system's limit: the temporary's name is shortened, not the file's.
+TEST_F(FileFolder, ReplacingWriterSavesNamesOfTheLongestLength) {
+    const std::string name(255 - 4, 'n');
+    for (const std::string& file : {name + ".bmp", name.substr(0, 249) + "\xC3\xA9.bmp"}) {
+        ASSERT_TRUE(Save((dir_ / file).string(), "first")) << file.size();
+        ASSERT_TRUE(Save((dir_ / file).string(), "second")) << file.size();
+        EXPECT_EQ(ReadWhole(dir_ / file), "second");
+    }
+    EXPECT_EQ(Entries().size(), 2u);
+}
+
+// Stopped by a signal while writing, a program that asked for it removes its temporary; the
+// earlier file stays as it was.
+TEST_F(FileFolder, ATemporaryIsRemovedWhenTheProgramIsStoppedBySignal) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        WriteWhole(dir_ / "pic.bmp", "earlier");
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            RemoveTemporariesOnTerminationSignals();
+            auto writer = ReplacingFileWriter::Create(Path("pic.bmp"));
+            if (writer && writer->Write("partial", 7))
+                raise(signal);
+            _exit(3);  // not reached when the signal ends the process
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal;
+        EXPECT_EQ(Entries(), std::vector<std::string>{"pic.bmp"}) << signal;
+        EXPECT_EQ(ReadWhole(dir_ / "pic.bmp"), "earlier");
+    }
+}
+
+// A process killed outright leaves its temporary; the next save to the same name removes it,
+// and leaves alone what is not such a leftover.
+TEST_F(FileFolder, TheNextSaveRemovesTheTemporaryOfAKilledProcess) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto writer = ReplacingFileWriter::Create(Path("pic.bmp"));
+        if (writer && writer->Write("partial", 7))
+            raise(SIGKILL);
+        _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(Entries().size(), 1u);
+    const std::string leftover = Entries()[0];
+    EXPECT_EQ(leftover.rfind(".pic.bmp~" + std::to_string(child) + ".", 0), 0u) << leftover;
+
+    // Not leftovers: a temporary of a running process (this one's parent), and another file's.
+    const std::string running = ".pic.bmp~" + std::to_string(getppid()) + ".aB3dE9";
+    WriteWhole(dir_ / running, "in use");
+    WriteWhole(dir_ / (".other.bmp~" + std::to_string(child) + ".aB3dE9"), "other");
+    ASSERT_TRUE(Save(Path("pic.bmp"), "saved"));
+    std::vector<std::string> entries = Entries();
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{".other.bmp~" + std::to_string(child) + ".aB3dE9",
+                                                 running, "pic.bmp"}));
+}
+
+// Runs body as another user (nobody) in a child process; its result is the child's. Skipped
+// when this process cannot change its user.
+#define AS_NOBODY(body)                                                                    \
+    do {                                                                                   \
+        if (geteuid() != 0)                                                                \
+            GTEST_SKIP() << "needs the superuser to act as another user";                  \
+        const pid_t child = fork();                                                        \
+        ASSERT_GE(child, 0);                                                               \
+        if (child == 0) {                                                                  \
+            if (setgroups(0, nullptr) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 || \
+                setresuid(kNobody, kNobody, kNobody) != 0)                                 \
+                _exit(2);                                                                  \
+            _exit((body) ? 0 : 1);                                                         \
+        }                                                                                  \
+        int status = 0;                                                                    \
+        ASSERT_EQ(waitpid(child, &status, 0), child);                                      \
+        ASSERT_TRUE(WIFEXITED(status));                                                    \
+        EXPECT_EQ(WEXITSTATUS(status), 0);                                                 \
+    } while (false)
+
+constexpr uid_t kNobody = 65534;
+
+// The superuser saving a file of another user keeps its owner, group, mode (less the set-id
+// bits) and inode, and its hard link sees the new bytes.
+TEST_F(FileFolder, SavingAnotherUsersFileKeepsItsOwnerGroupModeAndLinks) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser to own files as another user";
+    WriteWhole(dir_ / "theirs.bmp", "their content, longer than the new");
+    ASSERT_EQ(chown(Path("theirs.bmp").c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(chmod(Path("theirs.bmp").c_str(), 06754), 0);
+    ASSERT_EQ(link(Path("theirs.bmp").c_str(), Path("link.bmp").c_str()), 0);
+    const struct stat before = StatOf(Path("theirs.bmp"));
+    ASSERT_TRUE(Save(Path("theirs.bmp"), "new"));
+    const struct stat after = StatOf(Path("theirs.bmp"));
+    EXPECT_EQ(after.st_uid, kNobody);
+    EXPECT_EQ(after.st_gid, kNobody);
+    EXPECT_EQ(after.st_mode & 07777, 0754u);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(ReadWhole(dir_ / "link.bmp"), "new");
+    EXPECT_EQ(Entries().size(), 2u);
+}
+
+// A writable file in a folder where the user may not create files is saved in place; a new
+// file there still cannot be made.
+TEST_F(FileFolder, AWritableFileInAReadOnlyFolderCanBeSaved) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser to act as another user";
+    ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
+    fs::create_directory(dir_ / "shared");
+    WriteWhole(dir_ / "shared" / "pic.bmp", "old");
+    ASSERT_EQ(chown(Path("shared/pic.bmp").c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(chmod(Path("shared").c_str(), 0755), 0);  // the owner's (root's), read-only to others
+    const std::string path = Path("shared/pic.bmp");
+    const std::string other = Path("shared/new.bmp");
+    AS_NOBODY(Save(path, "saved by nobody") && !ReplacingFileWriter::Create(other));
+    EXPECT_EQ(ReadWhole(dir_ / "shared" / "pic.bmp"), "saved by nobody");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "shared"), fs::directory_iterator()), 1);
 }
 
 }  // namespace

@@ -122,11 +122,34 @@ TEST(BatchRunner, SelectedHandSettersClampAndRestartTheTrace) {
     EXPECT_NE(run.out.find("\"length\": -1000, \"phase\": 6.2831852000000001}"), std::string::npos);
 }
 
-TEST(BatchRunner, RefusedHandCountIsReportedAndTheRunGoesOn) {
-    const BatchRun run = RunBatch({"--seed", "1946", "--hands", "0", "--state", "-"});
-    EXPECT_EQ(run.status, kBatchOk);
-    EXPECT_EQ(run.err, "tarvel-batch: hand count 0 refused\n");
-    EXPECT_EQ(Field(run.out, "handCount"), "5");
+// A count the clock refuses is a bad value: the run stops with the status of one.
+TEST(BatchRunner, RefusedHandCountStopsWithStatusTwo) {
+    for (const char* count : {"0", "-1", "65537", "1000000000"}) {
+        const BatchRun run = RunBatch({"--seed", "1946", "--hands", count, "--state", "-"});
+        EXPECT_EQ(run.status, kBatchBadOptions) << count;
+        EXPECT_EQ(run.err, std::string("tarvel-batch: hand count ") + count + " refused\n");
+        EXPECT_TRUE(run.out.empty()) << count;
+    }
+}
+
+// Standard output that takes nothing, as /dev/full.
+class FullStreamBuf : public std::streambuf {
+  protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+};
+
+TEST(BatchRunner, OutputThatCannotBeWrittenIsStatusOne) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--help"},
+          std::vector<std::string>{"--seed", "1", "--size", "8x8", "--state", "-"}}) {
+        FullStreamBuf full;
+        std::ostream out(&full);
+        std::ostringstream err;
+        EXPECT_EQ(TarvelBatchMain(args, out, err), kBatchFailed) << args[0];
+        const std::string message = err.str();
+        EXPECT_NE(message.find("tarvel-batch: cannot write"), std::string::npos) << message;
+        EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+    }
 }
 
 TEST(BatchRunner, FatalErrorStopsWithStatusOne) {

@@ -179,8 +179,11 @@ TEST(ClockFile, LabelsAndLineBreaksDoNotMatter) {
     EXPECT_EQ(expected.timeStep, 0.5);
     EXPECT_EQ(expected.handCount, 3);
     EXPECT_EQ(expected.hands[3].rate, 4.0);
-    // Other label words, CR LF and tabs, a first line with blanks only or none at all.
-    for (const std::string& text : {others, " \t \r\n" + others, written.substr(1)}) {
+    // Other label words, CR LF and tabs, a first line with blanks only or none at all, and a
+    // UTF-8 byte-order mark before either.
+    const std::string mark = "\xEF\xBB\xBF";
+    for (const std::string& text : {others, " \t \r\n" + others, written.substr(1), mark + written,
+                                    mark + written.substr(1)}) {
         TarvelClock clock = NewClock();
         ApplyClockFileText(clock, text);
         EXPECT_EQ(ClockFileText(clock), ClockFileText(expected)) << text.substr(0, 20);
