@@ -48,9 +48,9 @@ void WriteColorTable(std::uint8_t* table, const Bitmap& bitmap, int entries) {
     }
 }
 
-// Uncompressed rows, bottom row first. The bitmap's own row layout is the DIB's for every depth
-// but 32 bits, whose colours (red in the low byte) become blue, green, red, 0 bytes. Row
-// padding stays zero.
+// Uncompressed rows, bottom row first. The bitmap's own row layout is the DIB's at every depth;
+// at 32 bits the fourth byte of each pixel, 0xff in memory, is written as 0. Row padding stays
+// zero.
 void WriteRows(std::uint8_t* bits, const Bitmap& bitmap, std::int64_t stride) {
     const int width = bitmap.Width();
     const int height = bitmap.Height();
@@ -61,13 +61,9 @@ void WriteRows(std::uint8_t* bits, const Bitmap& bitmap, std::int64_t stride) {
             std::memcpy(bits, bitmap.Scanline(y), used);
             continue;
         }
-        const Color* src = bitmap.Row32(y);
-        std::uint8_t* out = bits;
-        for (int x = 0; x < width; ++x, out += 4) {
-            out[0] = static_cast<std::uint8_t>(ColorBlue(src[x]));
-            out[1] = static_cast<std::uint8_t>(ColorGreen(src[x]));
-            out[2] = static_cast<std::uint8_t>(ColorRed(src[x]));
-        }
+        const Pixel32* src = bitmap.Row32(y);
+        for (int x = 0; x < width; ++x)
+            StoreLe32(bits + 4 * x, src[x] & kPixel32ColorBits);
     }
 }
 
