@@ -86,8 +86,8 @@ class CanvasWidget : public QWidget {
     const Bitmap& bitmap_;
 };
 
-// A full-screen canvas painted 1:1, onto an image and onto a window, is a plain copy: no format
-// conversion, so none of Qt's pooled workers start.
+// A full-screen canvas painted 1:1, onto an image and onto a window, is a plain copy, and a
+// scaled paint samples it in place: no format conversion, so none of Qt's pooled workers start.
 TEST(BitmapImage, AOneToOnePaintStartsNoWorkerThread) {
     auto bitmap = Bitmap::Create(1920, 1080, 32);
     Dc dc(bitmap.get());
@@ -102,6 +102,12 @@ TEST(BitmapImage, AOneToOnePaintStartsNoWorkerThread) {
         painter.drawImage(0, 0, ImageOfBitmap(*bitmap));
         painter.end();
         EXPECT_EQ(target.pixel(960, 540), qRgb(10, 200, 30));
+        // Squeezed into a smaller window by nearest pixel, as kivra's squeeze fit draws.
+        QImage squeezed(1200, 830, QImage::Format_RGB32);
+        painter.begin(&squeezed);
+        painter.drawImage(squeezed.rect(), ImageOfBitmap(*bitmap));
+        painter.end();
+        EXPECT_EQ(squeezed.pixel(600, 415), qRgb(10, 200, 30));
         window.repaint();
     }
     EXPECT_EQ(ThreadCount(), before);
