@@ -110,9 +110,28 @@ void Combine32(Pixel32* dst, const Pixel32* src, int n, RasterOp op, bool backwa
     }
 }
 
-KT_WIDE_LOOP void Fill32(Pixel32* dst, int n, Pixel32 value) {
+namespace {
+
+KT_WIDE_LOOP void FillLoop(Pixel32* dst, int n, Pixel32 value) {
     for (int i = 0; i < n; ++i)
         dst[i] = value;
+}
+
+}  // namespace
+
+void Fill32(Pixel32* dst, int n, Pixel32 value) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    // Long runs (a canvas cleared to opaque black) take the processor's string store, as memset
+    // does for a byte: it writes whole cache lines without reading them first, which a vector
+    // loop cannot.
+    constexpr int kStringStoreRun = 4096;
+    if (n >= kStringStoreRun) {
+        auto count = static_cast<std::size_t>(n);
+        asm volatile("rep stosl" : "+D"(dst), "+c"(count) : "a"(value) : "memory");
+        return;
+    }
+#endif
+    FillLoop(dst, n, value);
 }
 
 KT_WIDE_LOOP void Xor32(Pixel32* dst, int n, Pixel32 value) {

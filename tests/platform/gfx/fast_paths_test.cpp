@@ -135,6 +135,33 @@ TEST(FastPaths, BlockFillsMatchPixelByPixelFilling) {
     }
 }
 
+// Runs of thousands of pixels (a cleared canvas, a long row) are stored another way than short
+// ones; they too end exactly at the run's last pixel.
+TEST(FastPaths, LongFillsMatchPixelByPixelFilling) {
+    Sequence seq;
+    for (int n = 0; n < 12; ++n) {
+        const bool oneRow = n % 2 == 1;  // a span of one long row, else whole rows of a block
+        const int w = oneRow ? seq.Between(5000, 5009) : seq.Between(60, 130);
+        const int h = oneRow ? 2 : seq.Between(40, 80);
+        auto bitmap = RandomBitmap(seq, w, h);
+        auto expected = Clone(*bitmap);
+        const std::uint32_t pick = seq.Next() % 3;
+        const Color color = pick == 0 ? kWhite : pick == 1 ? kBlack : seq.AnyColor();
+        const int top = seq.Between(0, 1);
+        const int bottom = oneRow ? top + 1 : h - seq.Between(0, 1);
+        const int left = oneRow ? seq.Between(0, 2) : 0;
+        const int right = oneRow ? w - seq.Between(0, 3) : w;
+        if (oneRow)
+            SpanPainter(*bitmap, color, MixMode::Copy).Fill(top, left, right - 1);
+        else
+            Dc(bitmap.get()).FillRect({left, top, right, bottom}, color);
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                expected->Row32(y)[x] = ToPixel32(color);
+        ASSERT_EQ(FirstDifference(*bitmap, *expected), "") << "case " << n;
+    }
+}
+
 // --- Block transfers ---------------------------------------------------------------------------
 
 TEST(FastPaths, AndAndOrBlocksMatchPixelByPixelCombining) {
