@@ -81,9 +81,9 @@ void BenchClock::CompleteTrace() {
 std::unique_ptr<Bitmap> PatternBitmap(int w, int h) {
     std::unique_ptr<Bitmap> b = Bitmap::Create(w, h, 32);
     for (int y = 0; y < h; ++y) {
-        Color* row = b->Row32(y);
+        Pixel32* row = b->Row32(y);
         for (int x = 0; x < w; ++x)
-            row[x] = MakeColor(x * 7 + y, x ^ y, x * 3 + y * 5);
+            row[x] = MakePixel32(x * 7 + y, x ^ y, x * 3 + y * 5);
     }
     return b;
 }

@@ -17,7 +17,7 @@ namespace {
 
 // The canvas bytes: rows of a 32-bit bitmap are unpadded, so the whole picture is one block.
 std::size_t CanvasBytes() {
-    return static_cast<std::size_t>(kCanvasWidth) * kCanvasHeight * sizeof(Color);
+    return static_cast<std::size_t>(kCanvasWidth) * kCanvasHeight * sizeof(Pixel32);
 }
 
 void Polyline(Dc& dc, const std::vector<PixelPoint>& points) {

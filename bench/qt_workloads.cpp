@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QThreadPool>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <utility>
@@ -25,14 +26,11 @@ QColor ToQColor(Color c) {
     return QColor(ColorRed(c), ColorGreen(c), ColorBlue(c));
 }
 
+// Our display pixels are Format_RGB32's own words.
 QImage ToQImage(const Bitmap& b) {
     QImage image(b.Width(), b.Height(), QImage::Format_RGB32);
-    for (int y = 0; y < b.Height(); ++y) {
-        const Color* s = b.Row32(y);
-        auto* d = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < b.Width(); ++x)
-            d[x] = qRgb(ColorRed(s[x]), ColorGreen(s[x]), ColorBlue(s[x]));
-    }
+    for (int y = 0; y < b.Height(); ++y)
+        std::memcpy(image.scanLine(y), b.Row32(y), static_cast<std::size_t>(b.Width()) * 4);
     return image;
 }
 
@@ -42,11 +40,11 @@ QImage ToQSprite(const TransparentBitmap& sprite) {
     const Bitmap& mask = *sprite.mask->Picture();
     QImage image(picture.Width(), picture.Height(), QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < picture.Height(); ++y) {
-        const Color* p = picture.Row32(y);
-        const Color* m = mask.Row32(y);
+        const Pixel32* p = picture.Row32(y);
+        const Pixel32* m = mask.Row32(y);
         auto* d = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < picture.Width(); ++x)
-            d[x] = m[x] == kWhite ? 0u : qRgb(ColorRed(p[x]), ColorGreen(p[x]), ColorBlue(p[x]));
+            d[x] = m[x] == kWhitePixel32 ? 0u : p[x];
     }
     return image;
 }

@@ -50,9 +50,9 @@ void WriteColorTable(std::uint8_t* table, const Bitmap& bitmap, int entries) {
     }
 }
 
-// One uncompressed row, picture row y. The bitmap's own row layout is the DIB's for every depth
-// but 32 bits, whose colours (red in the low byte) become blue, green, red, 0 bytes. The row's
-// padding is left as it is (zero in a zero-filled block).
+// One uncompressed row, picture row y. The bitmap's own row layout is the DIB's at every depth;
+// at 32 bits the fourth byte of each pixel, 0xff in memory, is written as 0. The row's padding
+// is left as it is (zero in a zero-filled block).
 void WriteRow(std::uint8_t* bits, const Bitmap& bitmap, int y) {
     const int width = bitmap.Width();
     if (bitmap.BitCount() != 32) {
@@ -61,12 +61,9 @@ void WriteRow(std::uint8_t* bits, const Bitmap& bitmap, int y) {
         std::memcpy(bits, bitmap.Scanline(y), used);
         return;
     }
-    const Color* src = bitmap.Row32(y);
-    for (int x = 0; x < width; ++x, bits += 4) {
-        bits[0] = static_cast<std::uint8_t>(ColorBlue(src[x]));
-        bits[1] = static_cast<std::uint8_t>(ColorGreen(src[x]));
-        bits[2] = static_cast<std::uint8_t>(ColorRed(src[x]));
-    }
+    const Pixel32* src = bitmap.Row32(y);
+    for (int x = 0; x < width; ++x)
+        StoreLe32(bits + 4 * x, src[x] & kPixel32ColorBits);
 }
 
 // Uncompressed rows, bottom row first.

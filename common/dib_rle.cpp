@@ -11,7 +11,7 @@ namespace {
 // Writes pixels into the picture, clipping every write to it. Row 0 is the bottom row.
 class RleCanvas {
   public:
-    RleCanvas(Bitmap& target, std::span<const Color, 256> colors)
+    RleCanvas(Bitmap& target, std::span<const Pixel32, 256> colors)
         : target_(target), colors_(colors), width_(target.Width()), height_(target.Height()) {
         SelectRow();
     }
@@ -45,12 +45,12 @@ class RleCanvas {
     }
 
     Bitmap& target_;
-    std::span<const Color, 256> colors_;
+    std::span<const Pixel32, 256> colors_;
     std::int64_t width_, height_;
     // Column and row may run far past the picture through runs and moves; 64 bits hold any
     // stream a block can carry.
     std::int64_t x_ = 0, row_ = 0;
-    Color* line_ = nullptr;  // the current row while it lies inside the picture
+    Pixel32* line_ = nullptr;  // the current row while it lies inside the picture
 };
 
 // --- encoding -----------------------------------------------------------------------------------
@@ -134,7 +134,7 @@ class RleRowEncoder {
 }  // namespace
 
 void DecodeRle(std::span<const std::uint8_t> stream, int bitCount,
-               std::span<const Color, 256> colors, Bitmap& target) {
+               std::span<const Pixel32, 256> colors, Bitmap& target) {
     assert(bitCount == 4 || bitCount == 8);
     assert(target.BitCount() == 32);
     RleCanvas canvas(target, colors);

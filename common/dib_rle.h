@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/gfx/bitmap.h"
-#include "platform/gfx/color.h"
+#include "platform/gfx/pixel32.h"
 
 // The BMP run-length encodings of 8-bit (RLE8) and 4-bit (RLE4) pixel rows.
 //
@@ -18,12 +18,12 @@
 //             padded with zero to an even number of bytes
 
 // Decodes an RLE8 (bitCount 8) or RLE4 (bitCount 4) stream into a 32-bit bitmap, whose rows
-// are the picture's rows top row first, mapping pixel values through `colors`. Runs and moves
-// that go past the picture are cut at its edge; the stream ends at end-of-bitmap, at its last
-// whole pair, or at an absolute run that it does not hold in full. Pixels the stream does not
-// reach keep their value.
+// are the picture's rows top row first, mapping pixel values through `colors` (display pixels).
+// Runs and moves that go past the picture are cut at its edge; the stream ends at end-of-bitmap, at
+// its last whole pair, or at an absolute run that it does not hold in full. Pixels the stream does
+// not reach keep their value.
 void DecodeRle(std::span<const std::uint8_t> stream, int bitCount,
-               std::span<const Color, 256> colors, Bitmap& target);
+               std::span<const Pixel32, 256> colors, Bitmap& target);
 
 // The rows of a 4- or 8-bit bitmap encoded in RLE4 or RLE8, bottom row first. Every row but the
 // last ends with end-of-line, the last with end-of-bitmap. Runs of three or more equal pixels

@@ -13,15 +13,17 @@
 
 namespace {
 
-using ColorTable = std::array<Color, 256>;
+// The colour table as display pixels, which is what the decoded picture holds.
+using ColorTable = std::array<Pixel32, 256>;
 
 // Entries beyond the table, and those beyond 256, are black.
 ColorTable ReadColorTable(std::span<const std::uint8_t> dib, const DibLayout& layout) {
-    ColorTable colors{};
+    ColorTable colors;
+    colors.fill(kBlackPixel32);
     const std::int64_t n = std::min<std::int64_t>(layout.colorCount, 256);
     const std::uint8_t* entry = dib.data() + layout.colorTableAt;
     for (std::int64_t i = 0; i < n; ++i, entry += layout.colorEntrySize)
-        colors[static_cast<std::size_t>(i)] = MakeColor(entry[2], entry[1], entry[0]);
+        colors[static_cast<std::size_t>(i)] = MakePixel32(entry[2], entry[1], entry[0]);
     return colors;
 }
 
@@ -48,23 +50,23 @@ class Channel {
     int bits_;
 };
 
-void DecodeBitfieldsRow(const std::uint8_t* src, const DibLayout& layout, Color* out) {
+void DecodeBitfieldsRow(const std::uint8_t* src, const DibLayout& layout, Pixel32* out) {
     const Channel red(layout.masks[0]), green(layout.masks[1]), blue(layout.masks[2]);
     if (layout.bitCount == 16) {
         for (int x = 0; x < layout.width; ++x) {
             const std::uint32_t v = LoadLe16(src + 2 * x);
-            out[x] = MakeColor(red(v), green(v), blue(v));
+            out[x] = MakePixel32(red(v), green(v), blue(v));
         }
     } else {
         for (int x = 0; x < layout.width; ++x) {
             const std::uint32_t v = LoadLe32(src + 4 * x);
-            out[x] = MakeColor(red(v), green(v), blue(v));
+            out[x] = MakePixel32(red(v), green(v), blue(v));
         }
     }
 }
 
 void DecodeRow(const std::uint8_t* src, const DibLayout& layout, const ColorTable& colors,
-               Color* out) {
+               Pixel32* out) {
     const int width = layout.width;
     if (layout.compression == kBiBitfields) {
         DecodeBitfieldsRow(src, layout, out);
@@ -85,15 +87,15 @@ void DecodeRow(const std::uint8_t* src, const DibLayout& layout, const ColorTabl
             break;
         case 16:
             for (int x = 0; x < width; ++x)
-                out[x] = pixel_format::Decode16(LoadLe16(src + 2 * x));
+                out[x] = ToPixel32(pixel_format::Decode16(LoadLe16(src + 2 * x)));
             break;
         case 24:
             for (int x = 0; x < width; ++x, src += 3)
-                out[x] = MakeColor(src[2], src[1], src[0]);
+                out[x] = MakePixel32(src[2], src[1], src[0]);
             break;
-        default:  // 32: blue, green, red, unused
-            for (int x = 0; x < width; ++x, src += 4)
-                out[x] = MakeColor(src[2], src[1], src[0]);
+        default:  // 32: blue, green, red, unused; the display pixel's own bytes but the last
+            for (int x = 0; x < width; ++x)
+                out[x] = LoadLe32(src + 4 * x) | kPixel32Opaque;
             break;
     }
 }

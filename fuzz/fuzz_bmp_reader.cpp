@@ -40,7 +40,7 @@ FUZZ_NOT_EXPLORED bool SamePixels(const Bitmap& a, const Bitmap& b) {
     if (a.Width() != b.Width() || a.Height() != b.Height() || a.BitCount() != 32 ||
         b.BitCount() != 32)
         return false;
-    const std::size_t rowBytes = static_cast<std::size_t>(a.Width()) * sizeof(Color);
+    const std::size_t rowBytes = static_cast<std::size_t>(a.Width()) * sizeof(Pixel32);
     for (int y = 0; y < a.Height(); ++y) {
         if (std::memcmp(a.Row32(y), b.Row32(y), rowBytes) != 0)
             return false;
@@ -49,15 +49,15 @@ FUZZ_NOT_EXPLORED bool SamePixels(const Bitmap& a, const Bitmap& b) {
 }
 
 // A copy of a memory bitmap's pixels, to compare with after a refused load.
-FUZZ_NOT_EXPLORED std::vector<Color> PixelsOf(const MemoryBitmap& bitmap) {
-    std::vector<Color> pixels;
+FUZZ_NOT_EXPLORED std::vector<Pixel32> PixelsOf(const MemoryBitmap& bitmap) {
+    std::vector<Pixel32> pixels;
     const Bitmap* picture = bitmap.Picture();
     if (!picture)
         return pixels;
     const std::size_t width = static_cast<std::size_t>(picture->Width());
     pixels.resize(width * static_cast<std::size_t>(picture->Height()));
     for (int y = 0; y < picture->Height(); ++y)
-        std::memcpy(pixels.data() + y * width, picture->Row32(y), width * sizeof(Color));
+        std::memcpy(pixels.data() + y * width, picture->Row32(y), width * sizeof(Pixel32));
     return pixels;
 }
 
@@ -80,15 +80,15 @@ FUZZ_NOT_EXPLORED void FillIndexed(const Bitmap& decoded, Bitmap& indexed, Bitma
     const int mask = (1 << bitCount) - 1;
     for (int y = 0; y < decoded.Height(); ++y) {
         std::uint8_t* row = indexed.Scanline(y);
-        Color* colors = expected.Row32(y);
-        const Color* source = decoded.Row32(y);
+        Pixel32* colors = expected.Row32(y);
+        const Pixel32* source = decoded.Row32(y);
         for (int x = 0; x < decoded.Width(); ++x) {
             const int index = static_cast<int>(source[x] ^ (source[x] >> 8)) & mask;
             if (bitCount == 8)
                 row[x] = static_cast<std::uint8_t>(index);
             else
                 row[x / 2] |= static_cast<std::uint8_t>(x % 2 ? index : index << 4);
-            colors[x] = palette[static_cast<std::size_t>(index)];
+            colors[x] = ToPixel32(palette[static_cast<std::size_t>(index)]);
         }
     }
 }
@@ -156,7 +156,7 @@ void CheckRefusal(const fuzz::QuietSink& sink) {
 void CheckBackground(const Bytes& bytes, const Bitmap* decoded) {
     fuzz::QuietSink& sink = fuzz::Sink();
     MemoryBitmap background(MakeColor(0, 0, 255));
-    const std::vector<Color> before = PixelsOf(background);
+    const std::vector<Pixel32> before = PixelsOf(background);
     const int width = background.Width();
     const int height = background.Height();
     sink.Reset();
@@ -199,13 +199,13 @@ FUZZ_NOT_EXPLORED bool MaskedAsKeyed(const Bitmap& decoded, Color key, const Bit
         picture.Width() != decoded.Width() || picture.Height() != decoded.Height())
         return false;
     for (int y = 0; y < picture.Height(); ++y) {
-        const Color* original = decoded.Row32(y);
-        const Color* pixels = picture.Row32(y);
-        const Color* masks = mask.Row32(y);
+        const Pixel32* original = decoded.Row32(y);
+        const Pixel32* pixels = picture.Row32(y);
+        const Pixel32* masks = mask.Row32(y);
         for (int x = 0; x < picture.Width(); ++x) {
-            const bool keyed = original[x] == key;
-            if (masks[x] != (keyed ? kWhite : kBlack) ||
-                pixels[x] != (keyed ? kBlack : original[x]))
+            const bool keyed = original[x] == ToPixel32(key);
+            if (masks[x] != (keyed ? kWhitePixel32 : kBlackPixel32) ||
+                pixels[x] != (keyed ? kBlackPixel32 : original[x]))
                 return false;
         }
     }

@@ -52,9 +52,11 @@ std::unique_ptr<Bitmap> Picture(int bitCount, int width, int height) {
                 row[x / perByte] |= static_cast<std::uint8_t>(index << shift);
             } else {
                 const Color c = MakeColor(PatternIndex(x, y, 256) * 9, x * 20, y * 40);
+                // 32-bit pixels hold colours in the display layout; 16 and 24 bits take c as is.
+                const std::uint32_t raw = bitCount == 32 ? ToPixel32(c) : c;
                 const int bytes = bitCount / 8;
                 for (int b = 0; b < bytes; ++b)
-                    row[x * bytes + b] = static_cast<std::uint8_t>(c >> (8 * b));
+                    row[x * bytes + b] = static_cast<std::uint8_t>(raw >> (8 * b));
             }
         }
     }

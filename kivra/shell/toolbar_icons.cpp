@@ -104,17 +104,15 @@ QIcon KivraIcon(const TransparentBitmap& sun) {
     const Bitmap* mask = sun.mask ? sun.mask->Picture() : nullptr;
     if (!picture)
         return QIcon();
-    // The display format's fourth byte is not alpha: through RGB32 every pixel is opaque.
-    QImage image = ImageOfBitmap(*picture)
-                       .convertToFormat(QImage::Format_RGB32)
-                       .convertToFormat(QImage::Format_ARGB32);
+    // The display format is opaque RGB32; the mask gives the alpha.
+    QImage image = ImageOfBitmap(*picture).convertToFormat(QImage::Format_ARGB32);
     // Transparent where the sprite's mask is white.
     if (mask && mask->Width() == image.width() && mask->Height() == image.height()) {
         for (int y = 0; y < image.height(); ++y) {
             auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-            const Color* maskRow = mask->Row32(y);
+            const Pixel32* maskRow = mask->Row32(y);
             for (int x = 0; x < image.width(); ++x) {
-                if (maskRow[x] == kWhite)
+                if (maskRow[x] == kWhitePixel32)
                     row[x] = qRgba(0, 0, 0, 0);
             }
         }

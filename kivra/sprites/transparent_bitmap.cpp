@@ -182,16 +182,16 @@ void TransparentBitmap::MakeMask() {
         return;
     Bitmap& picture = *Picture();
     Bitmap& maskPicture = *mask->Picture();
-    const Color key = color;
+    const Pixel32 key = ToPixel32(color);
     for (int y = 0; y < picture.Height(); ++y) {
-        Color* pixels = picture.Row32(y);
-        Color* masks = maskPicture.Row32(y);
+        Pixel32* pixels = picture.Row32(y);
+        Pixel32* masks = maskPicture.Row32(y);
         for (int x = 0; x < picture.Width(); ++x) {
             if (pixels[x] == key) {
-                masks[x] = kWhite;
-                pixels[x] = kBlack;
+                masks[x] = kWhitePixel32;
+                pixels[x] = kBlackPixel32;
             } else {
-                masks[x] = kBlack;
+                masks[x] = kBlackPixel32;
             }
         }
     }
@@ -212,13 +212,14 @@ void FlattenInto(MemoryBitmap& dst, const TransparentBitmap& src) {
     if (picture && maskPicture && out && maskPicture->Width() == picture->Width() &&
         maskPicture->Height() == picture->Height() && out->Width() == picture->Width() &&
         out->Height() == picture->Height()) {
+        const Pixel32 key = ToPixel32(dst.color);
         for (int y = 0; y < out->Height(); ++y) {
-            const Color* pixels = picture->Row32(y);
-            const Color* masks = maskPicture->Row32(y);
-            Color* flat = out->Row32(y);
+            const Pixel32* pixels = picture->Row32(y);
+            const Pixel32* masks = maskPicture->Row32(y);
+            Pixel32* flat = out->Row32(y);
             for (int x = 0; x < out->Width(); ++x) {
-                if (pixels[x] == kBlack && masks[x] == kWhite)
-                    flat[x] = dst.color;
+                if (pixels[x] == kBlackPixel32 && masks[x] == kWhitePixel32)
+                    flat[x] = key;
             }
         }
     }

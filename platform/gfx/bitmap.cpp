@@ -1,5 +1,6 @@
 #include "platform/gfx/bitmap.h"
 
+#include <algorithm>
 #include <new>
 
 std::unique_ptr<Bitmap> Bitmap::Create(int width, int height, int bitCount) {
@@ -16,6 +17,10 @@ std::unique_ptr<Bitmap> Bitmap::Create(int width, int height, int bitCount) {
         return nullptr;
     try {
         bitmap->pixels_.assign(static_cast<std::size_t>(stride * height), 0);
+        // 32-bit rows have no padding: the block is one run of pixels.
+        if (bitCount == 32)
+            std::fill_n(reinterpret_cast<Pixel32*>(bitmap->pixels_.data()),
+                        std::int64_t{width} * height, kBlackPixel32);
         if (bitCount <= 8)
             bitmap->palette_.assign(std::size_t{1} << bitCount, kBlack);
     } catch (const std::bad_alloc&) {
@@ -47,6 +52,6 @@ Color Bitmap::PixelColor(int x, int y) const {
         case 24:
             return MakeColor(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
         default:
-            return reinterpret_cast<const Color*>(row)[x];
+            return ColorOfPixel32(reinterpret_cast<const Pixel32*>(row)[x]);
     }
 }

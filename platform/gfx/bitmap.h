@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gfx/color.h"
+#include "platform/gfx/pixel32.h"
 
 // A picture in memory: width x height pixels of 1, 4, 8, 16, 24 or 32 bits, rows stored top
 // row first, each row padded to a multiple of 4 bytes.
@@ -16,15 +17,16 @@
 //   1, 4, 8  palette indices, most significant bits first within a byte
 //   16       little-endian 5-5-5: blue in bits 0-4, green 5-9, red 10-14
 //   24       bytes blue, green, red
-//   32       the display format: one Color per pixel (red in the low byte)
+//   32       the display format: one Pixel32 per pixel (0xffRRGGBB, see pixel32.h)
 // Bitmaps of 8 bits and fewer carry a palette of 2^bits colours (black until set).
 class Bitmap {
   public:
     // Largest picture the program makes or reads: 256 megapixels.
     static constexpr std::int64_t kMaxPixels = std::int64_t{1} << 28;
 
-    // A zero-filled bitmap, or nullptr when the size is negative, beyond kMaxPixels, the bit
-    // count is not one of the six, or the memory cannot be had.
+    // A black bitmap (zero-filled; 32-bit pixels opaque black), or nullptr when the size is
+    // negative, beyond kMaxPixels, the bit count is not one of the six, or the memory cannot be
+    // had.
     static std::unique_ptr<Bitmap> Create(int width, int height, int bitCount);
 
     int Width() const { return width_; }
@@ -44,14 +46,14 @@ class Bitmap {
         assert(y >= 0 && y < height_);
         return pixels_.data() + static_cast<std::size_t>(y) * stride_;
     }
-    // Row y of a 32-bit bitmap as colours.
-    Color* Row32(int y) {
+    // Row y of a 32-bit bitmap as display pixels.
+    Pixel32* Row32(int y) {
         assert(bitCount_ == 32);
-        return reinterpret_cast<Color*>(Scanline(y));
+        return reinterpret_cast<Pixel32*>(Scanline(y));
     }
-    const Color* Row32(int y) const {
+    const Pixel32* Row32(int y) const {
         assert(bitCount_ == 32);
-        return reinterpret_cast<const Color*>(Scanline(y));
+        return reinterpret_cast<const Pixel32*>(Scanline(y));
     }
 
     // 2^bits entries for 8 bits and fewer; empty otherwise.

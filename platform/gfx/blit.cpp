@@ -45,10 +45,10 @@ void CopyRows32(Bitmap& dst, const Bitmap& src, const Block& b, RasterOp op, boo
     }
     for (int r = 0; r < b.h; ++r) {
         const int row = bottomUp ? b.h - 1 - r : r;
-        Color* d = dst.Row32(b.dstY + row) + b.dstX;
-        const Color* s = src.Row32(b.srcY + row) + b.srcX;
+        Pixel32* d = dst.Row32(b.dstY + row) + b.dstX;
+        const Pixel32* s = src.Row32(b.srcY + row) + b.srcX;
         if (op == RasterOp::Copy)
-            std::memmove(d, s, static_cast<std::size_t>(b.w) * sizeof(Color));
+            std::memmove(d, s, static_cast<std::size_t>(b.w) * sizeof(Pixel32));
         else
             blit_detail::Combine32(d, s, b.w, op, backward);
     }

@@ -54,14 +54,14 @@ namespace {
 // Rows combined forward, each from its first pixel to its last. A source that overlaps the
 // destination from the right (a move to the left within one row) stays exact: the compiler
 // checks how far apart the runs are before it takes vector steps. Strides are in pixels.
-KT_WIDE_LOOP void AndRows(Color* dst, std::ptrdiff_t dstStride, const Color* src,
+KT_WIDE_LOOP void AndRows(Pixel32* dst, std::ptrdiff_t dstStride, const Pixel32* src,
                           std::ptrdiff_t srcStride, int w, int h) {
     for (int r = 0; r < h; ++r, dst += dstStride, src += srcStride)
         for (int i = 0; i < w; ++i)
             dst[i] &= src[i];
 }
 
-KT_WIDE_LOOP void OrRows(Color* dst, std::ptrdiff_t dstStride, const Color* src,
+KT_WIDE_LOOP void OrRows(Pixel32* dst, std::ptrdiff_t dstStride, const Pixel32* src,
                          std::ptrdiff_t srcStride, int w, int h) {
     for (int r = 0; r < h; ++r, dst += dstStride, src += srcStride)
         for (int i = 0; i < w; ++i)
@@ -70,8 +70,8 @@ KT_WIDE_LOOP void OrRows(Color* dst, std::ptrdiff_t dstStride, const Color* src,
 
 }  // namespace
 
-void CombineRows32(Color* dst, std::ptrdiff_t dstStride, const Color* src, std::ptrdiff_t srcStride,
-                   int w, int h, RasterOp op) {
+void CombineRows32(Pixel32* dst, std::ptrdiff_t dstStride, const Pixel32* src,
+                   std::ptrdiff_t srcStride, int w, int h, RasterOp op) {
     switch (op) {
         case RasterOp::Copy:
             for (int r = 0; r < h; ++r, dst += dstStride, src += srcStride)
@@ -86,7 +86,7 @@ void CombineRows32(Color* dst, std::ptrdiff_t dstStride, const Color* src, std::
     }
 }
 
-void Combine32(Color* dst, const Color* src, int n, RasterOp op, bool backward) {
+void Combine32(Pixel32* dst, const Pixel32* src, int n, RasterOp op, bool backward) {
     switch (op) {
         case RasterOp::Copy:
             std::copy_n(src, n, dst);  // callers with overlapping runs use memmove instead
@@ -110,12 +110,31 @@ void Combine32(Color* dst, const Color* src, int n, RasterOp op, bool backward) 
     }
 }
 
-KT_WIDE_LOOP void Fill32(Color* dst, int n, Color value) {
+namespace {
+
+KT_WIDE_LOOP void FillLoop(Pixel32* dst, int n, Pixel32 value) {
     for (int i = 0; i < n; ++i)
         dst[i] = value;
 }
 
-KT_WIDE_LOOP void Xor32(Color* dst, int n, Color value) {
+}  // namespace
+
+void Fill32(Pixel32* dst, int n, Pixel32 value) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    // Long runs (a canvas cleared to opaque black) take the processor's string store, as memset
+    // does for a byte: it writes whole cache lines without reading them first, which a vector
+    // loop cannot.
+    constexpr int kStringStoreRun = 4096;
+    if (n >= kStringStoreRun) {
+        auto count = static_cast<std::size_t>(n);
+        asm volatile("rep stosl" : "+D"(dst), "+c"(count) : "a"(value) : "memory");
+        return;
+    }
+#endif
+    FillLoop(dst, n, value);
+}
+
+KT_WIDE_LOOP void Xor32(Pixel32* dst, int n, Pixel32 value) {
     for (int i = 0; i < n; ++i)
         dst[i] ^= value;
 }

@@ -50,14 +50,14 @@ void CombineRun(Bitmap& dst, int y, int x, const std::uint32_t* values, int n, R
 
 // The 32-bit rows of the hot paths. Backward runs from the last pixel to the first, for
 // overlapping copies within one row.
-void Combine32(Color* dst, const Color* src, int n, RasterOp op, bool backward);
+void Combine32(Pixel32* dst, const Pixel32* src, int n, RasterOp op, bool backward);
 // h rows of w pixels, rows and pixels forward; strides in pixels. Copy rows must not overlap.
-void CombineRows32(Color* dst, std::ptrdiff_t dstStride, const Color* src, std::ptrdiff_t srcStride,
-                   int w, int h, RasterOp op);
+void CombineRows32(Pixel32* dst, std::ptrdiff_t dstStride, const Pixel32* src,
+                   std::ptrdiff_t srcStride, int w, int h, RasterOp op);
 
 // n pixels set to, or exclusive-or-ed with, one raw value.
-void Fill32(Color* dst, int n, Color value);
-void Xor32(Color* dst, int n, Color value);
+void Fill32(Pixel32* dst, int n, Pixel32 value);
+void Xor32(Pixel32* dst, int n, Pixel32 value);
 // Whether all four bytes of a value are equal, so that a fill with it is a memset.
 constexpr bool SameBytes(std::uint32_t v) {
     return v == (v & 0xFF) * 0x01010101u;

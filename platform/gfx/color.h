@@ -3,7 +3,7 @@
 #include <cstdint>
 
 // A colour as the programs define it: red in bits 0-7, green in 8-15, blue in 16-23,
-// bits 24-31 zero. The 32-bit display format stores exactly this value per pixel.
+// bits 24-31 zero. The 32-bit display format holds it in another layout (see pixel32.h).
 using Color = std::uint32_t;
 
 constexpr Color MakeColor(int r, int g, int b) {

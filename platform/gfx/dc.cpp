@@ -12,17 +12,17 @@
 namespace {
 
 // A fill that covers whole rows of a 32-bit bitmap: those rows lie end to end without
-// padding, so the block is one run (one memset when the colour allows, as for black).
+// padding, so the block is one run (one memset when the colour allows, as for white).
 // False, filling nothing, for any other block.
 bool FillWholeRows(Bitmap& bitmap, std::int64_t left, std::int64_t right, std::int64_t top,
                    std::int64_t bottom, Color color, MixMode mix) {
     if (bitmap.BitCount() != 32 || left > 0 || right < bitmap.Width() - 1 || top >= bottom)
         return false;
-    const std::uint32_t raw = pixel_format::Encoder(bitmap)(color);
-    Color* pixels = bitmap.Row32(static_cast<int>(top));
+    const Pixel32 raw = pixel_format::Encoder(bitmap)(color);
+    Pixel32* pixels = bitmap.Row32(static_cast<int>(top));
     const std::int64_t count = (bottom - top) * bitmap.Width();  // at most Bitmap::kMaxPixels
     if (mix == MixMode::Xor)
-        blit_detail::Xor32(pixels, static_cast<int>(count), raw);
+        blit_detail::Xor32(pixels, static_cast<int>(count), pixel_format::XorBits(raw, 32));
     else if (blit_detail::SameBytes(raw))
         std::memset(pixels, static_cast<int>(raw & 0xFF), static_cast<std::size_t>(count) * 4);
     else

@@ -9,9 +9,10 @@
 // Raw pixel values in a bitmap's own format and their conversion to and from Color.
 //
 // A raw value is what one pixel stores: the palette index for 8 bits and fewer, the 5-5-5 word
-// for 16 bits, and for 24 and 32 bits the Color itself (for 24 bits written as blue, green, red
-// bytes). Raster operations and the xor mix combine raw values bit by bit, as the system drawing
-// layer does, so they work alike at every depth and xor always cancels.
+// for 16 bits, for 24 bits the Color itself (written as blue, green, red bytes) and for 32 bits
+// the Pixel32. Raster operations and the xor mix combine raw values bit by bit, as the system
+// drawing layer does, so they work alike at every depth and xor always cancels; xor leaves the
+// 32-bit pixels' top byte alone (see XorBits).
 
 namespace pixel_format {
 
@@ -93,8 +94,9 @@ class Encoder {
             case 16:
                 return Encode16(c);
             case 24:
-            case 32:
                 return c;
+            case 32:
+                return ToPixel32(c);
             default:
                 if (!matched_ || c != lastColor_) {
                     lastColor_ = c;
@@ -118,11 +120,18 @@ inline Color Decode(std::uint32_t raw, int bitCount, std::span<const Color> pale
         case 16:
             return Decode16(raw);
         case 24:
-        case 32:
             return raw & 0xFFFFFF;
+        case 32:
+            return ColorOfPixel32(raw);
         default:
             return palette[raw];
     }
+}
+
+// The bits of a raw value that an exclusive-or with it flips: all of them, but for 32 bits only
+// the colour bits, so that every pixel keeps its opaque top byte.
+inline std::uint32_t XorBits(std::uint32_t raw, int bitCount) {
+    return bitCount == 32 ? raw & kPixel32ColorBits : raw;
 }
 
 // The colour a bitmap actually stores when asked to store c.

@@ -7,7 +7,10 @@
 #include "platform/gfx/pixel_format.h"
 
 SpanPainter::SpanPainter(Bitmap& bitmap, Color color, MixMode mix)
-    : bitmap_(bitmap), raw_(pixel_format::Encoder(bitmap)(color)), mix_(mix) {}
+    : bitmap_(bitmap), raw_(pixel_format::Encoder(bitmap)(color)), mix_(mix) {
+    if (mix == MixMode::Xor)
+        raw_ = pixel_format::XorBits(raw_, bitmap.BitCount());
+}
 
 void SpanPainter::Fill(std::int64_t y, std::int64_t x0, std::int64_t x1) const {
     if (y < 0 || y >= bitmap_.Height())
@@ -22,8 +25,8 @@ void SpanPainter::Fill(std::int64_t y, std::int64_t x0, std::int64_t x1) const {
 void SpanPainter::FillClipped(int y, int x0, int count) const {
     const int bitCount = bitmap_.BitCount();
     if (bitCount == 32) {
-        Color* p = bitmap_.Row32(y) + x0;
-        const Color raw = raw_;
+        Pixel32* p = bitmap_.Row32(y) + x0;
+        const Pixel32 raw = raw_;
         // Short spans (the rows of lines, the tips of round figures) are done here; long ones
         // by the wide loops, whose set-up only pays off over a few vector widths.
         constexpr int kShortSpan = 16;

@@ -11,7 +11,8 @@
 // in xor mode each covered pixel is combined exactly once.
 class SpanPainter {
   public:
-    // The colour is converted to the bitmap's pixel format once, here.
+    // The colour is converted to the bitmap's pixel format once, here (for xor, to the bits it
+    // flips).
     SpanPainter(Bitmap& bitmap, Color color, MixMode mix);
 
     // Fills the pixels x0 <= x <= x1 of row y (both ends included), clipped to the bitmap.

@@ -6,20 +6,20 @@ QImage ImageOfBitmap(const Bitmap& bitmap) {
     if (bitmap.BitCount() != 32 || bitmap.Width() == 0 || bitmap.Height() == 0)
         return {};
     return QImage(bitmap.Scanline(0), bitmap.Width(), bitmap.Height(), bitmap.Stride(),
-                  QImage::Format_RGBX8888);
+                  QImage::Format_RGB32);
 }
 
 std::unique_ptr<Bitmap> BitmapFromImage(const QImage& image) {
-    QImage rgb = image.convertToFormat(QImage::Format_RGBX8888);
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
     auto bitmap = Bitmap::Create(rgb.width(), rgb.height(), 32);
     if (!bitmap)
         return nullptr;
     for (int y = 0; y < rgb.height(); ++y) {
         std::memcpy(bitmap->Scanline(y), rgb.constScanLine(y), std::size_t(rgb.width()) * 4);
-        // The display format keeps the top byte zero.
-        Color* row = bitmap->Row32(y);
+        // An RGB32 image may carry anything in its top byte; every display pixel is opaque.
+        Pixel32* row = bitmap->Row32(y);
         for (int x = 0; x < rgb.width(); ++x)
-            row[x] &= 0xFFFFFF;
+            row[x] |= kPixel32Opaque;
     }
     return bitmap;
 }

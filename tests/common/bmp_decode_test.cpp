@@ -173,8 +173,11 @@ TEST(DIBToBitmap, ReadsThirtyTwoBitRowsAsBlueGreenRedAndDropsTheFourthByte) {
     dib.Raw(Hex("112233FF 0000FF80"));
     auto bitmap = Decode(dib.bytes);
     ASSERT_NE(bitmap, nullptr);
-    EXPECT_EQ(bitmap->Row32(0)[0], MakeColor(0x33, 0x22, 0x11));  // bits 24-31 stay 0
-    EXPECT_EQ(bitmap->Row32(0)[1], kRed);
+    // The bytes are the display pixel's own, but the fourth: in memory every pixel is opaque.
+    EXPECT_EQ(bitmap->Row32(0)[0], 0xFF332211u);
+    EXPECT_EQ(bitmap->Row32(0)[1], 0xFFFF0000u);
+    EXPECT_EQ(bitmap->PixelColor(0, 0), MakeColor(0x33, 0x22, 0x11));
+    EXPECT_EQ(bitmap->PixelColor(1, 0), kRed);
 }
 
 TEST(DIBToBitmap, SkipsAColourTableBeforeDeepPixelsAndIgnoresEntriesBeyond256) {

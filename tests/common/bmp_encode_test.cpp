@@ -64,10 +64,10 @@ TEST(BitmapToDIB, BuildsTheHeaderAndTableForEachDepth) {
 
 TEST(BitmapToDIB, WritesRowsBottomUpWithThirtyTwoBitPixelsAsBlueGreenRedZero) {
     auto picture = Bitmap::Create(2, 2, 32);
-    picture->Row32(0)[0] = MakeColor(1, 2, 3);
-    picture->Row32(0)[1] = MakeColor(4, 5, 6);
-    picture->Row32(1)[0] = MakeColor(7, 8, 9);
-    picture->Row32(1)[1] = MakeColor(10, 11, 12);
+    picture->Row32(0)[0] = MakePixel32(1, 2, 3);
+    picture->Row32(0)[1] = MakePixel32(4, 5, 6);
+    picture->Row32(1)[0] = MakePixel32(7, 8, 9);
+    picture->Row32(1)[1] = MakePixel32(10, 11, 12);
     auto dib = BitmapToDIB(*picture, true);
     ASSERT_NE(dib, nullptr);
     const ByteString bytes = BlockBytes(*dib);

@@ -161,8 +161,8 @@ inline std::vector<Color> Colors(const Bitmap& bitmap) {
     return out;
 }
 
-// A bitmap of any depth with a palette of distinct colours and pixels from pixel(x, y), a raw
-// value in the bitmap's own format.
+// A bitmap of any depth with a palette of distinct colours and pixels from pixel(x, y): a raw
+// value in the bitmap's own format, for 24 and 32 bits a colour.
 template <typename PixelFn>
 std::unique_ptr<Bitmap> MakeBitmap(int width, int height, int bitCount, PixelFn pixel) {
     auto bitmap = Bitmap::Create(width, height, bitCount);
@@ -174,7 +174,8 @@ std::unique_ptr<Bitmap> MakeBitmap(int width, int height, int bitCount, PixelFn 
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             pixel_format::WriteRaw(bitmap->Scanline(y), x, bitCount,
-                                   static_cast<std::uint32_t>(pixel(x, y)));
+                                   bitCount == 32 ? ToPixel32(static_cast<Color>(pixel(x, y)))
+                                                  : static_cast<std::uint32_t>(pixel(x, y)));
     return bitmap;
 }
 

@@ -34,7 +34,7 @@ std::unique_ptr<Bitmap> PatternBitmap(int w, int h) {
     auto bitmap = Bitmap::Create(w, h, 32);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            bitmap->Row32(y)[x] = Pattern(x, y);
+            bitmap->Row32(y)[x] = ToPixel32(Pattern(x, y));
     return bitmap;
 }
 

@@ -28,12 +28,14 @@ class Fnv1a {
     std::uint64_t hash_ = 14695981039346656037ull;
 };
 
-// The pixels of a 32-bit picture, row by row, without what pads the rows.
+// The colours of a 32-bit picture, row by row, as the programs define them (so a hash stays the
+// same whatever the layout in memory).
 inline std::uint64_t HashPixels(const Bitmap& bitmap) {
     Fnv1a h;
     h.Add(bitmap.Width());
     h.Add(bitmap.Height());
     for (int y = 0; y < bitmap.Height(); ++y)
-        h.AddBytes(bitmap.Row32(y), static_cast<std::size_t>(bitmap.Width()) * sizeof(Color));
+        for (int x = 0; x < bitmap.Width(); ++x)
+            h.Add(ColorOfPixel32(bitmap.Row32(y)[x]));
     return h.Value();
 }

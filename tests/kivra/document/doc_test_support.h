@@ -36,11 +36,12 @@ class ScopedCanvasSize {
     ScreenMetrics saved_;
 };
 
-// Every pixel of a 32-bit picture, row by row.
+// The colour of every pixel of a 32-bit picture, row by row.
 inline std::vector<Color> Pixels(const Bitmap& bitmap) {
     std::vector<Color> pixels;
     for (int y = 0; y < bitmap.Height(); ++y)
-        pixels.insert(pixels.end(), bitmap.Row32(y), bitmap.Row32(y) + bitmap.Width());
+        for (int x = 0; x < bitmap.Width(); ++x)
+            pixels.push_back(bitmap.PixelColor(x, y));
     return pixels;
 }
 

@@ -170,7 +170,7 @@ TEST_F(KivraDocTest, StepStretchesTheBackgroundOverTheWorldRegionOnly) {
     int wrong = 0;
     for (int y = 0; y < kCanvasHeight; ++y)
         for (int x = 0; x < kCanvasWidth; ++x)
-            wrong += canvas.Row32(y)[x] != (x < 60 && y < 45 ? kRed : kWhite);
+            wrong += canvas.PixelColor(x, y) != (x < 60 && y < 45 ? kRed : kWhite);
     EXPECT_EQ(wrong, 0);
 }
 
@@ -188,7 +188,7 @@ TEST_F(KivraDocTest, StepDrawsTheCrittersOverTheBackgroundAtTheirPositions) {
     int stray = 0;
     for (int y = 0; y < kCanvasHeight; ++y)
         for (int x = 0; x < kCanvasWidth; ++x) {
-            if (canvas.Row32(y)[x] == kRed)
+            if (canvas.PixelColor(x, y) == kRed)
                 continue;
             ++covered;
             bool inBox = false;

@@ -82,6 +82,7 @@ inline std::vector<Color> Pixels(const MemoryBitmap& bitmap) {
     if (!picture)
         return pixels;
     for (int y = 0; y < picture->Height(); ++y)
-        pixels.insert(pixels.end(), picture->Row32(y), picture->Row32(y) + picture->Width());
+        for (int x = 0; x < picture->Width(); ++x)
+            pixels.push_back(picture->PixelColor(x, y));
     return pixels;
 }

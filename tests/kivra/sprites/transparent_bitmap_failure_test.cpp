@@ -54,9 +54,9 @@ Colors Pixels(const Dc& dc, int w, int h) {
 // A loaded 3 x 1 sprite: white key, mask (white, black, black), picture (black, black, red).
 void LoadSmallSprite(TransparentBitmap& sprite) {
     auto picture = Bitmap::Create(3, 1, 32);
-    picture->Row32(0)[0] = W;
-    picture->Row32(0)[1] = B;
-    picture->Row32(0)[2] = kRed;
+    picture->Row32(0)[0] = ToPixel32(W);
+    picture->Row32(0)[1] = ToPixel32(B);
+    picture->Row32(0)[2] = ToPixel32(kRed);
     MemoryFile file;
     ASSERT_EQ(SaveBitmapFile(file, *picture), 0);
     ASSERT_TRUE(file.Seek(0, File::SeekOrigin::Begin));

@@ -27,7 +27,7 @@ std::unique_ptr<Bitmap> Picture(int w, int h, const Colors& colors) {
     auto bitmap = Bitmap::Create(w, h, 32);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            bitmap->Row32(y)[x] = colors[static_cast<std::size_t>(y * w + x)];
+            bitmap->Row32(y)[x] = ToPixel32(colors[static_cast<std::size_t>(y * w + x)]);
     return bitmap;
 }
 

@@ -110,8 +110,8 @@ TEST(BitBlt, ConvertsToEveryDestinationDepth) {
 
 TEST(BitBlt, PaletteDestinationTakesTheNearestEntry) {
     auto src = Bitmap::Create(2, 1, 32);
-    src->Row32(0)[0] = MakeColor(250, 20, 10);
-    src->Row32(0)[1] = MakeColor(20, 20, 30);
+    src->Row32(0)[0] = MakePixel32(250, 20, 10);
+    src->Row32(0)[1] = MakePixel32(20, 20, 30);
     auto dst = pixel_grid::Filled(2, 1, '#', 8);
     BitBlt(*dst, 0, 0, 2, 1, *src, 0, 0, RasterOp::Copy);
     EXPECT_EQ(Picture(*dst), "r.");

@@ -44,8 +44,14 @@ std::unique_ptr<Bitmap> RandomBitmap(Sequence& seq, int w, int h) {
     auto b = Bitmap::Create(w, h, 32);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            b->Row32(y)[x] = seq.AnyColor();
+            b->Row32(y)[x] = ToPixel32(seq.AnyColor());
     return b;
+}
+
+// The pixel p becomes when colour c replaces it or, in xor mode, is exclusive-or-ed into it:
+// xor works on the colour, so the pixel stays opaque.
+Pixel32 Painted(Pixel32 p, Color c, bool xorMode) {
+    return ToPixel32(xorMode ? ColorOfPixel32(p) ^ c : c);
 }
 
 std::unique_ptr<Bitmap> Clone(const Bitmap& b) {
@@ -77,7 +83,8 @@ TEST(FastPaths, SpansMatchPixelByPixelFilling) {
     auto expected = Clone(*actual);
     for (int n = 0; n < 400; ++n) {
         const MixMode mix = seq.Next() % 2 ? MixMode::Xor : MixMode::Copy;
-        const Color color = seq.Next() % 4 == 0 ? kBlack : seq.AnyColor();  // black: memset
+        const std::uint32_t pick = seq.Next() % 4;  // white: a memset; black: opaque black
+        const Color color = pick == 0 ? kWhite : pick == 1 ? kBlack : seq.AnyColor();
         const int y = seq.Between(-1, kH);
         const int length = n % 3 == 0 ? seq.Between(0, 17) : seq.Between(0, kW + 20);
         const int x0 = seq.Between(-10, kW);
@@ -85,7 +92,7 @@ TEST(FastPaths, SpansMatchPixelByPixelFilling) {
         SpanPainter(*actual, color, mix).Fill(y, x0, x1);
         if (y >= 0 && y < kH)
             for (int x = std::max(x0, 0); x <= std::min(x1, kW - 1); ++x)
-                expected->Row32(y)[x] = mix == MixMode::Xor ? expected->Row32(y)[x] ^ color : color;
+                expected->Row32(y)[x] = Painted(expected->Row32(y)[x], color, mix == MixMode::Xor);
         ASSERT_EQ(FirstDifference(*actual, *expected), "")
             << "span " << x0 << ".." << x1 << " of row " << y;
     }
@@ -111,7 +118,8 @@ TEST(FastPaths, BlockFillsMatchPixelByPixelFilling) {
         }
         const int y = seq.Between(-4, kH);
         const int h = seq.Between(0, kH + 4);
-        const Color color = seq.Next() % 3 == 0 ? kBlack : seq.AnyColor();
+        const std::uint32_t pick = seq.Next() % 4;
+        const Color color = pick == 0 ? kWhite : pick == 1 ? kBlack : seq.AnyColor();
         const int kind = seq.Between(0, 2);  // PatBlt copy, PatBlt xor, FillRect
         if (kind == 2) {
             dc.FillRect({x, y, x + w, y + h}, color);
@@ -121,9 +129,36 @@ TEST(FastPaths, BlockFillsMatchPixelByPixelFilling) {
         }
         for (int r = std::max(y, 0); r < std::min(y + h, kH); ++r)
             for (int c = std::max(x, 0); c < std::min(x + w, kW); ++c)
-                expected->Row32(r)[c] = kind == 1 ? expected->Row32(r)[c] ^ color : color;
+                expected->Row32(r)[c] = Painted(expected->Row32(r)[c], color, kind == 1);
         ASSERT_EQ(FirstDifference(*bitmap, *expected), "")
             << "block " << x << "," << y << " " << w << "x" << h << " kind " << kind;
+    }
+}
+
+// Runs of thousands of pixels (a cleared canvas, a long row) are stored another way than short
+// ones; they too end exactly at the run's last pixel.
+TEST(FastPaths, LongFillsMatchPixelByPixelFilling) {
+    Sequence seq;
+    for (int n = 0; n < 12; ++n) {
+        const bool oneRow = n % 2 == 1;  // a span of one long row, else whole rows of a block
+        const int w = oneRow ? seq.Between(5000, 5009) : seq.Between(60, 130);
+        const int h = oneRow ? 2 : seq.Between(40, 80);
+        auto bitmap = RandomBitmap(seq, w, h);
+        auto expected = Clone(*bitmap);
+        const std::uint32_t pick = seq.Next() % 3;
+        const Color color = pick == 0 ? kWhite : pick == 1 ? kBlack : seq.AnyColor();
+        const int top = seq.Between(0, 1);
+        const int bottom = oneRow ? top + 1 : h - seq.Between(0, 1);
+        const int left = oneRow ? seq.Between(0, 2) : 0;
+        const int right = oneRow ? w - seq.Between(0, 3) : w;
+        if (oneRow)
+            SpanPainter(*bitmap, color, MixMode::Copy).Fill(top, left, right - 1);
+        else
+            Dc(bitmap.get()).FillRect({left, top, right, bottom}, color);
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                expected->Row32(y)[x] = ToPixel32(color);
+        ASSERT_EQ(FirstDifference(*bitmap, *expected), "") << "case " << n;
     }
 }
 
@@ -142,7 +177,7 @@ TEST(FastPaths, AndAndOrBlocksMatchPixelByPixelCombining) {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
                 if (dx + x >= 0 && dx + x < dst->Width() && dy + y >= 0 && dy + y < dst->Height()) {
-                    Color& p = expected->Row32(dy + y)[dx + x];
+                    Pixel32& p = expected->Row32(dy + y)[dx + x];
                     p = Combine(p, src->Row32(y)[x], op);
                 }
         ASSERT_EQ(FirstDifference(*dst, *expected), "") << "case " << n;
@@ -180,7 +215,7 @@ void NaiveStretch(Bitmap& dst, int dx, int dy, int dw, int dh, const Bitmap& src
             if (x < 0 || x >= dst.Width() || y < 0 || y >= dst.Height() || u < 0 ||
                 u >= src.Width() || v < 0 || v >= src.Height())
                 continue;
-            Color& p = dst.Row32(y)[x];
+            Pixel32& p = dst.Row32(y)[x];
             p = Combine(p, src.Row32(static_cast<int>(v))[u], op);
         }
 }
@@ -252,8 +287,8 @@ void NaiveFigure(Bitmap& b, const DcState& s, int left, int top, int right, int 
     const EllipseSpans inner(left + pw, top + pw, std::max(left + pw, right - pw),
                              std::max(top + pw, bottom - pw));
     auto paint = [&](int y, std::int64_t x, Color c) {
-        Color& p = b.Row32(y)[x];
-        p = s.mixMode == MixMode::Xor ? p ^ c : c;
+        Pixel32& p = b.Row32(y)[x];
+        p = Painted(p, c, s.mixMode == MixMode::Xor);
     };
     for (int y = std::max(top, 0); y < std::min(bottom, b.Height()); ++y) {
         Span row;

@@ -59,7 +59,7 @@ void NaiveStretch(Bitmap& dst, int dx, int dy, int dw, int dh, const Bitmap& src
             const std::int64_t v = sy + (2 * k + 1) * sh / (2 * dh);
             if (u < 0 || u >= src.Width() || v < 0 || v >= src.Height())
                 continue;
-            dst.Row32(y)[x] = src.PixelColor(static_cast<int>(u), static_cast<int>(v));
+            dst.Row32(y)[x] = ToPixel32(src.PixelColor(static_cast<int>(u), static_cast<int>(v)));
         }
 }
 
@@ -71,7 +71,7 @@ std::unique_ptr<Bitmap> Numbered(int w, int h, int bits) {
         for (int x = 0; x < w; ++x) {
             const std::uint32_t v = static_cast<std::uint32_t>(y * w + x + 1);
             if (bits == 32)
-                b->Row32(y)[x] = v * 0x0A0B0C;
+                b->Row32(y)[x] = ToPixel32(v * 0x0A0B0C);
             else
                 b->Scanline(y)[x] = static_cast<std::uint8_t>(v);
         }

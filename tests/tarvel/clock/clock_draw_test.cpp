@@ -56,7 +56,7 @@ WorldWindow SquareView(double half, int size) {
 
 struct Canvas {
     explicit Canvas(int size) : bitmap(Bitmap::Create(size, size, 32)), dc(bitmap.get()) {}
-    Color At(int x, int y) const { return bitmap->Row32(y)[x]; }
+    Color At(int x, int y) const { return bitmap->PixelColor(x, y); }
     int Size() const { return bitmap->Width(); }
     bool SameAs(const Canvas& other) const {
         for (int y = 0; y < Size(); ++y) {

@@ -51,9 +51,9 @@ inline bool SameView(const WorldWindow& a, const WorldWindow& b) {
 
 inline bool IsBlack(const Bitmap& picture) {
     for (int y = 0; y < picture.Height(); ++y) {
-        const Color* row = picture.Row32(y);
+        const Pixel32* row = picture.Row32(y);
         for (int x = 0; x < picture.Width(); ++x) {
-            if (row[x] != 0)
+            if (row[x] != kBlackPixel32)
                 return false;
         }
     }
