@@ -42,6 +42,12 @@ void CKivraDoc::Step() {
     UpdateAllViews(nullptr);
 }
 
+void CKivraDoc::SetRunning(bool running) {
+    if (running && !m_bRunning)
+        m_world.RestartTiming();
+    m_bRunning = running;
+}
+
 void CKivraDoc::UpdateSeparations() {
     m_pCritters->UpdateSeparations();
 }

@@ -34,6 +34,10 @@ class CKivraDoc : public Document {
     // One world step and redraw, or nothing at all while paused: no motion, no repaint of the
     // canvas, no view updated. Allocates nothing.
     void Step();
+    // Pauses (false) or resumes (true) the world. Resuming restarts the step timing: a
+    // measurement that was under way when the world stopped would take the paused time for
+    // the steps' own and give one huge time step.
+    void SetRunning(bool running);
     // Replaces the critter list with demo id (one of DemoWorlds(); any other id builds the
     // Chase world and is stored as it is). The World (apart from its wrap flag, which the demo
     // sets), the mapping, both pictures and the pause state stay.

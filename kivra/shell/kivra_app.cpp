@@ -5,6 +5,8 @@
 #include <QMdiArea>
 #include <QPageSetupDialog>
 #include <QPrinter>
+#include <QSettings>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 
@@ -17,6 +19,7 @@
 #include "kivra/shell/main_frame.h"
 #include "kivra/shell/print_canvas.h"
 #include "kivra/shell/recent_file_list.h"
+#include "platform/qt/idle_loop.h"
 #include "platform/qt/local_path.h"
 #include "platform/qt/modal_loop.h"
 #include "platform/qt/rate_meter.h"
@@ -25,6 +28,14 @@ namespace {
 
 const QString kDocumentName = QStringLiteral("Kivra");  // new documents: the name and a number
 const QString kAllFiles = QStringLiteral("All Files (*.*)");
+const QString kPaceKey = QStringLiteral("Settings/Pace");
+// The worlds' motion follows real time, so stepping as often as possible only makes it finer.
+constexpr Pace kDefaultPace = Pace::FullSpeed;
+
+Pace StoredPace() {
+    const QSettings settings(kSettingsOrganization, kSettingsApplication);
+    return ReadPace(settings, kPaceKey, kDefaultPace);
+}
 
 bool SamePath(const std::string& a, const QString& b) {
     return !a.empty() && QFileInfo(QString::fromStdString(a)).absoluteFilePath() ==
@@ -35,18 +46,21 @@ bool SamePath(const std::string& a, const QString& b) {
 
 CKivraApp::CKivraApp()
     : m_pRecentFiles(std::make_unique<RecentFileList>()),
+      m_pace(StoredPace()),
       m_pMainFrame(std::make_unique<CMainFrame>(*this)) {
-    // A zero-interval timer fires whenever no event is waiting: the worlds run as fast as the
-    // machine allows between events.
-    m_idleTimer.setInterval(0);
-    connect(&m_idleTimer, &QTimer::timeout, this, &CKivraApp::OnIdle);
-    m_idleTimer.start();
+    IdleLoop::Hooks hooks;
+    hooks.pass = [this] { OnIdle(); };
+    hooks.canAdvance = [this] { return AnyDocumentRunning(); };
+    hooks.resumed = [this] { RestartAllTiming(); };
+    m_pIdleLoop = std::make_unique<IdleLoop>(*m_pMainFrame, std::move(hooks));
+    m_pIdleLoop->SetPace(m_pace);
+    m_pIdleLoop->Start();
 }
 
 // The main frame closes every child window, and so every document, before the sprite pictures
 // go with it.
 CKivraApp::~CKivraApp() {
-    m_idleTimer.stop();
+    m_pIdleLoop.reset();
     m_pMainFrame.reset();
     m_docs.clear();
 }
@@ -123,6 +137,35 @@ void CKivraApp::ReportStepRate() {
     m_pRateMeter = std::make_unique<RateMeter>();
 }
 
+void CKivraApp::StopIdleLoop() {
+    m_pIdleLoop->Stop();
+}
+
+void CKivraApp::WakeIdleLoop() {
+    m_pIdleLoop->Wake();
+}
+
+bool CKivraApp::AnyDocumentRunning() const {
+    return std::any_of(m_docs.begin(), m_docs.end(),
+                       [](const std::unique_ptr<CKivraDoc>& doc) { return doc->m_bRunning; });
+}
+
+void CKivraApp::RestartAllTiming() {
+    for (const std::unique_ptr<CKivraDoc>& doc : m_docs)
+        doc->m_world.RestartTiming();
+}
+
+void CKivraApp::SetPace(Pace pace) {
+    if (pace != m_pace) {
+        m_pace = pace;
+        QSettings settings(kSettingsOrganization, kSettingsApplication);
+        WritePace(settings, kPaceKey, pace);
+        RestartAllTiming();
+        m_pIdleLoop->SetPace(pace);
+    }
+    m_pMainFrame->UpdateCommandUI();
+}
+
 // --- Documents ------------------------------------------------------------------------------
 
 CKivraDoc* CKivraApp::AddDocument(std::unique_ptr<CKivraDoc> doc) {
@@ -130,6 +173,7 @@ CKivraDoc* CKivraApp::AddDocument(std::unique_ptr<CKivraDoc> doc) {
     m_docs.push_back(std::move(doc));
     CChildFrame* frame = m_pMainFrame->CreateChildFrame(*added);
     connect(frame, &CChildFrame::documentClosed, this, &CKivraApp::CloseDocument);
+    m_pIdleLoop->Wake();
     return added;
 }
 

@@ -3,21 +3,27 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 #include <memory>
 #include <vector>
+
+#include "platform/qt/pace.h"
 
 class QPrinter;
 class CKivraDoc;
 class CMainFrame;
 class RecentFileList;
 class RateMeter;
+class IdleLoop;
 
 // The application: makes the main frame (which loads the sprite pictures and seeds the
 // generator), keeps the open documents in the order they were made, runs the file commands and
-// the recent-file list, and drives every world from the idle loop: a zero-interval timer whose
-// every timeout steps each open document once, in creation order, except while a modal loop
-// (a modal dialog, a message box, a menu) is up. The modeless dialogs do not stop it.
+// the recent-file list, and drives every world from the idle loop (IdleLoop), whose every pass
+// steps each open document once, in creation order: at full speed on every pass of the event
+// loop with nothing else to do, or at the display rate once per display frame (the Pace, kept
+// in the settings). The loop sleeps, using no processor time, while a modal loop (a modal
+// dialog, a message box, a menu) is up, while the main frame is minimised or hidden, and while
+// no document runs; the modeless dialogs do not stop it. After a sleep every world's step
+// timing starts afresh, so no measurement takes the sleep for its steps' time.
 //
 // The program's resources must be registered (RegisterKivraResources) before it is made, and
 // for the real screen sizes the screen metrics read (ReadScreenMetrics) before a document is.
@@ -43,8 +49,16 @@ class CKivraApp final : public QObject {
     // One idle pass: every document steps once, in creation order, unless a modal loop runs.
     void OnIdle();
     void StepAllDocuments();
-    // The timer is started by the constructor; tests stop it to run idle passes by hand.
-    void StopIdleLoop() { m_idleTimer.stop(); }
+    // The loop is started by the constructor; tests stop it to run idle passes by hand.
+    void StopIdleLoop();
+    IdleLoop& Idle() const { return *m_pIdleLoop; }
+    // A document may run again (Pause chosen, a print job ended): a sleeping loop looks again.
+    void WakeIdleLoop();
+
+    // The View menu's Pace: stored in the settings at once, and every world's step timing
+    // restarts, since a step now takes another time.
+    Pace GetPace() const { return m_pace; }
+    void SetPace(Pace pace);
     // Writes the step rate to standard error once a second (KIVRA_COUNT_STEPS=1), as
     // "kivra: N steps/s, view W x H" with the active view's size.
     void ReportStepRate();
@@ -70,6 +84,8 @@ class CKivraApp final : public QObject {
     void OnAppAbout();
 
   private:
+    bool AnyDocumentRunning() const;
+    void RestartAllTiming();
     CKivraDoc* AddDocument(std::unique_ptr<CKivraDoc> doc);
     CKivraDoc* ActiveDocument() const;
     bool SaveAs(CKivraDoc& doc);
@@ -78,9 +94,10 @@ class CKivraApp final : public QObject {
     std::unique_ptr<QPrinter> m_pPrinter;
     std::unique_ptr<RecentFileList> m_pRecentFiles;
     std::vector<std::unique_ptr<CKivraDoc>> m_docs;  // in creation order
+    Pace m_pace;                                     // read before the main frame shows it
     std::unique_ptr<CMainFrame> m_pMainFrame;        // goes first: its windows close documents
+    std::unique_ptr<IdleLoop> m_pIdleLoop;           // after the main frame, which it watches
     int m_nUntitledCount = 0;                        // new documents are "Kivra1", "Kivra2", ...
     int m_nExitCode = 0;
-    QTimer m_idleTimer;
     std::unique_ptr<RateMeter> m_pRateMeter;
 };

@@ -12,6 +12,7 @@
 #include "kivra/document/vary_fit_resize.h"
 #include "kivra/shell/print_canvas.h"
 #include "platform/qt/bitmap_image.h"
+#include "platform/qt/frame_presenter.h"
 
 CKivraView::CKivraView(CKivraDoc& doc) : m_doc(doc) {
     // Every pixel is painted by paintEvent (the canvas or the background colour beside it),
@@ -32,9 +33,17 @@ bool CKivraView::IsPaused() const {
 
 // --- Drawing ------------------------------------------------------------------------------
 
+// The step has drawn into the canvas; the window shows it at the next display frame, however
+// many steps come before that.
 void CKivraView::OnUpdate(DocumentView*) {
-    repaint();
+    FramePresenter::Instance().Request(*this, ChangedRect());
     emit updated();
+}
+
+// The whole view: the step redraws the whole world region. A document that tells which boxes
+// its step changed would narrow this to them (mapped through the fit mode).
+QRect CKivraView::ChangedRect() const {
+    return rect();
 }
 
 // 6000 and 6001 copy the canvas 1:1 for the part to repaint; 6002 stretches the whole canvas
@@ -175,7 +184,7 @@ void CKivraView::ClientToCanvas(QPoint& pt) const {
 // --- Commands -------------------------------------------------------------------------------
 
 void CKivraView::OnPause() {
-    m_doc.m_bRunning = !m_doc.m_bRunning;
+    m_doc.SetRunning(!m_doc.m_bRunning);
 }
 
 // The new critters get the sprite scale and fit of the current mode.
@@ -211,7 +220,7 @@ void CKivraView::OnPreparePrinting() {
 }
 
 void CKivraView::OnEndPrinting() {
-    m_doc.m_bRunning = m_bSavedRunning;
+    m_doc.SetRunning(m_bSavedRunning);
 }
 
 bool CKivraView::DoPreparePrinting(QPrinter& printer) {

@@ -12,7 +12,9 @@ class CKivraDoc;
 // The view of one child window: copies its document's canvas to the screen, fits the canvas to
 // the window in one of three modes, turns clicks and moves into the world's cursor point and
 // carries the commands that act on its document (Pause, Demo, Fit, Score, Params, printing).
-// The document's Step paints the canvas and then calls OnUpdate, which repaints at once.
+// The document's Step paints the canvas and then calls OnUpdate, which has the changed part
+// repainted at the next display frame (FramePresenter), so steps faster than the display cost
+// no paints of their own.
 // The Score and Params commands, the focus and every repaint are announced by signals: the
 // main frame's modeless dialogs follow them.
 //
@@ -56,7 +58,7 @@ class CKivraView final : public QWidget, public DocumentView {
 
   signals:
     void focused();          // the view got the focus: its document is the one the dialogs show
-    void updated();          // the document stepped and the view has repainted
+    void updated();          // the document stepped; the view repaints at the next frame
     void scoreRequested();   // the Score command
     void paramsRequested();  // the Params command
 
@@ -68,6 +70,8 @@ class CKivraView final : public QWidget, public DocumentView {
     void focusInEvent(QFocusEvent* event) override;
 
   private:
+    // The part of the view that the document's last step changed.
+    QRect ChangedRect() const;
     void SetCursorPoint(QPoint pt);
     void ClientToCanvas(QPoint& pt) const;
     void FitFrameToImage(int width, int height);

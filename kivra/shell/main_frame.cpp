@@ -1,6 +1,7 @@
 #include "kivra/shell/main_frame.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
@@ -142,7 +143,10 @@ void CMainFrame::createActions() {
                    "Change the printer and printing options");
     connect(a, &QAction::triggered, &m_app, &CKivraApp::OnFilePrintSetup);
 
-    a = addViewCommand(ID_PAUSE, QStringLiteral("&Pause"), [](CKivraView& v) { v.OnPause(); });
+    a = addViewCommand(ID_PAUSE, QStringLiteral("&Pause"), [this](CKivraView& v) {
+        v.OnPause();
+        m_app.WakeIdleLoop();
+    });
     a->setCheckable(true);
 
     for (int i = 0; i < RecentFileList::kSize; ++i) {
@@ -206,6 +210,25 @@ void CMainFrame::createActions() {
     a = addCommand(ID_VIEW_STATUS_BAR, QStringLiteral("&Status Bar"),
                    "Show or hide the status bar");
     a->setCheckable(true);
+
+    auto* pace = new QActionGroup(this);
+    const struct {
+        int id;
+        const char* text;
+        const char* status;
+        Pace pace;
+    } paces[] = {
+        {ID_VIEW_PACE_FULL_SPEED, "&Full speed", "Step the worlds as often as the machine allows",
+         Pace::FullSpeed},
+        {ID_VIEW_PACE_DISPLAY_RATE, "&Display rate", "Step the worlds once per display frame",
+         Pace::DisplayRate},
+    };
+    for (const auto& p : paces) {
+        a = addCommand(p.id, QString::fromLatin1(p.text), QString::fromLatin1(p.status));
+        a->setCheckable(true);
+        pace->addAction(a);
+        connect(a, &QAction::triggered, this, [this, chosen = p.pace] { m_app.SetPace(chosen); });
+    }
 
     for (const MenuItem& item : kFitItems) {
         const int id = item.id;
@@ -295,6 +318,10 @@ void CMainFrame::createMenus() {
     QMenu* view = bar->addMenu(QStringLiteral("&View"));
     view->addAction(Action(ID_VIEW_TOOLBAR));
     view->addAction(Action(ID_VIEW_STATUS_BAR));
+    view->addSeparator();
+    QMenu* pace = view->addMenu(QStringLiteral("&Pace"));
+    pace->addAction(Action(ID_VIEW_PACE_FULL_SPEED));
+    pace->addAction(Action(ID_VIEW_PACE_DISPLAY_RATE));
 
     QMenu* fit = bar->addMenu(QStringLiteral("&Fit"));
     for (const MenuItem& item : kFitItems)
@@ -473,6 +500,8 @@ void CMainFrame::UpdateCommandUI() {
         Action(demo.id)->setChecked(open && view->GetDocument().m_nDemo == demo.id);
     Action(ID_VIEW_TOOLBAR)->setChecked(m_pToolBar->isVisibleTo(this));
     Action(ID_VIEW_STATUS_BAR)->setChecked(statusBar()->isVisibleTo(this));
+    Action(ID_VIEW_PACE_FULL_SPEED)->setChecked(m_app.GetPace() == Pace::FullSpeed);
+    Action(ID_VIEW_PACE_DISPLAY_RATE)->setChecked(m_app.GetPace() == Pace::DisplayRate);
 
     const QStringList& recent = m_app.RecentFiles().Entries();
     m_pNoRecentAction->setVisible(recent.isEmpty());

@@ -1,6 +1,7 @@
 #include "tarvel/shell/main_window.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -8,8 +9,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSettings>
 #include <cstdio>
 
+#include "platform/qt/frame_presenter.h"
+#include "platform/qt/idle_loop.h"
 #include "platform/qt/local_path.h"
 #include "platform/qt/modal_loop.h"
 #include "platform/qt/rate_meter.h"
@@ -17,11 +21,13 @@
 #include "tarvel/shell/clock_area.h"
 #include "tarvel/shell/parameters_dialog.h"
 #include "tarvel/shell/quick_zap_dialog.h"
+#include "tarvel/shell/tarvel_settings.h"
 #include "tarvel/shell/view_dialog.h"
 
 namespace {
 
 const QString kTitle = QStringLiteral("Tarvel Clock, Ver 2.0, May 6, 1997");
+const QString kPaceKey = QStringLiteral("Settings/Pace");
 
 }  // namespace
 
@@ -58,6 +64,14 @@ void MainWindow::createActions() {
     viewAct_ = new QAction(QStringLiteral("View..."), this);
     viewAct_->setCheckable(true);
     connect(viewAct_, &QAction::triggered, this, &MainWindow::showView);
+
+    auto* pace = new QActionGroup(this);
+    fullSpeedAct_ = new QAction(QStringLiteral("&Full speed"), pace);
+    displayRateAct_ = new QAction(QStringLiteral("&Display rate"), pace);
+    for (QAction* a : {fullSpeedAct_, displayRateAct_})
+        a->setCheckable(true);
+    connect(fullSpeedAct_, &QAction::triggered, this, [this] { setPace(Pace::FullSpeed); });
+    connect(displayRateAct_, &QAction::triggered, this, [this] { setPace(Pace::DisplayRate); });
 }
 
 void MainWindow::createMenus() {
@@ -71,6 +85,12 @@ void MainWindow::createMenus() {
     controlsMenu_->addAction(quickZapAct_);
     controlsMenu_->addAction(parametersAct_);
     controlsMenu_->addAction(viewAct_);
+    // How the clock runs, beside the dialogs that set what it runs (the program has no View
+    // menu, and "View..." here is the view dialog's).
+    controlsMenu_->addSeparator();
+    QMenu* pace = controlsMenu_->addMenu(QStringLiteral("&Pace"));
+    pace->addAction(fullSpeedAct_);
+    pace->addAction(displayRateAct_);
 }
 
 // The view is 640 x 480 pixels until the first resize gives it the client size. A canvas that
@@ -90,12 +110,32 @@ void MainWindow::createClockArea() {
         resize(screen->availableSize() * 3 / 4);
 }
 
-// A zero-interval timer fires whenever no event is waiting: the clock runs as fast as the
-// machine allows between events.
+// The clock cannot advance without its session: the loop sleeps once that has gone.
 void MainWindow::startIdleTicks() {
-    idleTimer_.setInterval(0);
-    connect(&idleTimer_, &QTimer::timeout, this, &MainWindow::idle);
-    idleTimer_.start();
+    IdleLoop::Hooks hooks;
+    hooks.pass = [this] { idle(); };
+    hooks.canAdvance = [this] { return session_ != nullptr; };
+    idleLoop_ = std::make_unique<IdleLoop>(*this, std::move(hooks));
+    const QSettings settings(kTarvelSettingsOrganization, kTarvelSettingsApplication);
+    pace_ = ReadPace(settings, kPaceKey, Pace::DisplayRate);
+    idleLoop_->SetPace(pace_);
+    fullSpeedAct_->setChecked(pace_ == Pace::FullSpeed);
+    displayRateAct_->setChecked(pace_ == Pace::DisplayRate);
+    idleLoop_->Start();
+}
+
+QAction* MainWindow::paceAction(Pace pace) const {
+    return pace == Pace::FullSpeed ? fullSpeedAct_ : displayRateAct_;
+}
+
+void MainWindow::setPace(Pace pace) {
+    if (pace != pace_) {
+        pace_ = pace;
+        QSettings settings(kTarvelSettingsOrganization, kTarvelSettingsApplication);
+        WritePace(settings, kPaceKey, pace);
+        idleLoop_->SetPace(pace);
+    }
+    paceAction(pace)->setChecked(true);
 }
 
 void MainWindow::reportTickRate() {
@@ -112,11 +152,14 @@ void MainWindow::tick() {
     if (!session_)
         return;
     session_->Tick();
-    area_->viewport()->update();
+    // The whole client: the tick may have cleared the canvas. Shown at the next display frame.
+    QWidget* client = area_->viewport();
+    FramePresenter::Instance().Request(*client, client->rect());
     ++ticks_;
     if (rateMeter_) {
         if (const std::optional<double> rate = rateMeter_->Count()) {
-            std::fprintf(stderr, "tarvel: %.0f ticks/s\n", *rate);
+            std::fprintf(stderr, "tarvel: %.0f ticks/s, view %d x %d\n", *rate, client->width(),
+                         client->height());
             std::fflush(stderr);
         }
     }
@@ -265,7 +308,7 @@ void MainWindow::refreshParameters() {
 // --- The end -------------------------------------------------------------------------------------
 
 void MainWindow::endAfterFatal() {
-    idleTimer_.stop();
+    idleLoop_->Stop();
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
@@ -280,7 +323,7 @@ void MainWindow::shutDown() {
     if (shutDown_)
         return;
     shutDown_ = true;
-    idleTimer_.stop();
+    idleLoop_->Stop();
     delete parameters_.data();
     delete quickZap_.data();
     delete view_.data();

@@ -3,9 +3,9 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
-#include <QTimer>
 #include <memory>
 
+#include "platform/qt/pace.h"
 #include "tarvel/session/tarvel_session.h"
 #include "tarvel/shell/parameters_dialog.h"
 #include "tarvel/shell/quick_zap_dialog.h"
@@ -14,12 +14,21 @@
 class QAction;
 class QMenu;
 class ClockArea;
+class IdleLoop;
 class RateMeter;
 
 // "Tarvel Clock": the one main window. It owns the session (the clock, the view and the
-// canvas), runs one tick of the clock whenever the event loop is idle, shows the canvas,
-// zooms with the mouse, opens and saves parameter files and opens the three modeless dialogs
-// of the Controls menu, at most one of each.
+// canvas), runs one tick of the clock per idle pass, shows the canvas, zooms with the mouse,
+// opens and saves parameter files and opens the three modeless dialogs of the Controls menu,
+// at most one of each.
+//
+// The idle passes (IdleLoop) come at the Pace of the Controls menu, kept in the settings:
+// Display rate (the default: a tick is a fixed step of clock time, so one tick per display
+// frame turns the hands at the same speed on every machine) or Full speed (a tick on every
+// pass of the event loop with nothing else to do). They sleep, using no processor time,
+// while a modal loop (a modal dialog, a message box, a menu) is up and while the window is
+// minimised or hidden. However fast the ticks, the window shows the canvas once per display
+// frame.
 class MainWindow final : public QMainWindow {
     Q_OBJECT
 
@@ -40,8 +49,15 @@ class MainWindow final : public QMainWindow {
     QuickZapDialog* quickZapDialog() const { return quickZap_; }
     ViewDialog* viewDialog() const { return view_; }
     long tickCount() const { return ticks_; }
+    IdleLoop& idleLoop() const { return *idleLoop_; }
+    QAction* paceAction(Pace pace) const;
 
-    // Writes the tick rate to standard error once a second, as "tarvel: N ticks/s".
+    // The Pace menu's choice, stored in the settings at once.
+    Pace pace() const { return pace_; }
+    void setPace(Pace pace);
+
+    // Writes the tick rate to standard error once a second, as "tarvel: N ticks/s, view W x H"
+    // with the client's size.
     void reportTickRate();
 
   public slots:
@@ -85,7 +101,8 @@ class MainWindow final : public QMainWindow {
 
     std::unique_ptr<TarvelSession> session_;
     ClockArea* area_ = nullptr;
-    QTimer idleTimer_;
+    std::unique_ptr<IdleLoop> idleLoop_;
+    Pace pace_ = Pace::DisplayRate;
     long ticks_ = 0;
     std::unique_ptr<RateMeter> rateMeter_;
     bool shutDown_ = false;
@@ -100,6 +117,8 @@ class MainWindow final : public QMainWindow {
     QAction* quickZapAct_ = nullptr;
     QAction* parametersAct_ = nullptr;
     QAction* viewAct_ = nullptr;
+    QAction* fullSpeedAct_ = nullptr;
+    QAction* displayRateAct_ = nullptr;
 
     QPointer<ParametersDialog> parameters_;
     QPointer<QuickZapDialog> quickZap_;

@@ -128,6 +128,39 @@ TEST_F(KivraDocTest, TimeStepStaysZeroUntilTheTimerHasMeasuredTenSteps) {
                                std::vector<Vector2>(start.begin() + 1, start.end())));
 }
 
+// A pause in the middle of a measurement: the steps after the resume are measured afresh, so
+// the paused seconds never become the time step. Pausing again while paused, or resuming a
+// running world, changes nothing.
+TEST_F(KivraDocTest, ResumingRestartsTheStepTimingSoThePauseIsNotMeasured) {
+    clock_.milliseconds = 1000;
+    CKivraDoc doc(set_.Pictures());
+    doc.m_world.RestartTiming();
+    for (int step = 0; step < 4; ++step) {
+        clock_.milliseconds += 20;
+        doc.Step();
+    }
+    doc.SetRunning(false);
+    doc.SetRunning(false);
+    EXPECT_FALSE(doc.m_bRunning);
+    clock_.milliseconds += 60'000;  // a minute paused
+    doc.SetRunning(true);
+    EXPECT_TRUE(doc.m_bRunning);
+    EXPECT_EQ(doc.m_world.timer.count, 0);
+    EXPECT_EQ(doc.m_world.timer.startClock, clock_.milliseconds);
+    for (int step = 0; step < 10; ++step) {
+        clock_.milliseconds += 30;
+        doc.Step();
+    }
+    const double dt = 300 * 0.001 / 10 * 0.2;
+    EXPECT_EQ(doc.m_world.dt, dt);
+
+    // Running already: the finished measurement stays.
+    clock_.milliseconds += 5'000;
+    doc.SetRunning(true);
+    EXPECT_EQ(doc.m_world.timer.count, doc.m_world.timer.period);
+    EXPECT_EQ(doc.m_world.dt, dt);
+}
+
 // --- Step ---------------------------------------------------------------------------------------
 
 TEST_F(KivraDocTest, WhilePausedStepChangesNothingNotEvenTheCanvas) {

@@ -3,17 +3,34 @@
 #include <QMenu>
 #include <QtTest>
 
+#include "kivra/shell/command_ids.h"
 #include "kivra/shell/command_line.h"
 #include "kivra/shell/framework_messages.h"
 #include "kivra/shell/recent_file_list.h"
 #include "kivra/shell/score_dlg.h"
 #include "kivra/world/demo_worlds.h"
+#include "platform/qt/display_frame.h"
+#include "platform/qt/idle_loop.h"
+#include "platform/sys/clock.h"
 #include "platform/sys/warning_capture.h"
 #include "tests/kivra/shell/shell_test_support.h"
 
 Q_DECLARE_METATYPE(KivraCommandLine::Action)
 
 namespace {
+
+// Counts a widget's paint events.
+class PaintCounter final : public QObject {
+  public:
+    explicit PaintCounter(QObject& watched) { watched.installEventFilter(this); }
+    int paints = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
 
 QByteArray Contents(const QString& path) {
     QFile file(path);
@@ -115,6 +132,144 @@ class KivraAppTest : public QObject {
         dialog.exec();
         QCOMPARE(inside, before);
         QVERIFY(QTest::qWaitFor([&log, inside] { return log.size() > inside; }));
+    }
+
+    // --- Pace, sleeping and presenting -------------------------------------------------------
+
+    void paceIsStoredAndReadBack() {
+        {
+            auto app = StartedApp();
+            CMainFrame& frame = *app->MainFrame();
+            QCOMPARE(app->GetPace(), Pace::FullSpeed);  // nothing stored yet
+            QVERIFY(frame.Action(ID_VIEW_PACE_FULL_SPEED)->isChecked());
+            frame.Action(ID_VIEW_PACE_DISPLAY_RATE)->trigger();
+            QCOMPARE(app->GetPace(), Pace::DisplayRate);
+            QCOMPARE(app->Idle().CurrentPace(), Pace::DisplayRate);
+            QVERIFY(frame.Action(ID_VIEW_PACE_DISPLAY_RATE)->isChecked());
+            QVERIFY(!frame.Action(ID_VIEW_PACE_FULL_SPEED)->isChecked());
+        }
+        QSettings settings(kSettingsOrganization, kSettingsApplication);
+        QCOMPARE(settings.value("Settings/Pace").toString(), QStringLiteral("DisplayRate"));
+        {
+            auto app = StartedApp(false);
+            QCOMPARE(app->GetPace(), Pace::DisplayRate);
+            QCOMPARE(app->Idle().CurrentPace(), Pace::DisplayRate);
+            QVERIFY(app->MainFrame()->Action(ID_VIEW_PACE_DISPLAY_RATE)->isChecked());
+            app->MainFrame()->Action(ID_VIEW_PACE_FULL_SPEED)->trigger();
+        }
+        auto app = StartedApp(false);
+        QCOMPARE(app->GetPace(), Pace::FullSpeed);
+    }
+
+    // A step takes another time at the other pace: the worlds measure it again.
+    void changingThePaceRestartsTheStepTiming() {
+        auto app = StartedApp();
+        CKivraDoc& doc = *app->Documents()[0];
+        ManualClock clock;
+        clock.milliseconds = 5000;
+        for (int i = 0; i < 12; ++i)
+            app->OnIdle();
+        QCOMPARE(doc.m_world.timer.count, doc.m_world.timer.period);
+        clock.milliseconds = 7000;
+        app->MainFrame()->Action(ID_VIEW_PACE_DISPLAY_RATE)->trigger();
+        QCOMPARE(doc.m_world.timer.count, 0);
+        QCOMPARE(doc.m_world.timer.startClock, 7000L);
+    }
+
+    // While nothing can step, the idle loop sleeps: no timer runs, no step happens. It wakes
+    // on what ends that, and then every world's step timing starts afresh, so the first
+    // measurement does not take the sleep for its steps' time.
+    void idleLoopSleepsWhileNothingCanStep_data() {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("every document paused") << "paused";
+        QTest::newRow("a modal dialog") << "modal dialog";
+        QTest::newRow("a menu") << "menu";
+        QTest::newRow("the main frame minimised") << "minimised";
+        QTest::newRow("the main frame hidden") << "hidden";
+    }
+    void idleLoopSleepsWhileNothingCanStep() {
+        QFETCH(QString, what);
+        RegisterKivraResources();
+        CKivraApp app;  // idle loop running
+        app.InitInstance({});
+        QVERIFY(QTest::qWaitForWindowExposed(app.MainFrame()));
+        CKivraDoc& doc = *app.Documents()[0];
+        std::vector<int> log;
+        StepRecorder recorder(doc, 1, log);
+        QVERIFY(QTest::qWaitFor([&log] { return log.size() >= 3; }));
+
+        CMainFrame& frame = *app.MainFrame();
+        QDialog dialog(&frame);
+        QMenu menu(&frame);
+        menu.addAction(QStringLiteral("item"));
+        if (what == "paused") {
+            frame.Action(ID_PAUSE)->trigger();
+        } else if (what == "modal dialog") {
+            dialog.setModal(true);
+            dialog.show();
+        } else if (what == "menu") {
+            menu.popup(frame.mapToGlobal(QPoint(20, 20)));
+        } else if (what == "minimised") {
+            frame.showMinimized();
+        } else {
+            frame.hide();
+        }
+        QVERIFY(QTest::qWaitFor([&app] { return app.Idle().Sleeping(); }));
+        const std::size_t asleep = log.size();
+        QTest::qWait(100);
+        QCOMPARE(log.size(), asleep);
+
+        const long beforeWaking = MillisecondsSinceStart();
+        if (what == "paused") {
+            frame.Action(ID_PAUSE)->trigger();
+        } else if (what == "modal dialog") {
+            dialog.hide();
+        } else if (what == "menu") {
+            menu.close();
+        } else {
+            frame.showNormal();
+        }
+        QVERIFY(QTest::qWaitFor([&log, asleep] { return log.size() > asleep + 2; }));
+        QVERIFY(!app.Idle().Sleeping());
+        QVERIFY(doc.m_world.timer.startClock >= beforeWaking);
+    }
+
+    // No document: nothing to step, so nothing runs until one is made.
+    void idleLoopSleepsWithNoDocument() {
+        RegisterKivraResources();
+        CKivraApp app;
+        app.MainFrame()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(app.MainFrame()));
+        QVERIFY(QTest::qWaitFor([&app] { return app.Idle().Sleeping(); }));
+        CKivraDoc* doc = app.OnFileNew();
+        std::vector<int> log;
+        StepRecorder recorder(*doc, 1, log);
+        QVERIFY(QTest::qWaitFor([&log] { return log.size() >= 3; }));
+    }
+
+    // Stepping far faster than the display: the view is painted at most once a display frame.
+    void stepsArePresentedOncePerFrame() {
+        auto app = StartedApp();
+        CKivraView* view = ViewOf(*app, *app->Documents()[0]);
+        QTest::qWait(50);
+        PaintCounter counter(*view);
+        const double period = DisplayFramePeriod(view->screen()) / 1e6;  // ms
+        QElapsedTimer clock;
+        clock.start();
+        long steps = 0;
+        while (clock.elapsed() < 300) {
+            app->OnIdle();
+            ++steps;
+            QCoreApplication::processEvents();
+        }
+        QTest::qWait(40);
+        const double frames = clock.elapsed() / period;
+        QVERIFY(counter.paints >= 1);
+        QVERIFY2(counter.paints <= frames + 2,
+                 qPrintable(QStringLiteral("%1 paints in %2 frames, %3 steps")
+                                .arg(counter.paints)
+                                .arg(frames)
+                                .arg(steps)));
     }
 
     // --- File commands ----------------------------------------------------------------------

@@ -65,7 +65,7 @@ class MainFrameTest : public QObject {
             << QStringList{"&New", "&Open...",    "-", "P&rint Setup...",
                            "-",    "Recent File", "-", "E&xit"};
         QTest::newRow("no document: View")
-            << false << shortBar << "&View" << QStringList{"&Toolbar", "&Status Bar"};
+            << false << shortBar << "&View" << QStringList{"&Toolbar", "&Status Bar", "-", "&Pace"};
         QTest::newRow("no document: Help")
             << false << shortBar << "&Help" << QStringList{"&About Kivra..."};
         QTest::newRow("document: File") << true << fullBar << "&File"

@@ -10,6 +10,8 @@
 #include <functional>
 
 #include "platform/qt/bitmap_image.h"
+#include "platform/qt/display_frame.h"
+#include "platform/qt/idle_loop.h"
 #include "platform/sys/cursor.h"
 #include "platform/sys/screen_metrics.h"
 #include "platform/sys/warning_capture.h"
@@ -38,18 +40,35 @@ void InsideNextModalLoop(std::function<void(QWidget* modal)> check) {
     });
 }
 
+// Counts a widget's paint events.
+class PaintCounter final : public QObject {
+  public:
+    explicit PaintCounter(QObject& watched) { watched.installEventFilter(this); }
+    int paints = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
 }  // namespace
 
 class MainWindowTest : public QObject {
     Q_OBJECT
 
   private slots:
+    // A test that chose a pace leaves the next one with the default.
+    void cleanup() { ClearTestSettings(); }
+
     void titleAndMenus_data() {
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QStringList>("items");
         QTest::newRow("file") << "&File" << QStringList{"Open", "Save", "Reset", "&Exit"};
         QTest::newRow("controls") << "&Controls"
-                                  << QStringList{"Quick Zapper...", "Parameters...", "View..."};
+                                  << QStringList{"Quick Zapper...", "Parameters...", "View...", "",
+                                                 "&Pace"};
     }
     void titleAndMenus() {
         QFETCH(QString, menu);
@@ -168,6 +187,114 @@ class MainWindowTest : public QObject {
         // Afterwards the clock runs again.
         const long after = window->tickCount();
         QTRY_VERIFY(window->tickCount() > after);
+    }
+
+    // --- Pace, sleeping and presenting -------------------------------------------------------
+
+    void paceIsStoredAndReadBack() {
+        ClearTestSettings();
+        {
+            auto window = ShownMainWindow();
+            QCOMPARE(window->pace(), Pace::DisplayRate);  // nothing stored yet
+            QCOMPARE(window->idleLoop().CurrentPace(), Pace::DisplayRate);
+            QVERIFY(window->paceAction(Pace::DisplayRate)->isChecked());
+            QAction* fullSpeed = ActionNamed(*window, QStringLiteral("&Full speed"));
+            QCOMPARE(fullSpeed, window->paceAction(Pace::FullSpeed));
+            fullSpeed->trigger();
+            QCOMPARE(window->pace(), Pace::FullSpeed);
+            QCOMPARE(window->idleLoop().CurrentPace(), Pace::FullSpeed);
+            QVERIFY(fullSpeed->isChecked());
+            QVERIFY(!window->paceAction(Pace::DisplayRate)->isChecked());
+        }
+        QSettings settings(kTarvelSettingsOrganization, kTarvelSettingsApplication);
+        QCOMPARE(settings.value("Settings/Pace").toString(), QStringLiteral("FullSpeed"));
+        {
+            auto window = ShownMainWindow();
+            QCOMPARE(window->pace(), Pace::FullSpeed);
+            QCOMPARE(window->idleLoop().CurrentPace(), Pace::FullSpeed);
+            QVERIFY(window->paceAction(Pace::FullSpeed)->isChecked());
+            ActionNamed(*window, QStringLiteral("&Display rate"))->trigger();
+        }
+        auto window = ShownMainWindow();
+        QCOMPARE(window->pace(), Pace::DisplayRate);
+    }
+
+    // At the display rate one tick comes per display frame, so the hands turn as fast on
+    // every machine.
+    void displayRateTicksOncePerFrame() {
+        auto window = ShownMainWindow();
+        window->setPace(Pace::DisplayRate);
+        QTest::qWait(20);
+        const double period = DisplayFramePeriod(window->screen()) / 1e6;  // ms
+        QElapsedTimer clock;
+        clock.start();
+        const long before = window->tickCount();
+        QTest::qWait(300);
+        const double frames = clock.elapsed() / period;
+        const long ticks = window->tickCount() - before;
+        QVERIFY(ticks >= 3);
+        QVERIFY2(ticks <= frames + 2,
+                 qPrintable(QStringLiteral("%1 ticks in %2 frames").arg(ticks).arg(frames)));
+    }
+
+    // At full speed the clock ticks far more often than the display shows a frame; the client
+    // is painted at most once a frame all the same.
+    void fullSpeedIsPresentedOncePerFrame() {
+        auto window = ShownMainWindow();
+        window->setPace(Pace::FullSpeed);
+        QTest::qWait(20);
+        PaintCounter counter(*window->clockArea()->viewport());
+        const double period = DisplayFramePeriod(window->screen()) / 1e6;  // ms
+        QElapsedTimer clock;
+        clock.start();
+        const long before = window->tickCount();
+        QTest::qWait(300);
+        const double frames = clock.elapsed() / period;
+        const long ticks = window->tickCount() - before;
+        QVERIFY(counter.paints >= 1);
+        QVERIFY2(counter.paints <= frames + 2,
+                 qPrintable(QStringLiteral("%1 paints in %2 frames, %3 ticks")
+                                .arg(counter.paints)
+                                .arg(frames)
+                                .arg(ticks)));
+    }
+
+    // Minimised or hidden nothing can be seen: the clock stops and no timer runs, until the
+    // window is back.
+    void noTicksWhileMinimisedOrHidden_data() {
+        QTest::addColumn<bool>("minimise");
+        QTest::newRow("minimised") << true;
+        QTest::newRow("hidden") << false;
+    }
+    void noTicksWhileMinimisedOrHidden() {
+        QFETCH(bool, minimise);
+        auto window = ShownMainWindow();
+        QTRY_VERIFY(window->tickCount() >= 2);
+        if (minimise)
+            window->showMinimized();
+        else
+            window->hide();
+        QTRY_VERIFY(window->idleLoop().Sleeping());
+        const long asleep = window->tickCount();
+        QTest::qWait(100);
+        QCOMPARE(window->tickCount(), asleep);
+        window->showNormal();
+        QTRY_VERIFY(window->tickCount() > asleep + 2);
+        QVERIFY(!window->idleLoop().Sleeping());
+    }
+
+    // The loop sleeps under a modal loop and wakes when it ends.
+    void idleSleepsUnderAMessageBox() {
+        auto window = ShownMainWindow();
+        bool asleep = false;
+        InsideNextModalLoop([&](QWidget*) {
+            asleep = QTest::qWaitFor([&] { return window->idleLoop().Sleeping(); });
+        });
+        QMessageBox::warning(window.get(), QStringLiteral("caption"), QStringLiteral("text"));
+        QVERIFY(asleep);
+        const long after = window->tickCount();
+        QTRY_VERIFY(window->tickCount() > after);
+        QVERIFY(!window->idleLoop().Sleeping());
     }
 
     void secondCommandOpensNoSecondDialog_data() {

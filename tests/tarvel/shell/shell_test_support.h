@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
 #include <memory>
@@ -10,9 +12,24 @@
 #include "platform/gfx/bitmap.h"
 #include "tarvel/clock/tarvel_clock.h"
 #include "tarvel/shell/main_window.h"
+#include "tarvel/shell/tarvel_settings.h"
+
+// The settings of a test run go to a folder of its own, never to the user's; a test that
+// stores something clears the settings first (ClearTestSettings).
+inline void UseTestSettings() {
+    static QTemporaryDir dir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
+}
+
+inline void ClearTestSettings() {
+    UseTestSettings();
+    QSettings(kTarvelSettingsOrganization, kTarvelSettingsApplication).clear();
+}
 
 // A shown main window, made fresh for every test function.
 inline std::unique_ptr<MainWindow> ShownMainWindow() {
+    UseTestSettings();
     auto window = std::make_unique<MainWindow>();
     window->show();
     // Waiting for the activation too keeps it from arriving late and taking the focus away

@@ -1,0 +1,64 @@
+#include "platform/qt/frame_presenter.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+constexpr std::size_t kUsualWidgets = 16;
+
+// Whole milliseconds, rounded up: the timer never fires before the frame is due.
+int CeilMilliseconds(std::int64_t ns) {
+    return static_cast<int>((ns + 999'999) / 1'000'000);
+}
+
+}  // namespace
+
+FramePresenter& FramePresenter::Instance() {
+    static QPointer<FramePresenter> instance;
+    if (!instance)
+        instance = new FramePresenter(QCoreApplication::instance());
+    return *instance;
+}
+
+FramePresenter::FramePresenter(QObject* parent) : QObject(parent) {
+    entries_.reserve(kUsualWidgets);
+    timer_.setSingleShot(true);
+    timer_.setTimerType(Qt::PreciseTimer);
+    connect(&timer_, &QTimer::timeout, this, &FramePresenter::Present);
+    clock_.start();
+}
+
+void FramePresenter::Request(QWidget& widget, const QRect& rect) {
+    if (rect.isEmpty())
+        return;
+    for (Entry& entry : entries_) {
+        if (entry.widget == &widget) {
+            entry.rect |= rect;
+            return;
+        }
+    }
+    entries_.push_back({&widget, rect});
+    if (!timer_.isActive())
+        Schedule(widget);
+}
+
+void FramePresenter::Schedule(const QWidget& widget) {
+    period_ = DisplayFramePeriod(widget.screen());
+    timer_.start(CeilMilliseconds(schedule_.DelayUntilNext(clock_.nsecsElapsed(), period_)));
+}
+
+void FramePresenter::PresentNow() {
+    timer_.stop();
+    Present();
+}
+
+void FramePresenter::Present() {
+    if (entries_.empty())
+        return;
+    schedule_.Take(clock_.nsecsElapsed(), period_);
+    for (const Entry& entry : entries_) {
+        if (entry.widget)
+            entry.widget->update(entry.rect);
+    }
+    entries_.clear();
+}

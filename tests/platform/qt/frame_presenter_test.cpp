@@ -1,0 +1,74 @@
+#include "platform/qt/frame_presenter.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QWidget>
+#include <memory>
+
+#include "tests/platform/qt/event_loop_support.h"
+
+namespace {
+
+class FramePresenterTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        widget_.resize(200, 100);
+        widget_.show();
+        ASSERT_TRUE(RunEventsUntil([this] { return counter_.paints > 0; }));
+        RunEventsFor(50);
+        counter_.paints = 0;
+        counter_.painted = QRegion();
+    }
+
+    QWidget widget_;
+    PaintCounter counter_{widget_};
+};
+
+// Redrawing far faster than the display: the widget is painted at most once a display frame,
+// and the last request is shown.
+TEST_F(FramePresenterTest, ManyRequestsGiveAtMostOnePaintPerFrame) {
+    FramePresenter& presenter = FramePresenter::Instance();
+    const double period = DisplayFramePeriod(widget_.screen()) / 1e6;  // ms
+    QElapsedTimer clock;
+    clock.start();
+    long requests = 0;
+    while (clock.elapsed() < 300) {
+        presenter.Request(widget_, widget_.rect());
+        ++requests;
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(RunEventsUntil([&] { return !presenter.Pending(); }));
+    RunEventsFor(20);
+    const double frames = clock.elapsed() / period;
+    EXPECT_GT(requests, counter_.paints * 4L);
+    EXPECT_GE(counter_.paints, 1);
+    EXPECT_LE(counter_.paints, frames + 2)
+        << counter_.paints << " paints in " << frames << " frames";
+}
+
+// The parts asked for within one frame are repainted together; nothing else is.
+TEST_F(FramePresenterTest, RepaintsTheUnionOfThePartsAskedFor) {
+    FramePresenter& presenter = FramePresenter::Instance();
+    presenter.Request(widget_, QRect(0, 0, 10, 10));
+    presenter.Request(widget_, QRect(50, 40, 20, 10));
+    presenter.Request(widget_, QRect());  // nothing changed
+    ASSERT_TRUE(RunEventsUntil([this] { return counter_.paints > 0; }));
+    EXPECT_TRUE(counter_.painted.contains(QRect(0, 0, 10, 10)));
+    EXPECT_TRUE(counter_.painted.contains(QRect(50, 40, 20, 10)));
+    EXPECT_FALSE(counter_.painted.contains(QRect(150, 80, 10, 10)));
+}
+
+// A widget that goes before its frame is simply left out.
+TEST_F(FramePresenterTest, AWidgetGoneBeforeTheFrameIsSkipped) {
+    FramePresenter& presenter = FramePresenter::Instance();
+    auto other = std::make_unique<QWidget>();
+    presenter.Request(*other, QRect(0, 0, 5, 5));
+    presenter.Request(widget_, QRect(0, 0, 5, 5));
+    other.reset();
+    presenter.PresentNow();
+    EXPECT_FALSE(presenter.Pending());
+    ASSERT_TRUE(RunEventsUntil([this] { return counter_.paints > 0; }));
+}
+
+}  // namespace
