@@ -8,13 +8,13 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <numbers>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/random.h"
 #include "fuzz/fuzz_support.h"
-#include "tarvel/clock/clock_constants.h"
 #include "tarvel/clock/curve_files.h"
 #include "tarvel/clock/curve_fit.h"
 #include "tarvel/clock/figure_info.h"
@@ -29,9 +29,10 @@ FUZZ_NOT_EXPLORED void CheckFit(const std::vector<CurveSample>& samples) {
         const FittedHand& h = hands[i];
         FUZZ_CHECK(std::abs(h.rate) <= kMaxFitRate);
         FUZZ_CHECK(h.length >= 0.0 && h.length < 1000.0);
-        FUZZ_CHECK(std::fabs(h.phase) <= kClockPi + 1e-9);
+        FUZZ_CHECK(std::fabs(h.phase) <= std::numbers::pi);
+        // Lengths within 1e-12 of the longest count as equal.
         if (i > 0)
-            FUZZ_CHECK(h.length <= hands[i - 1].length * (1 + 1e-9));
+            FUZZ_CHECK(h.length <= hands[i - 1].length + hands[0].length * 1e-12);
     }
     SeedRandom(1);
     TarvelClock clock(5);
