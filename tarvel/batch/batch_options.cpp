@@ -287,11 +287,11 @@ const char* BatchUsage() {
            "  --steps N             run N ticks: project, clear when erasing, draw, step\n"
            "  --out FILE            write the picture as a BMP file\n"
            "  --state FILE          write the state as JSON to FILE ('-': standard output)\n"
-           "  --fit-points FILE     make the hands trace a points file: one \"x y\" pair a line,\n"
-           "                        samples evenly spaced in time over one turn; as many\n"
-           "                        hands as are active, the longest terms of the fit\n"
+           "  --fit-points FILE     fit the hands to a points file: \"x y\" lines, samples\n"
+           "                        evenly spaced in time over one turn; as many hands as\n"
+           "                        are active, the longest terms of the fit\n"
            "  --resample            read every --fit-points file as a drawn curve: resampled\n"
            "                        by arc length to 1024 points\n"
-           "  --fit-svg FILE        make the hands trace an SVG file's first path, resampled\n"
+           "  --fit-svg FILE        fit the hands to an SVG file's first path, resampled\n"
            "                        by arc length to 1024 points\n";
 }
