@@ -8,19 +8,38 @@
 #include "platform/sys/screen_metrics.h"
 
 void UseBenchScreen() {
+    UseBenchScreen(kCanvasWidth, kCanvasHeight);
+}
+
+void UseBenchScreen(int width, int height) {
     ScreenMetrics metrics;
-    metrics.screenWidth = kCanvasWidth;
-    metrics.screenHeight = kCanvasHeight;
-    metrics.fullScreenClientWidth = kCanvasWidth;
-    metrics.fullScreenClientHeight = kCanvasHeight + metrics.menuBarHeight;
+    metrics.screenWidth = width;
+    metrics.screenHeight = height;
+    metrics.fullScreenClientWidth = width;
+    metrics.fullScreenClientHeight = height + metrics.menuBarHeight;
     SetScreenMetrics(metrics);
 }
 
+namespace {
+
+// The document's canvas and background are made at the screen size of their construction.
+const SpritePictureSet& OnScreenOf(int width, int height, const SpritePictureSet& pictures) {
+    UseBenchScreen(width, height);
+    return pictures;
+}
+
+}  // namespace
+
 BenchDocument::BenchDocument(int demoId, std::uint32_t seed, const SpritePictureSet& pictures)
-    : doc(pictures.Pictures()) {
+    : BenchDocument(demoId, seed, pictures, kCanvasWidth, kCanvasHeight) {}
+
+BenchDocument::BenchDocument(int demoId, std::uint32_t seed, const SpritePictureSet& pictures,
+                             int width, int height)
+    : doc(OnScreenOf(width, height, pictures).Pictures()) {
+    UseBenchScreen();
     SeedRandom(seed);
     doc.SetUpDemo(demoId);
-    ApplyVaryFitResize(doc, kCanvasWidth, kCanvasHeight);
+    ApplyVaryFitResize(doc, width, height);
     doc.m_world.dt = kBenchDt;
     doc.m_world.timer.period = INT_MAX;
 }

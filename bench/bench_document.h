@@ -12,8 +12,9 @@ constexpr int kCanvasWidth = 1920;
 constexpr int kCanvasHeight = 1080;
 
 // Screen metrics under which a kivra document's canvas and the clock's canvas are exactly
-// kCanvasWidth x kCanvasHeight. Call before making either.
+// kCanvasWidth x kCanvasHeight (or width x height). Call before making either.
 void UseBenchScreen();
+void UseBenchScreen(int width, int height);
 
 // A kivra document run as kivra-batch runs one: a new document, the generator seeded, the demo
 // set up, the view's first resize at the canvas size ("Vary Background Size To Fit Window":
@@ -26,6 +27,10 @@ class BenchDocument {
     static constexpr double kBenchDt = 0.01;
 
     BenchDocument(int demoId, std::uint32_t seed, const SpritePictureSet& pictures);
+    // The same on a width x height canvas (the screen metrics are set to that size while the
+    // document is made, and put back to the benchmarks' screen afterwards).
+    BenchDocument(int demoId, std::uint32_t seed, const SpritePictureSet& pictures, int width,
+                  int height);
 
     // One whole step: CKivraDoc::Step.
     void Step() { doc.Step(); }

@@ -41,6 +41,55 @@ std::string DemoBenchName(const DemoEntry& demo) {
     return name;
 }
 
+// The steps and ticks that repaint what moved, beside the whole repaint and a memcpy of the
+// canvas, at the benchmarks' canvas and at 3840 x 2160.
+void AddRepaintWorkloads(std::vector<Workload>& w) {
+    const char* section = "repaint of what moved";
+    struct Size {
+        int width, height;
+        const char* name;
+    };
+    const Size sizes[] = {{kCanvasWidth, kCanvasHeight, "1080"}, {3840, 2160, "2160"}};
+    w.push_back({section,
+                 "memcpy_2160",
+                 "memcpy of a 3840x2160 canvas",
+                 [](benchmark::State& s) { ours::MemcpyOf(s, 3840, 2160); },
+                 {}});
+    for (const Size& size : sizes) {
+        for (const DemoEntry& demo : DemoWorlds()) {
+            const int id = demo.id;
+            const int width = size.width;
+            const int height = size.height;
+            const std::string name = DemoBenchName(demo);
+            const std::string pixels = std::to_string(width) + "x" + std::to_string(height);
+            w.push_back({section,
+                         "repaint_" + name + "_" + size.name,
+                         "Step " + name + " " + pixels + ", boxes",
+                         [=](benchmark::State& s) { ours::RepaintStep(s, id, width, height); },
+                         {}});
+            w.push_back({section,
+                         "whole_" + name + "_" + size.name,
+                         "Step " + name + " " + pixels + ", whole",
+                         [=](benchmark::State& s) { ours::WholeStep(s, id, width, height); },
+                         {}});
+        }
+    }
+    const std::pair<int, const char*> traces[] = {{100, "100"}, {1000000, "1M"}};
+    for (const auto& [marks, name] : traces) {
+        const int m = marks;
+        w.push_back({section,
+                     std::string("tick_layered_") + name,
+                     std::string("tick, hands, ") + name + " marks, layer",
+                     [m](benchmark::State& s) { ours::LayeredTick(s, m); },
+                     {}});
+        w.push_back({section,
+                     std::string("tick_whole_") + name,
+                     std::string("tick, hands, ") + name + " marks, whole",
+                     [m](benchmark::State& s) { ours::WholeTick(s, m); },
+                     {}});
+    }
+}
+
 std::vector<Workload> Workloads() {
     std::vector<Workload> w = {
         {"limits", "memcpy", "memcpy of a canvas", ours::Memcpy, {}},
@@ -93,12 +142,15 @@ std::vector<Workload> Workloads() {
                      [kind](benchmark::State& s) { ours::ClockTick(s, kind); },
                      [kind](benchmark::State& s) { qt::ClockTick(s, kind); }});
     }
+    AddRepaintWorkloads(w);
     return w;
 }
 
-// A target: the median of one benchmark over the median of another, at most `limit`. The note
-// puts a second figure over the same denominator beside it: Qt's own ratio, or for a target
-// that our drawing cannot reach, the part of the work both layers do at memory speed.
+// A target: the median of one benchmark over the median of another, at most `limit` (either
+// way round when `eitherWay`: the larger over the smaller). The note puts a second figure over
+// the same denominator beside it: Qt's own ratio, or for a target that our drawing cannot
+// reach, the part of the work both layers do at memory speed, or the whole repaint that a
+// repaint of what moved replaces.
 struct Target {
     const char* text;
     const char* numerator;
@@ -106,6 +158,7 @@ struct Target {
     double limit;
     const char* note = nullptr;
     const char* noteNumerator = nullptr;
+    bool eitherWay = false;
 };
 
 const Target kTargets[] = {
@@ -120,6 +173,12 @@ const Target kTargets[] = {
     {"1256-point 2 px trace / Qt's", "ours/trace_1256", "qt/trace_1256", 0.2},
     {"default clock tick (disks) / Qt's", "ours/tick_0", "qt/tick_0", 0.4,
      "our clear alone (a memset)", "ours/memset"},
+    {"Step Chase 1920x1080 / memcpy", "ours/repaint_Chase_1080", "ours/memcpy", 0.2,
+     "whole repaint", "ours/whole_Chase_1080"},
+    {"Step Chase 3840x2160 / memcpy of it", "ours/repaint_Chase_2160", "ours/memcpy_2160", 0.2,
+     "whole repaint", "ours/whole_Chase_2160"},
+    {"tick 1M marks vs 100 marks, either way", "ours/tick_layered_1M", "ours/tick_layered_100", 1.5,
+     "whole 1M-mark tick", "ours/tick_whole_1M", true},
 };
 
 // The memory figures, "name value" lines from memory_probe beside this program.
@@ -206,7 +265,8 @@ void PrintTable(const std::vector<Workload>& workloads, const ResultCollector& r
                 std::snprintf(text, sizeof text, "   (%s: %.3f)", t.note, n.median / b.median);
                 note = text;
             }
-            PrintVerdict(t.text, a.median / b.median, t.limit, note);
+            const double ratio = a.median / b.median;
+            PrintVerdict(t.text, t.eitherWay ? std::max(ratio, 1.0 / ratio) : ratio, t.limit, note);
         } else {
             std::printf("  %-44s not measured\n", t.text);
         }

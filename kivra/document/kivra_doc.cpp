@@ -1,11 +1,14 @@
 #include "kivra/document/kivra_doc.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "common/fit_size.h"
+#include "kivra/sprites/transparent_bitmap.h"
 #include "kivra/world/demo_worlds.h"
 #include "platform/gfx/color.h"
 #include "platform/gfx/pixel_rect.h"
+#include "platform/gfx/stretch.h"
 #include "platform/sys/cursor.h"
 
 // The 10 x 8 half sizes never reach use: SetWorldRect replaces them before the first step.
@@ -64,25 +67,80 @@ void CKivraDoc::TickWorld() {
     m_world.Tick();
 }
 
+CKivraDoc::PaintedFrom CKivraDoc::CurrentSources() const {
+    const Bitmap* canvas = m_pCanvas->Picture();
+    const Bitmap* background = m_pBackground->Picture();
+    return {canvas,
+            canvas ? canvas->Width() : 0,
+            canvas ? canvas->Height() : 0,
+            background,
+            background ? background->Width() : 0,
+            background ? background->Height() : 0,
+            m_pCritters.get(),
+            m_window.pixelWidth,
+            m_window.pixelHeight};
+}
+
 // The whole background over the world region, aspect not kept; the canvas beyond the region
-// keeps whatever was drawn there before.
+// keeps whatever was drawn there before. When only the sprites have moved since the last step,
+// only the boxes they covered are copied again, each pixel as the whole copy gives it.
 void CKivraDoc::DrawBackground() {
     const PixelRect region{0, 0, m_window.pixelWidth, m_window.pixelHeight};
-    m_pBackground->DrawStretched(*m_pCanvas, region, FIT_STRETCH);
+    const PaintedFrom sources = CurrentSources();
+    if (wholeFrameDue_ || !(sources == paintedFrom_)) {
+        m_pBackground->DrawStretched(*m_pCanvas, region, FIT_STRETCH);
+        paintedFrom_ = sources;
+        wholeFrameDue_ = false;
+        return;
+    }
+    Bitmap* canvas = m_pCanvas->Picture();
+    const Bitmap* background = m_pBackground->Picture();
+    if (!canvas || !background)
+        return;
+    for (const PixelRect& box : spriteBoxes_) {
+        StretchBltClipped(*canvas, region.left, region.top, region.Width(), region.Height(),
+                          *background, 0, 0, background->Width(), background->Height(), box,
+                          RasterOp::Copy);
+    }
 }
 
 void CKivraDoc::DrawCritters() {
     m_pCritters->DrawAll(*m_pCanvas, m_window);
+    RecordSpriteBoxes();
+}
+
+// Each active critter's sprite box as DrawAll placed it (centred on the screen position),
+// within the world region: the rest of a sprite lies beyond the background's reach and stays.
+void CKivraDoc::RecordSpriteBoxes() {
+    spriteBoxes_.clear();
+    const int regionRight = m_window.pixelWidth;
+    const int regionBottom = m_window.pixelHeight;
+    for (int i = 0; i < m_pCritters->Count(); ++i) {
+        const Critter& c = *(*m_pCritters)(i);
+        if (!c.active || !c.sprite)
+            continue;
+        const int w = c.sprite->Width();
+        const int h = c.sprite->Height();
+        const int left = c.screenX - w / 2;
+        const int top = c.screenY - h / 2;
+        const PixelRect box{std::max(left, 0), std::max(top, 0), std::min(left + w, regionRight),
+                            std::min(top + h, regionBottom)};
+        if (!box.IsEmpty())
+            spriteBoxes_.push_back(box);
+    }
 }
 
 // The new list is built before the old one goes, so the document never lacks a list.
 void CKivraDoc::SetUpDemo(int id) {
     m_nDemo = id;
     m_pCritters = BuildDemoWorld(id, m_world, pictures_).critters;
+    spriteBoxes_.reserve(static_cast<std::size_t>(m_pCritters->Count()));
+    wholeFrameDue_ = true;
 }
 
 bool CKivraDoc::LoadBackground(const std::string& path) {
     const ScopedWaitCursor wait;
+    wholeFrameDue_ = true;
     return m_pBackground->LoadFile(path);
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/memory_bitmap.h"
 #include "common/world_window.h"
@@ -9,12 +10,21 @@
 #include "kivra/sprites/sprite_pictures.h"
 #include "kivra/world/critter_list.h"
 #include "kivra/world/world.h"
+#include "platform/gfx/bitmap.h"
+#include "platform/gfx/pixel_rect.h"
 
 // One running world of the simulator: the critters of one demo, the World settings they share,
 // the mapping of world units onto the canvas, and two off-screen pictures, the background and
 // the canvas on which every step paints the background and then the critters. The desktop
 // program's idle loop and the batch program call Step again and again; the views only copy the
 // canvas to the screen and feed window size, mouse and menu commands back into the members.
+//
+// A step repaints only what moves: the boxes the sprites covered in the step before are mended
+// from the background, stretched exactly as the whole copy stretches it, and the sprites are
+// drawn again, which leaves the canvas as the whole copy would have left it. The whole world
+// region is copied on the first step and whenever what the canvas was painted from may have
+// changed: a new canvas or background bitmap or size, a new world region, a new demo or
+// critter list, a loaded background, or InvalidateCanvas.
 //
 // The sprite pictures are not the document's: whoever plays the main frame owns them (a
 // SpritePictureSet) and must keep them alive as long as any document built from them.
@@ -52,6 +62,9 @@ class CKivraDoc : public Document {
     // as a BMP file, with the wait cursor meanwhile. A failure shows its warning and leaves an
     // earlier file as it was; false then.
     bool SaveScreenBitmap(const std::string& path) const;
+    // The next step copies the whole background over the world region again. For whoever
+    // draws into the canvas or the background other than through the document.
+    void InvalidateCanvas() { wholeFrameDue_ = true; }
 
     // Public, as the design has them: the views and dialogs read and write them.
     std::unique_ptr<MemoryBitmap> m_pBackground;  // stretched into the world region every step
@@ -80,5 +93,27 @@ class CKivraDoc : public Document {
     void DrawBackground();
     void DrawCritters();
 
+    // What the canvas was last painted from: while it stays the same (and nothing asked for a
+    // whole frame), the pixels beyond the sprite boxes of the last step are still right.
+    struct PaintedFrom {
+        const Bitmap* canvas = nullptr;
+        int canvasWidth = 0;
+        int canvasHeight = 0;
+        const Bitmap* background = nullptr;
+        int backgroundWidth = 0;
+        int backgroundHeight = 0;
+        const CritterList* critters = nullptr;
+        int regionWidth = 0;
+        int regionHeight = 0;
+        bool operator==(const PaintedFrom&) const = default;
+    };
+    PaintedFrom CurrentSources() const;
+    void RecordSpriteBoxes();
+
     SpritePictures pictures_;  // the shared pictures every demo hands to its critters
+    bool wholeFrameDue_ = true;
+    PaintedFrom paintedFrom_;
+    // The canvas pixels, within the world region, that the sprites of the last step covered.
+    // Kept between steps, so that after the first steps of a demo no step allocates.
+    std::vector<PixelRect> spriteBoxes_;
 };

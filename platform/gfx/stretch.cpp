@@ -1,4 +1,4 @@
-#include "platform/gfx/blit.h"
+#include "platform/gfx/stretch.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include <immintrin.h>
 #endif
 
+#include "platform/gfx/blit.h"
 #include "platform/gfx/blit_rows.h"
 #include "platform/gfx/pixel_rect.h"
 
@@ -28,16 +29,16 @@ struct Axis {
     std::int64_t last = -1;
 };
 
-// Keeps the destination indices that land inside the destination bitmap and sample a source
-// pixel inside the source bitmap; false when none do.
-bool ClipAxis(Axis& a, int dstLimit, int srcLimit) {
+// Keeps the destination indices that land inside [clipFirst, clipLimit), a range within the
+// destination bitmap, and sample a source pixel inside the source bitmap; false when none do.
+bool ClipAxis(Axis& a, std::int64_t clipFirst, std::int64_t clipLimit, int srcLimit) {
     const std::int64_t srcFirst = std::max<std::int64_t>(0, -a.src);
     const std::int64_t srcLast = std::min<std::int64_t>(a.srcSize - 1, srcLimit - 1 - a.src);
     if (srcFirst > srcLast)
         return false;
     NearestRange(a.srcSize, a.dstSize, srcFirst, srcLast, a.first, a.last);
-    a.first = std::max({a.first, std::int64_t{0}, -a.dst});
-    a.last = std::min({a.last, a.dstSize - 1, dstLimit - 1 - a.dst});
+    a.first = std::max({a.first, std::int64_t{0}, clipFirst - a.dst});
+    a.last = std::min({a.last, a.dstSize - 1, clipLimit - 1 - a.dst});
     return a.first <= a.last;
 }
 
@@ -170,7 +171,42 @@ void StretchBlt(Bitmap& dst, int dstX, int dstY, int dstW, int dstH, const Bitma
         BitBlt(dst, dstX, dstY, dstW, dstH, src, srcX, srcY, op);
         return;
     }
-    if (!ClipAxis(ax, dst.Width(), src.Width()) || !ClipAxis(ay, dst.Height(), src.Height()))
+    if (!ClipAxis(ax, 0, dst.Width(), src.Width()) || !ClipAxis(ay, 0, dst.Height(), src.Height()))
+        return;
+    if (dst.BitCount() == 32 && src.BitCount() == 32)
+        Stretch32(dst, src, ax, ay, op);
+    else
+        StretchGeneric(dst, src, ax, ay, op);
+}
+
+void StretchBltClipped(Bitmap& dst, int dstX, int dstY, int dstW, int dstH, const Bitmap& src,
+                       int srcX, int srcY, int srcW, int srcH, const PixelRect& clip, RasterOp op) {
+    Axis ax{ClampCoordinate(dstX), ClampCoordinate(srcX), ClampCoordinate(dstW),
+            ClampCoordinate(srcW)};
+    Axis ay{ClampCoordinate(dstY), ClampCoordinate(srcY), ClampCoordinate(dstH),
+            ClampCoordinate(srcH)};
+    if (ax.dstSize <= 0 || ay.dstSize <= 0 || ax.srcSize <= 0 || ay.srcSize <= 0)
+        return;
+    const std::int64_t clipLeft = std::max(clip.left, 0);
+    const std::int64_t clipTop = std::max(clip.top, 0);
+    const std::int64_t clipRight = std::min(clip.right, dst.Width());
+    const std::int64_t clipBottom = std::min(clip.bottom, dst.Height());
+    if (ax.dstSize == ax.srcSize && ay.dstSize == ay.srcSize) {
+        // The block copy of the same clamped rectangle, cut to the clip.
+        const std::int64_t left = std::max(ax.dst, clipLeft);
+        const std::int64_t top = std::max(ay.dst, clipTop);
+        const std::int64_t right = std::min(ax.dst + ax.dstSize, clipRight);
+        const std::int64_t bottom = std::min(ay.dst + ay.dstSize, clipBottom);
+        if (left < right && top < bottom)
+            BitBlt(dst, static_cast<int>(left), static_cast<int>(top),
+                   static_cast<int>(right - left), static_cast<int>(bottom - top), src,
+                   static_cast<int>(ax.src + (left - ax.dst)),
+                   static_cast<int>(ay.src + (top - ay.dst)), op);
+        return;
+    }
+    if (clipLeft >= clipRight || clipTop >= clipBottom ||
+        !ClipAxis(ax, clipLeft, clipRight, src.Width()) ||
+        !ClipAxis(ay, clipTop, clipBottom, src.Height()))
         return;
     if (dst.BitCount() == 32 && src.BitCount() == 32)
         Stretch32(dst, src, ax, ay, op);

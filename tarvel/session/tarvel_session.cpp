@@ -1,6 +1,9 @@
 #include "tarvel/session/tarvel_session.h"
 
 #include "common/random.h"
+#include "platform/gfx/pen_brush.h"
+#include "platform/gfx/raster_op.h"
+#include "tarvel/session/figure_boxes.h"
 
 namespace {
 
@@ -15,6 +18,10 @@ TarvelClock SeededClock(std::optional<std::uint32_t> seed) {
     return TarvelClock(kStartHands);
 }
 
+void ProjectPoint(const WorldWindow& view, PlotPoint& point) {
+    view.WorldToPixel(point.x, point.y, point.windowX, point.windowY);
+}
+
 }  // namespace
 
 TarvelSession::TarvelSession(std::optional<std::uint32_t> seed, int width, int height)
@@ -25,9 +32,111 @@ TarvelSession::TarvelSession(std::optional<std::uint32_t> seed, int width, int h
 }
 
 void TarvelSession::Tick() {
-    clock.Project(view);
-    if (clock.eraseOldImages)
-        canvas.Clear();
-    clock.Draw(canvas.DC(), view);
+    Dc& dc = canvas.ScreenCanvas::DC();
+    if (!UsesLayer())
+        frameKnown_ = false;
+    else if (FrameHolds())
+        DrawChangedParts(dc);
+    else
+        DrawWholeFrame(dc);
+    if (!frameKnown_) {
+        // Without the layer: the frame as the design paints it, every time.
+        clock.Project(view);
+        if (clock.eraseOldImages)
+            canvas.ScreenCanvas::Clear();
+        clock.Draw(dc, view);
+        clock.Step();
+        return;
+    }
+    CollectFigureBoxes(clock, view, canvas.width, canvas.height, figureBoxes_);
     clock.Step();
+    RecordFrame();
+}
+
+// Erasing on, a canvas whose bitmap is its whole size, and the copy mode the trace is drawn in.
+bool TarvelSession::UsesLayer() const {
+    const Bitmap* picture = canvas.Picture();
+    if (!clock.eraseOldImages || !picture || picture->Width() != canvas.width ||
+        picture->Height() != canvas.height ||
+        canvas.ScreenCanvas::DC().CurrentMixMode() != MixMode::Copy) {
+        return false;
+    }
+    return true;
+}
+
+bool TarvelSession::FrameHolds() const {
+    if (!frameKnown_)
+        return false;
+    const PaintedFrom& p = paintedFrom_;
+    if (p.canvasChanges != canvas.Changes() || p.canvas != canvas.Picture() ||
+        p.canvasColor != canvas.color || p.scaleX != view.scaleX || p.scaleY != view.scaleY ||
+        p.offsetX != view.offsetX || p.offsetY != view.offsetY || p.marks != clock.marks.data()) {
+        return false;
+    }
+    const int drawn = layer_.DrawnMarks();
+    const int count = clock.markCount();
+    if (drawn == 0)
+        return count == 0;
+    if (count < drawn || !(clock.marks[0] == p.firstMark) ||
+        !(clock.marks[drawn - 1] == p.lastMark)) {
+        return false;
+    }
+    return !layer_.Closed() || (count == drawn && count == clock.markCapacity);
+}
+
+void TarvelSession::DrawWholeFrame(Dc& dc) {
+    clock.Project(view);
+    frameKnown_ = layer_.Rebuild(clock, canvas.width, canvas.height, canvas.color);
+    if (!frameKnown_)
+        return;  // Tick paints the frame without the layer
+    dc.BitBlt(0, 0, canvas.width, canvas.height, *layer_.Picture(), 0, 0);
+    DrawFigures(dc);
+}
+
+void TarvelSession::DrawChangedParts(Dc& dc) {
+    ProjectNewPoints();
+    layer_.Extend(clock, dc);
+    for (const PixelRect& box : figureBoxes_) {
+        dc.BitBlt(box.left, box.top, box.Width(), box.Height(), *layer_.Picture(), box.left,
+                  box.top);
+    }
+    DrawFigures(dc);
+}
+
+// What Project does, less the marks it projected before through the same mapping: a point
+// projected again lands where it did.
+void TarvelSession::ProjectNewPoints() {
+    ProjectPoint(view, clock.origin);
+    for (int i = 0; i < clock.handCount; ++i)
+        ProjectPoint(view, clock.tips[i]);
+    for (int i = layer_.DrawnMarks(); i < clock.markCount(); ++i)
+        ProjectPoint(view, clock.marks[i]);
+}
+
+// Draw with the trace set aside, so that it paints the figures alone, from the state the
+// trace's drawing leaves: the stock white pen, the position at the polyline's end.
+void TarvelSession::DrawFigures(Dc& dc) {
+    const int count = clock.markCount();
+    if (count > 0) {
+        const PlotPoint& end = layer_.Closed() ? clock.marks[0] : clock.marks[count - 1];
+        dc.MoveTo(end.windowX, end.windowY);
+        dc.SelectPen(kWhitePen);
+    }
+    clock.marks.swap(parkedMarks_);
+    clock.Draw(dc, view);
+    clock.marks.swap(parkedMarks_);
+}
+
+void TarvelSession::RecordFrame() {
+    const int drawn = layer_.DrawnMarks();
+    paintedFrom_ = {canvas.Changes(),
+                    canvas.Picture(),
+                    canvas.color,
+                    view.scaleX,
+                    view.scaleY,
+                    view.offsetX,
+                    view.offsetY,
+                    clock.marks.data(),
+                    drawn > 0 ? clock.marks[0] : PlotPoint{},
+                    drawn > 0 ? clock.marks[drawn - 1] : PlotPoint{}};
 }

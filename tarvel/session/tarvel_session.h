@@ -2,11 +2,17 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
-#include "common/screen_canvas.h"
 #include "common/world_window.h"
+#include "platform/gfx/bitmap.h"
+#include "platform/gfx/color.h"
+#include "platform/gfx/pixel_rect.h"
 #include "tarvel/clock/hand.h"
+#include "tarvel/clock/plot_point.h"
 #include "tarvel/clock/tarvel_clock.h"
+#include "tarvel/session/session_canvas.h"
+#include "tarvel/session/trace_layer.h"
 
 // One running clock program: the clock, the view that maps its world onto pixels, the canvas it
 // draws on, and the settings of the dialogs that outlive them. The desktop program's idle loop
@@ -15,6 +21,15 @@
 //
 // The clock and the view are plain values that copy whole, so their state can be taken and put
 // back as one value.
+//
+// With erasing on, a tick paints only what changed, and the canvas comes out as clearing it and
+// drawing the whole frame would leave it: the trace is kept in a layer of its own that grows by
+// each new segment, the boxes the previous tick's hands, pies or disks covered are copied back
+// from it, and the figures are drawn again. The whole frame is painted (the layer rebuilt) on
+// the first such tick and whenever the canvas, the view's mapping or the trace may have changed
+// otherwise than by the ticks themselves: the canvas cleared or drawn on through its own
+// operations, a zoom or resize, Reset or any other new trace, the marks projected through
+// another view, or InvalidateCanvas.
 class TarvelSession {
   public:
     // As the program's window is created: the generator seeded with seed (from the calendar
@@ -28,14 +43,47 @@ class TarvelSession {
 
     // One frame of the run loop: the chain projected through the view, the canvas cleared when
     // erasing old images, the frame drawn, the clock stepped. Allocates nothing but the trace's
-    // own growth while it records.
+    // own growth while it records (and, once, the trace layer and the figures' boxes).
     void Tick();
+    // The next tick paints the whole frame. For whoever changes the trace's marks in place, or
+    // the canvas's pixels other than through its own operations.
+    void InvalidateCanvas() { frameKnown_ = false; }
 
     TarvelClock clock;
     WorldWindow view;
-    ScreenCanvas canvas;
+    SessionCanvas canvas;
 
     // Dialog state that outlives the dialogs: reopening one shows it as it was left.
     int editingField = 0;  // the Parameters field that last notified; 0 = none
     int randomizeFlags = RANDOM_HAND_COUNT | RANDOM_COLORS | RANDOM_LENGTHS;  // Quick Zap boxes
+
+  private:
+    // What the canvas was last painted from: while all of it stays, the canvas holds the layer
+    // beyond the figures' boxes.
+    struct PaintedFrom {
+        std::uint64_t canvasChanges = 0;
+        const Bitmap* canvas = nullptr;
+        Color canvasColor = 0;
+        double scaleX = 0.0;  // the view's mapping, which alone decides the window positions
+        double scaleY = 0.0;
+        double offsetX = 0.0;
+        double offsetY = 0.0;
+        const PlotPoint* marks = nullptr;  // the trace's storage after the tick's step
+        PlotPoint firstMark;               // the first and last marks the layer passes through
+        PlotPoint lastMark;
+    };
+
+    bool UsesLayer() const;
+    bool FrameHolds() const;
+    void DrawWholeFrame(Dc& dc);
+    void DrawChangedParts(Dc& dc);
+    void ProjectNewPoints();
+    void DrawFigures(Dc& dc);
+    void RecordFrame();
+
+    TraceLayer layer_;
+    std::vector<PixelRect> figureBoxes_;  // what the last tick's figures covered
+    std::vector<PlotPoint> parkedMarks_;  // holds the trace while Draw paints the figures alone
+    bool frameKnown_ = false;
+    PaintedFrom paintedFrom_;
 };

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/gfx/bitmap.h"
+#include "platform/gfx/color.h"
+#include "platform/gfx/dc.h"
+
+class TarvelClock;
+
+// The clock's trace by itself, as a frame with erasing on paints it over the cleared canvas:
+// the canvas colour, then the 2-pixel white polyline through the marks' window positions,
+// closed once the trace is complete. It grows by the segments of new marks, which gives the
+// same pixels as drawing the whole polyline at once: every segment is drawn on its own, in
+// copy mode and in one colour, so neither the joins nor the order matter.
+class TraceLayer {
+  public:
+    // Paints the layer afresh at width x height: the colour, then the whole trace from the
+    // window positions the marks hold. False when its bitmap cannot be had; the layer then
+    // holds nothing.
+    bool Rebuild(const TarvelClock& clock, int width, int height, Color background);
+    // Adds the segments up to the last mark (from the first mark the layer lacks) and the
+    // closing line once the trace is complete, to the layer and alike to canvas.
+    void Extend(const TarvelClock& clock, Dc& canvas);
+
+    const Bitmap* Picture() const { return bitmap_.get(); }
+    int DrawnMarks() const { return drawnMarks_; }  // marks the polyline passes through
+    bool Closed() const { return closed_; }         // the closing line is drawn
+
+  private:
+    void AddSegments(const TarvelClock& clock, Dc* canvas);
+
+    std::unique_ptr<Bitmap> bitmap_;
+    Dc dc_;
+    int drawnMarks_ = 0;
+    bool closed_ = false;
+};

@@ -1,0 +1,245 @@
+// A step repaints only the boxes its sprites covered the step before. These tests hold it to
+// the whole repaint: after every step the canvas must be, byte for byte, what copying the whole
+// background over the world region and drawing every sprite gives, through a thousand steps of
+// each demo and around every event after which the whole copy comes back.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "common/random.h"
+#include "doc_test_support.h"
+#include "kivra/document/kivra_doc.h"
+#include "kivra/document/vary_fit_resize.h"
+#include "kivra/world/demo_worlds.h"
+#include "kivra/world/wander_critter.h"
+#include "platform/gfx/color.h"
+#include "platform/sys/warning_capture.h"
+#include "tests/kivra/demo_params.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kDt = 0.01;
+
+// A colour for every pixel, different from its neighbours', so that a pixel copied from the
+// wrong place of the background shows.
+void PaintPattern(MemoryBitmap& picture, int seed) {
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x) {
+            const int v = (x * 7 + y * 13 + seed) * 37;
+            picture.SetPixel(x, y, MakeColor(v & 0xFF, (v >> 3) & 0xFF, (x * y + seed) & 0xFF));
+        }
+}
+
+// The canvas as the whole repaint keeps it: its own picture, painted after every step the
+// document paints, from the document's background, region and critters.
+class WholeRepaint {
+  public:
+    explicit WholeRepaint(const CKivraDoc& doc) : canvas_(kWhite) {
+        canvas_.CopyFrom(*doc.m_pCanvas);
+    }
+
+    void Paint(CKivraDoc& doc) {
+        const PixelRect region{0, 0, doc.m_window.pixelWidth, doc.m_window.pixelHeight};
+        doc.m_pBackground->DrawStretched(canvas_, region, FIT_STRETCH);
+        doc.m_pCritters->DrawAll(canvas_, doc.m_window);
+    }
+    MemoryBitmap& Canvas() { return canvas_; }
+
+  private:
+    MemoryBitmap canvas_;
+};
+
+// The first pixel where the two canvases differ, or "" when they are the same.
+std::string FirstDifference(const MemoryBitmap& a, const MemoryBitmap& b) {
+    const Bitmap* pa = a.Picture();
+    const Bitmap* pb = b.Picture();
+    if (!pa || !pb || pa->Width() != pb->Width() || pa->Height() != pb->Height())
+        return "canvases of different sizes";
+    for (int y = 0; y < pa->Height(); ++y) {
+        if (std::memcmp(pa->Row32(y), pb->Row32(y), sizeof(Color) * pa->Width()) == 0)
+            continue;
+        for (int x = 0; x < pa->Width(); ++x) {
+            if (pa->Row32(y)[x] != pb->Row32(y)[x])
+                return "pixel " + std::to_string(x) + "," + std::to_string(y);
+        }
+    }
+    return "";
+}
+
+// A document of one demo, seeded, with a patterned background, stepped beside its whole
+// repaint; the mouse moves on an ellipse so that the cursor critters move too.
+class SteppedPair {
+  public:
+    SteppedPair(int demo, int regionWidth, int regionHeight) : doc_(SharedPictures().Pictures()) {
+        ResetRandom();
+        ResetWanderSteering();
+        SeedRandom(11);
+        doc_.SetUpDemo(demo);
+        ApplyVaryFitResize(doc_, regionWidth, regionHeight);
+        doc_.m_world.SetFixedTimeStep(kDt);
+        PaintPattern(*doc_.m_pBackground, 1);
+        whole_ = std::make_unique<WholeRepaint>(doc_);
+    }
+
+    // False, with the step and the pixel in the test's failure, at the first step that
+    // differs.
+    bool Steps(int count) {
+        for (int i = 0; i < count; ++i, ++step_) {
+            doc_.m_world.cursor =
+                Vector2(3.0 * std::cos(step_ * 0.05), 2.0 * std::sin(step_ * 0.07));
+            doc_.Step();
+            if (doc_.m_bRunning)
+                whole_->Paint(doc_);
+            const std::string difference = FirstDifference(*doc_.m_pCanvas, whole_->Canvas());
+            if (!difference.empty()) {
+                ADD_FAILURE() << "step " << step_ << ": " << difference;
+                return false;
+            }
+        }
+        return true;
+    }
+
+    CKivraDoc& Doc() { return doc_; }
+    MemoryBitmap& Whole() { return whole_->Canvas(); }
+
+  private:
+    CKivraDoc doc_;
+    std::unique_ptr<WholeRepaint> whole_;
+    int step_ = 0;
+};
+
+// --- a thousand steps of every demo ------------------------------------------------------------
+
+struct Size {
+    const char* name;
+    int canvasWidth, canvasHeight;  // the screen the canvas is made for
+    int regionWidth, regionHeight;  // the world's part of it
+};
+
+// The background stretched 1:1 (a block copy), shrunk on odd sizes, and enlarged past the
+// canvas's edges.
+const Size kSizes[] = {
+    {"Whole160x120", 160, 120, 160, 120},
+    {"Odd203x157Region131x97", 203, 157, 131, 97},
+    {"Odd203x157Region251x193", 203, 157, 251, 193},
+};
+
+class ThousandSteps : public testing::TestWithParam<std::tuple<int, Size>> {};
+
+TEST_P(ThousandSteps, EveryCanvasIsTheWholeRepaint) {
+    const auto& [demo, size] = GetParam();
+    ScopedCanvasSize canvasSize(size.canvasWidth, size.canvasHeight);
+    SteppedPair pair(demo, size.regionWidth, size.regionHeight);
+    EXPECT_TRUE(pair.Steps(1000));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryDemo, ThousandSteps,
+                         testing::Combine(testing::ValuesIn(DemoIds()), testing::ValuesIn(kSizes)),
+                         [](const testing::TestParamInfo<std::tuple<int, Size>>& info) {
+                             return FindDemo(std::get<0>(info.param))->batchName +
+                                    std::string("_") + std::get<1>(info.param).name;
+                         });
+
+// --- the events after which the whole background is copied again -------------------------------
+
+struct Event {
+    const char* name;
+    std::function<void(CKivraDoc& doc, MemoryBitmap& whole)> apply;
+};
+
+fs::path BackgroundFile() {
+    const fs::path path =
+        fs::temp_directory_path() / ("kivra_step_repaint_" + std::to_string(::getpid()) + ".bmp");
+    MemoryBitmap picture;
+    picture.Resize(37, 29);
+    PaintPattern(picture, 5);
+    EXPECT_TRUE(picture.SaveFile(path.string()));
+    return path;
+}
+
+const Event kEvents[] = {
+    {"ResizeSmaller", [](CKivraDoc& doc, MemoryBitmap&) { ApplyVaryFitResize(doc, 97, 61); }},
+    {"ResizeLarger", [](CKivraDoc& doc, MemoryBitmap&) { ApplyVaryFitResize(doc, 240, 170); }},
+    // "Clip" and "Squeeze" put the world over the whole canvas.
+    {"FitToCanvas",
+     [](CKivraDoc& doc, MemoryBitmap&) {
+         doc.m_window.SetPixelSize(doc.m_pCanvas->Width(), doc.m_pCanvas->Height());
+     }},
+    {"WorldRectangle",
+     [](CKivraDoc& doc, MemoryBitmap&) { doc.m_window.SetWorldRect(-2.0, -1.0, 3.0, 2.5); }},
+    {"LoadBackground",
+     [](CKivraDoc& doc, MemoryBitmap&) {
+         const fs::path path = BackgroundFile();
+         EXPECT_TRUE(doc.LoadBackground(path.string()));
+         fs::remove(path);
+     }},
+    {"BackgroundThatCannotBeRead",
+     [](CKivraDoc& doc, MemoryBitmap&) {
+         WarningCapture warnings;
+         EXPECT_FALSE(doc.LoadBackground("/nonexistent/background.bmp"));
+     }},
+    {"NewDemo", [](CKivraDoc& doc, MemoryBitmap&) { doc.SetUpDemo(DEMO_MIXED); }},
+    {"SameDemoAgain", [](CKivraDoc& doc, MemoryBitmap&) { doc.SetUpDemo(doc.m_nDemo); }},
+    {"SpritesRescaled",
+     [](CKivraDoc& doc, MemoryBitmap&) { doc.m_pCritters->RescaleSprites(1.7, 0.6); }},
+    {"SpritesShrunk",
+     [](CKivraDoc& doc, MemoryBitmap&) { doc.m_pCritters->RescaleSprites(0.3, 0.4); }},
+    {"CritterDeactivated",
+     [](CKivraDoc& doc, MemoryBitmap&) { (*doc.m_pCritters)(0)->active = 0; }},
+    {"PausedWhileTheBackgroundChanges",
+     [](CKivraDoc& doc, MemoryBitmap&) {
+         doc.m_bRunning = false;
+         doc.Step();
+         const fs::path path = BackgroundFile();
+         EXPECT_TRUE(doc.LoadBackground(path.string()));
+         fs::remove(path);
+         doc.Step();
+         doc.m_bRunning = true;
+     }},
+    {"CanvasDrawnOn",
+     [](CKivraDoc& doc, MemoryBitmap& whole) {
+         doc.m_pCanvas->FillRect({3, 4, 90, 70}, kBlack);
+         whole.FillRect({3, 4, 90, 70}, kBlack);
+         doc.InvalidateCanvas();
+     }},
+    {"BackgroundDrawnOn",
+     [](CKivraDoc& doc, MemoryBitmap&) {
+         PaintPattern(*doc.m_pBackground, 9);
+         doc.InvalidateCanvas();
+     }},
+    {"BackgroundResized",
+     [](CKivraDoc& doc, MemoryBitmap&) {
+         doc.m_pBackground->Resize(45, 33);
+         PaintPattern(*doc.m_pBackground, 3);
+     }},
+};
+
+class AroundEvents : public testing::TestWithParam<std::tuple<int, Event>> {};
+
+TEST_P(AroundEvents, EveryCanvasIsTheWholeRepaint) {
+    const auto& [demo, event] = GetParam();
+    ScopedCanvasSize canvasSize(203, 157);
+    SteppedPair pair(demo, 177, 131);
+    ASSERT_TRUE(pair.Steps(30));
+    event.apply(pair.Doc(), pair.Whole());
+    EXPECT_TRUE(pair.Steps(60));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryDemo, AroundEvents,
+                         testing::Combine(testing::ValuesIn(DemoIds()), testing::ValuesIn(kEvents)),
+                         [](const testing::TestParamInfo<std::tuple<int, Event>>& info) {
+                             return FindDemo(std::get<0>(info.param))->batchName +
+                                    std::string("_") + std::get<1>(info.param).name;
+                         });
+
+}  // namespace
