@@ -23,9 +23,12 @@ class KivraDocTest : public testing::Test {
     const SpritePictureSet& set_ = SharedPictures();
 };
 
+// Drawn from outside the document, as a loaded picture would be; the document is told, as
+// LoadBackground tells itself, that the next step must copy the whole background.
 void PaintBackground(CKivraDoc& doc, Color color) {
     doc.m_pBackground->SetColor(color);
     doc.m_pBackground->Clear();
+    doc.InvalidateCanvas();
 }
 
 int CountPixels(const Bitmap& bitmap, Color color) {
