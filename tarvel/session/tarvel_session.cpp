@@ -1,6 +1,10 @@
 #include "tarvel/session/tarvel_session.h"
 
+#include <new>
+#include <utility>
+
 #include "common/random.h"
+#include "platform/sys/warning.h"
 
 namespace {
 
@@ -30,4 +34,27 @@ void TarvelSession::Tick() {
         canvas.Clear();
     clock.Draw(canvas.DC(), view);
     clock.Step();
+}
+
+bool TarvelSession::Undo() {
+    return history.CanUndo() && Restore(&ClockHistory::Undo, "TarvelSession::Undo");
+}
+
+bool TarvelSession::Redo() {
+    return history.CanRedo() && Restore(&ClockHistory::Redo, "TarvelSession::Redo");
+}
+
+bool TarvelSession::Restore(std::optional<ClockState> (ClockHistory::*take)(ClockState),
+                            const char* name) {
+    std::optional<ClockState> state;
+    try {
+        state = (history.*take)(CaptureState(clock, view));
+    } catch (const std::bad_alloc&) {
+        ShowFatal("Out of Memory!", name);
+        return false;
+    }
+    RestoreState(std::move(*state), clock, view);
+    canvas.Clear();
+    ++changeCount;
+    return true;
 }

@@ -7,6 +7,7 @@
 #include "common/world_window.h"
 #include "tarvel/clock/hand.h"
 #include "tarvel/clock/tarvel_clock.h"
+#include "tarvel/session/clock_history.h"
 
 // One running clock program: the clock, the view that maps its world onto pixels, the canvas it
 // draws on, and the settings of the dialogs that outlive them. The desktop program's idle loop
@@ -31,6 +32,13 @@ class TarvelSession {
     // own growth while it records.
     void Tick();
 
+    // Back to the state before the last change recorded in history (Redo: forward again), the
+    // trace restarted and the canvas cleared, as after the change itself. False, changing
+    // nothing, when there is no such step. Storage that cannot be had is fatal ("Out of
+    // Memory!") and changes nothing.
+    bool Undo();
+    bool Redo();
+
     TarvelClock clock;
     WorldWindow view;
     ScreenCanvas canvas;
@@ -38,4 +46,13 @@ class TarvelSession {
     // Dialog state that outlives the dialogs: reopening one shows it as it was left.
     int editingField = 0;  // the Parameters field that last notified; 0 = none
     int randomizeFlags = RANDOM_HAND_COUNT | RANDOM_COLORS | RANDOM_LENGTHS;  // Quick Zap boxes
+
+    // The changes made through ClockChange (clock_change.h), to be undone and redone.
+    ClockHistory history;
+    // Counts the recorded changes, undos and redos, so that whoever shows something derived
+    // from the settings can tell when to work it out again.
+    std::uint64_t changeCount = 0;
+
+  private:
+    bool Restore(std::optional<ClockState> (ClockHistory::*take)(ClockState), const char* name);
 };

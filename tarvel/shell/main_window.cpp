@@ -8,13 +8,17 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStatusBar>
 #include <cstdio>
 
 #include "platform/qt/local_path.h"
 #include "platform/qt/modal_loop.h"
 #include "platform/qt/rate_meter.h"
 #include "platform/sys/cursor.h"
+#include "tarvel/session/clock_change.h"
 #include "tarvel/shell/clock_area.h"
+#include "tarvel/shell/edit_commands.h"
+#include "tarvel/shell/figure_status.h"
 #include "tarvel/shell/parameters_dialog.h"
 #include "tarvel/shell/quick_zap_dialog.h"
 #include "tarvel/shell/view_dialog.h"
@@ -30,6 +34,7 @@ MainWindow::MainWindow() {
     createMenus();
     createClock();
     createClockArea();
+    createStatusBar();
     startIdleTicks();
     setWindowTitle(kTitle);
 }
@@ -58,6 +63,9 @@ void MainWindow::createActions() {
     viewAct_ = new QAction(QStringLiteral("View..."), this);
     viewAct_->setCheckable(true);
     connect(viewAct_, &QAction::triggered, this, &MainWindow::showView);
+
+    edit_ = new EditCommands(*this);
+    connect(edit_, &EditCommands::clockReplaced, this, &MainWindow::refreshDialogs);
 }
 
 void MainWindow::createMenus() {
@@ -66,6 +74,9 @@ void MainWindow::createMenus() {
     fileMenu_->addAction(saveAct_);
     fileMenu_->addAction(resetAct_);
     fileMenu_->addAction(exitAct_);
+
+    editMenu_ = edit_->createMenu(this);
+    menuBar()->addMenu(editMenu_);
 
     controlsMenu_ = menuBar()->addMenu(QStringLiteral("&Controls"));
     controlsMenu_->addAction(quickZapAct_);
@@ -77,6 +88,7 @@ void MainWindow::createMenus() {
 // cannot be had has shown its fatal box; the program then ends without running.
 void MainWindow::createClock() {
     session_ = std::make_unique<TarvelSession>(std::nullopt, 640, 480);
+    session_->history.SetByteLimit(UndoByteLimitSetting());
 }
 
 void MainWindow::createClockArea() {
@@ -88,6 +100,13 @@ void MainWindow::createClockArea() {
     // The size a new top-level window gets by default: three quarters of the screen.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         resize(screen->availableSize() * 3 / 4);
+}
+
+void MainWindow::createStatusBar() {
+    figure_ = new FigureStatus;
+    statusBar()->addWidget(figure_);
+    statusBar()->setSizeGripEnabled(false);
+    figure_->showFigure(*session_);
 }
 
 // A zero-interval timer fires whenever no event is waiting: the clock runs as fast as the
@@ -113,6 +132,7 @@ void MainWindow::tick() {
         return;
     session_->Tick();
     area_->viewport()->update();
+    showChanges();
     ++ticks_;
     if (rateMeter_) {
         if (const std::optional<double> rate = rateMeter_->Count()) {
@@ -122,6 +142,15 @@ void MainWindow::tick() {
     }
 }
 
+// The dialogs change the session directly; what shows its settings follows here, once a frame.
+void MainWindow::showChanges() {
+    if (!session_ || session_->changeCount == shownChange_)
+        return;
+    shownChange_ = session_->changeCount;
+    figure_->follow(*session_);
+    edit_->updateActions();
+}
+
 // --- Mouse and size ------------------------------------------------------------------------------
 
 // The clicked point becomes the centre; the old picture is at the wrong scale now.
@@ -129,6 +158,7 @@ void MainWindow::zoomAt(QPoint pixel, Qt::MouseButton button) {
     const double factor = button == Qt::LeftButton ? kZoomIn : kZoomOut;
     if (!session_)
         return;
+    const ClockChange change(*session_);
     session_->view.ZoomAtPixel(pixel.x(), pixel.y(), factor);
     session_->canvas.Clear();
 }
@@ -178,12 +208,16 @@ void MainWindow::save() {
 void MainWindow::openFile(const QString& path) {
     if (!session_)
         return;
-    SetCursorShape(CursorShape::Wait);
-    session_->clock.Load(LocalPath(path));
-    area_->viewport()->update();
-    SetCursorShape(CursorShape::Arrow);
-    session_->clock.FitView(session_->view);
+    {
+        const ClockChange change(*session_);
+        SetCursorShape(CursorShape::Wait);
+        session_->clock.Load(LocalPath(path));
+        area_->viewport()->update();
+        SetCursorShape(CursorShape::Arrow);
+        session_->clock.FitView(session_->view);
+    }
     refreshParameters();
+    showChanges();
 }
 
 void MainWindow::saveFile(const QString& path) {
@@ -198,6 +232,7 @@ void MainWindow::saveFile(const QString& path) {
 void MainWindow::reset() {
     if (!session_)
         return;
+    const ClockChange change(*session_);
     session_->canvas.Clear();
     session_->clock.Reset();
     session_->clock.FitView(session_->view);
@@ -262,6 +297,16 @@ void MainWindow::refreshParameters() {
         parameters_->refreshRequest();
 }
 
+// After an undo, a redo or a paste, as after the change itself.
+void MainWindow::refreshDialogs() {
+    refreshParameters();
+    if (quickZap_)
+        quickZap_->refreshRequest();
+    if (view_)
+        view_->refreshRequest();
+    showChanges();
+}
+
 // --- The end -------------------------------------------------------------------------------------
 
 void MainWindow::endAfterFatal() {
@@ -286,4 +331,5 @@ void MainWindow::shutDown() {
     delete view_.data();
     area_->setPicture(nullptr);
     session_.reset();
+    edit_->updateActions();
 }

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 #include <QTimer>
+#include <cstdint>
 #include <memory>
 
 #include "tarvel/session/tarvel_session.h"
@@ -14,6 +15,8 @@
 class QAction;
 class QMenu;
 class ClockArea;
+class EditCommands;
+class FigureStatus;
 class RateMeter;
 
 // "Tarvel Clock": the one main window. It owns the session (the clock, the view and the
@@ -39,6 +42,8 @@ class MainWindow final : public QMainWindow {
     ParametersDialog* parametersDialog() const { return parameters_; }
     QuickZapDialog* quickZapDialog() const { return quickZap_; }
     ViewDialog* viewDialog() const { return view_; }
+    EditCommands* editCommands() const { return edit_; }
+    FigureStatus* figureStatus() const { return figure_; }
     long tickCount() const { return ticks_; }
 
     // Writes the tick rate to standard error once a second, as "tarvel: N ticks/s".
@@ -66,6 +71,7 @@ class MainWindow final : public QMainWindow {
     void showParameters();
     void showView();
     void refreshParameters();
+    void refreshDialogs();
     void zoomAt(QPoint pixel, Qt::MouseButton button);
     void resizeView(QSize clientSize);
 
@@ -74,6 +80,8 @@ class MainWindow final : public QMainWindow {
     void createMenus();
     void createClock();
     void createClockArea();
+    void createStatusBar();
+    void showChanges();
     void startIdleTicks();
 
     QString chooseFile(bool saving);
@@ -92,7 +100,11 @@ class MainWindow final : public QMainWindow {
     QString fileDirectory_;  // where the file dialogs open: the folder chosen last
 
     QMenu* fileMenu_ = nullptr;
+    QMenu* editMenu_ = nullptr;
     QMenu* controlsMenu_ = nullptr;
+    EditCommands* edit_ = nullptr;
+    FigureStatus* figure_ = nullptr;
+    std::uint64_t shownChange_ = 0;  // the session's changeCount the window last showed
     QAction* openAct_ = nullptr;
     QAction* saveAct_ = nullptr;
     QAction* resetAct_ = nullptr;
