@@ -89,6 +89,7 @@ void MainWindow::createMenus() {
 void MainWindow::createClock() {
     session_ = std::make_unique<TarvelSession>(std::nullopt, 640, 480);
     session_->history.SetByteLimit(UndoByteLimitSetting());
+    edit_->updateActions();
 }
 
 void MainWindow::createClockArea() {
