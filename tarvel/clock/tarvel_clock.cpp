@@ -75,7 +75,7 @@ void TarvelClock::BecomeEmpty() {
     markCapacity = 0;
 }
 
-std::optional<int> TarvelClock::TraceLength() const {
+double TarvelClock::TraceTurnRate() const {
     double m = 1000000.0;
     for (int i = 0; i < handCount; ++i) {
         const double rate = hands[i].rate;
@@ -87,7 +87,11 @@ std::optional<int> TarvelClock::TraceLength() const {
         m = 0.0000001;
     if (m > 1.0)
         m = 1.0;
-    const double length = std::trunc(kClockTwoPi / m / timeStep);
+    return m;
+}
+
+std::optional<int> TarvelClock::TraceLength() const {
+    const double length = std::trunc(kClockTwoPi / TraceTurnRate() / timeStep);
     // Also refuses a length that is not a number (a time step set directly to NaN).
     if (!(length <= static_cast<double>(kMaxMarkCapacity)))
         return std::nullopt;

@@ -105,6 +105,9 @@ class TarvelClock {
 
     // The tip that leaves the trace (the origin when there are no hands).
     const PlotPoint& LastTip() const;
+    // The rate m whose one turn the trace covers (see Reset): the smallest non-zero |rate| of
+    // the active hands, 1000000 when there is none, clamped to 1e-7 ... 1.
+    double TraceTurnRate() const;
 
     // Counted from the arrays, so they cannot disagree with them.
     int capacity() const { return static_cast<int>(hands.size()); }   // hand records held
