@@ -1,12 +1,12 @@
 #include "tarvel/shell/figure_status.h"
 
+#include "tarvel/clock/figure_info.h"
 #include "tarvel/session/tarvel_session.h"
 
 namespace {
 
-// PLACEHOLDER until the figure analysis of the clock model is in: it shows nothing.
-QString FigureText(const TarvelClock&) {
-    return QString();
+QString FigureText(const TarvelClock& clock) {
+    return QString::fromStdString(DescribeFigure(AnalyzeFigure(clock)));
 }
 
 }  // namespace
