@@ -28,6 +28,10 @@ constexpr int kMaxFitRate = 1000;
 // The most marks one turn of a rate-1 hand can give: the shortest time step is 0.003.
 constexpr int kMaxFitMarks = 2094;
 
+// How many samples a drawn curve (an SVG path, a curve drawn with the mouse, a points file read
+// with resampling) is resampled to: terms up to rate 512, a trace of 1024 marks.
+constexpr int kArcLengthSamples = 1024;
+
 // m points spaced evenly by arc length along the closed polyline (the last point joins the
 // first), starting at its first point. Empty when m < 1, the curve has fewer than two points,
 // or its length is 0 or not finite.

@@ -1,0 +1,299 @@
+#include "tarvel/clock/curve_files.h"
+
+#include <tinyxml2.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <memory>
+#include <new>
+#include <system_error>
+
+#include "platform/sys/file.h"
+#include "platform/sys/warning.h"
+#include "tarvel/clock/svg_path.h"
+
+namespace {
+
+// --- Points files ---------------------------------------------------------------------------
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f' || c == ',';
+}
+
+// The words of one line, without the comment; at most three are looked at.
+int SplitWords(std::string_view line, std::string_view words[3]) {
+    const std::size_t hash = line.find('#');
+    if (hash != std::string_view::npos)
+        line = line.substr(0, hash);
+    int count = 0;
+    std::size_t i = 0;
+    while (i < line.size() && count < 3) {
+        while (i < line.size() && IsBlank(line[i]))
+            ++i;
+        const std::size_t start = i;
+        while (i < line.size() && !IsBlank(line[i]))
+            ++i;
+        if (i > start)
+            words[count++] = line.substr(start, i - start);
+    }
+    return count;
+}
+
+enum class Word { kNumber, kNotANumber, kNotFinite };
+
+Word ReadCoordinate(std::string_view word, double& value) {
+    if (word.size() > 1 && word[0] == '+' && word[1] != '-' && word[1] != '+')
+        word.remove_prefix(1);
+    const char* end = word.data() + word.size();
+    const auto result = std::from_chars(word.data(), end, value);
+    if (result.ptr != end ||
+        (result.ec != std::errc() && result.ec != std::errc::result_out_of_range))
+        return Word::kNotANumber;
+    // Beyond a double's range, "inf" and "nan".
+    if (result.ec == std::errc::result_out_of_range || !std::isfinite(value))
+        return Word::kNotFinite;
+    return Word::kNumber;
+}
+
+std::string LineText(std::size_t line) {
+    return "Line " + std::to_string(line);
+}
+
+// --- SVG files ------------------------------------------------------------------------------
+
+// The element name without a namespace prefix.
+std::string_view LocalName(const char* name) {
+    std::string_view n = name ? name : "";
+    const std::size_t colon = n.find(':');
+    return colon == std::string_view::npos ? n : n.substr(colon + 1);
+}
+
+// The first path element below root in document order, without recursion (nesting is bounded
+// by the XML parser, but a loop needs no stack either way).
+const tinyxml2::XMLElement* FirstPath(const tinyxml2::XMLElement* root) {
+    const tinyxml2::XMLElement* e = root->FirstChildElement();
+    while (e) {
+        if (LocalName(e->Name()) == "path")
+            return e;
+        if (const tinyxml2::XMLElement* child = e->FirstChildElement()) {
+            e = child;
+            continue;
+        }
+        while (e && e != root && !e->NextSiblingElement()) {
+            const tinyxml2::XMLNode* parent = e->Parent();
+            e = parent ? parent->ToElement() : nullptr;
+        }
+        if (!e || e == root)
+            return nullptr;
+        e = e->NextSiblingElement();
+    }
+    return nullptr;
+}
+
+bool AllFinite(const std::vector<CurveSample>& curve) {
+    return std::all_of(curve.begin(), curve.end(), [](const CurveSample& p) {
+        return std::isfinite(p.x) && std::isfinite(p.y);
+    });
+}
+
+// Right side up, centred on the origin, the larger side kSvgDrawingSize.
+bool Normalize(std::vector<CurveSample>& curve) {
+    double minX = curve[0].x, maxX = curve[0].x, minY = curve[0].y, maxY = curve[0].y;
+    for (const CurveSample& p : curve) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    const double cx = minX / 2 + maxX / 2;
+    const double cy = minY / 2 + maxY / 2;
+    // Halves first, so that coordinates near a double's limit do not overflow.
+    const double half = std::max(maxX / 2 - minX / 2, maxY / 2 - minY / 2);
+    if (!(half > 0.0 && std::isfinite(half) && std::isfinite(cx) && std::isfinite(cy)))
+        return false;
+    const double scale = kSvgDrawingSize / 2 / half;
+    for (CurveSample& p : curve) {
+        p.x = (p.x - cx) * scale;
+        p.y = (cy - p.y) * scale;
+    }
+    return true;
+}
+
+// --- Files ----------------------------------------------------------------------------------
+
+enum class FileRead { kRead, kCannotOpen, kTooLarge };
+
+FileRead ReadWholeFile(const std::string& fileName, std::string& text) {
+    const std::unique_ptr<StdFile> file = StdFile::Open(fileName);
+    if (!file)
+        return FileRead::kCannotOpen;
+    try {
+        char piece[16384];
+        while (true) {
+            const std::size_t count = file->Read(piece, sizeof piece);
+            if (count == 0)
+                return FileRead::kRead;
+            if (text.size() + count > kMaxCurveFileBytes)
+                return FileRead::kTooLarge;
+            text.append(piece, count);
+        }
+    } catch (const std::bad_alloc&) {
+        return FileRead::kCannotOpen;
+    }
+}
+
+using TextParser = bool (*)(std::string_view, std::vector<CurveSample>&, std::string&);
+
+bool ReadCurveFile(const std::string& fileName, TextParser parse, std::vector<CurveSample>& out) {
+    std::string text;
+    switch (ReadWholeFile(fileName, text)) {
+        case FileRead::kCannotOpen:
+            ShowWarning(fileName, "Can't open file!");
+            return false;
+        case FileRead::kTooLarge:
+            ShowWarning(fileName, "The file is larger than " +
+                                      std::to_string(kMaxCurveFileBytes >> 20) + " MiB.");
+            return false;
+        case FileRead::kRead:
+            break;
+    }
+    std::vector<CurveSample> read;
+    std::string error;
+    bool parsed = false;
+    try {
+        parsed = parse(text, read, error);
+    } catch (const std::bad_alloc&) {
+        error = "The file is too large to be read.";
+    }
+    if (!parsed) {
+        ShowWarning(fileName, error);
+        return false;
+    }
+    out = std::move(read);
+    return true;
+}
+
+bool Resampled(const std::string& fileName, const std::vector<CurveSample>& curve,
+               std::vector<CurveSample>& samples) {
+    std::vector<CurveSample> resampled = ResampleByArcLength(curve, kArcLengthSamples);
+    if (resampled.empty()) {
+        ShowWarning(fileName, "The drawing has no length.");
+        return false;
+    }
+    samples = std::move(resampled);
+    return true;
+}
+
+}  // namespace
+
+bool ParsePointsText(std::string_view text, std::vector<CurveSample>& points, std::string& error) {
+    std::vector<CurveSample> read;
+    std::size_t lineNumber = 0;
+    // A byte order mark is no part of the first line.
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    while (!text.empty()) {
+        ++lineNumber;
+        const std::size_t newline = text.find('\n');
+        const std::string_view line = text.substr(0, newline);
+        text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
+
+        std::string_view words[3];
+        const int count = SplitWords(line, words);
+        if (count == 0)
+            continue;
+        CurveSample p;
+        Word x = Word::kNotANumber, y = Word::kNotANumber;
+        if (count == 2) {
+            x = ReadCoordinate(words[0], p.x);
+            y = ReadCoordinate(words[1], p.y);
+        }
+        if (x == Word::kNotANumber || y == Word::kNotANumber) {
+            error = LineText(lineNumber) + " is not a pair of numbers \"x y\".";
+            return false;
+        }
+        if (x == Word::kNotFinite || y == Word::kNotFinite) {
+            error = LineText(lineNumber) + " holds a number that is not finite.";
+            return false;
+        }
+        if (std::fabs(p.x) > kMaxPointCoordinate || std::fabs(p.y) > kMaxPointCoordinate) {
+            error = LineText(lineNumber) + " lies beyond " +
+                    std::to_string(static_cast<int>(kMaxPointCoordinate)) +
+                    " from the origin, farther than the hands reach.";
+            return false;
+        }
+        if (read.size() == kMaxCurvePoints) {
+            error = "The file holds more than " + std::to_string(kMaxCurvePoints) + " points.";
+            return false;
+        }
+        read.push_back(p);
+    }
+    if (read.empty()) {
+        error = "The file holds no points.";
+        return false;
+    }
+    if (read.size() == 1) {
+        error = "The file holds only one point; a curve needs two or more.";
+        return false;
+    }
+    points = std::move(read);
+    return true;
+}
+
+bool ParseSvgText(std::string_view text, std::vector<CurveSample>& curve, std::string& error) {
+    tinyxml2::XMLDocument document;
+    if (document.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
+        error = "The file is not well-formed XML (line " + std::to_string(document.ErrorLineNum()) +
+                ").";
+        return false;
+    }
+    const tinyxml2::XMLElement* root = document.RootElement();
+    if (!root || LocalName(root->Name()) != "svg") {
+        error = "The file is not an SVG picture.";
+        return false;
+    }
+    const tinyxml2::XMLElement* path = FirstPath(root);
+    if (!path) {
+        error = "The picture has no path.";
+        return false;
+    }
+    const char* data = path->Attribute("d");
+    std::vector<CurveSample> read;
+    if (!ParseSvgPathData(data ? data : "", kMaxCurvePoints, read, error))
+        return false;
+    if (!AllFinite(read)) {
+        error = "The path's coordinates are too large.";
+        return false;
+    }
+    if (!Normalize(read)) {
+        error = "The path has no extent.";
+        return false;
+    }
+    curve = std::move(read);
+    return true;
+}
+
+bool ReadPointsFile(const std::string& fileName, std::vector<CurveSample>& points) {
+    return ReadCurveFile(fileName, ParsePointsText, points);
+}
+
+bool ReadSvgFile(const std::string& fileName, std::vector<CurveSample>& curve) {
+    return ReadCurveFile(fileName, ParseSvgText, curve);
+}
+
+bool ReadPointsSamples(const std::string& fileName, bool resample,
+                       std::vector<CurveSample>& samples) {
+    std::vector<CurveSample> points;
+    if (!ReadPointsFile(fileName, points))
+        return false;
+    if (resample)
+        return Resampled(fileName, points, samples);
+    samples = std::move(points);
+    return true;
+}
+
+bool ReadSvgSamples(const std::string& fileName, std::vector<CurveSample>& samples) {
+    std::vector<CurveSample> curve;
+    return ReadSvgFile(fileName, curve) && Resampled(fileName, curve, samples);
+}

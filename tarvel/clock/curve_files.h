@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tarvel/clock/curve_fit.h"
+
+// Drawings to fit a clock to, read from files.
+//
+// A points file is text, one "x y" pair a line (world units, y up; the two numbers separated
+// by spaces, tabs or a comma; a leading '+' allowed); blank lines and anything after a '#' are
+// skipped. The points are samples spaced evenly in time over one period, as a trace's marks
+// are. It is refused when it holds no point or only one, more than kMaxCurvePoints, a line that
+// is not such a pair, a number that is not finite (also one too large for a double), or a
+// coordinate beyond +-kMaxPointCoordinate.
+//
+// An SVG file's first path element (in document order; the root element must be svg) gives a
+// closed curve through its path data (see svg_path.h): the first subpath that has a segment,
+// turned right side up (SVG's y points down) and scaled about the centre of its bounding box to
+// the origin, its larger side kSvgDrawingSize world units. It is to be resampled by arc length.
+// Refused when the XML is not well formed, there is no path, its data is malformed or has no
+// segment, it has more than kMaxCurvePoints points, or the curve has no extent.
+//
+// Files beyond kMaxCurveFileBytes are refused too. The Read functions report a refusal with
+// ShowWarning (caption: the file name): "Can't open file!" for a file that cannot be opened or
+// read, else a sentence that says what is wrong; the output is then left as it was.
+
+inline constexpr std::size_t kMaxCurveFileBytes = std::size_t{64} << 20;
+inline constexpr std::size_t kMaxCurvePoints = 1000000;
+// Every fitted length is at most the largest distance of a sample from the origin, here under
+// 1000, the longest hand the clock takes.
+inline constexpr double kMaxPointCoordinate = 700.0;
+inline constexpr double kSvgDrawingSize = 10.0;
+
+// The file's text read as above; false with a one-sentence message.
+bool ParsePointsText(std::string_view text, std::vector<CurveSample>& points, std::string& error);
+bool ParseSvgText(std::string_view text, std::vector<CurveSample>& curve, std::string& error);
+
+bool ReadPointsFile(const std::string& fileName, std::vector<CurveSample>& points);
+bool ReadSvgFile(const std::string& fileName, std::vector<CurveSample>& curve);
+
+// What a fit of a drawing file needs: the samples evenly spaced in time over one period. A
+// points file's points as they are, or resampled by arc length to kArcLengthSamples when
+// resample is set; an SVG curve always resampled so. False after the reader's warning, or after
+// the warning "The drawing has no length." (caption: the file name) when there is nothing to
+// resample.
+bool ReadPointsSamples(const std::string& fileName, bool resample,
+                       std::vector<CurveSample>& samples);
+bool ReadSvgSamples(const std::string& fileName, std::vector<CurveSample>& samples);
