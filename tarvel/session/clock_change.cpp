@@ -21,8 +21,9 @@ ClockChange::~ClockChange() {
         if (before_->SameSettings(session_.clock, session_.view))
             return;
         session_.history.Record(std::move(*before_));
-        ++session_.changeCount;
     } catch (const std::bad_alloc&) {
         ShowFatal("Out of Memory!", "ClockHistory::Record");
+        return;
     }
+    session_.NoteChange();
 }

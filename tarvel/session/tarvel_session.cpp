@@ -55,6 +55,12 @@ bool TarvelSession::Restore(std::optional<ClockState> (ClockHistory::*take)(Cloc
     }
     RestoreState(std::move(*state), clock, view);
     canvas.Clear();
-    ++changeCount;
+    NoteChange();
     return true;
+}
+
+void TarvelSession::NoteChange() {
+    ++changeCount;
+    if (changed)
+        changed();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "common/screen_canvas.h"
@@ -52,6 +53,12 @@ class TarvelSession {
     // Counts the recorded changes, undos and redos, so that whoever shows something derived
     // from the settings can tell when to work it out again.
     std::uint64_t changeCount = 0;
+    // Called after each of them, when set (the window shows the read-out and the Edit menu's
+    // states anew).
+    std::function<void()> changed;
+
+    // Counts a change and tells whoever listens.
+    void NoteChange();
 
   private:
     bool Restore(std::optional<ClockState> (ClockHistory::*take)(ClockState), const char* name);

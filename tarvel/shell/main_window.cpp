@@ -63,6 +63,9 @@ void MainWindow::createActions() {
     viewAct_ = new QAction(QStringLiteral("View..."), this);
     viewAct_->setCheckable(true);
     connect(viewAct_, &QAction::triggered, this, &MainWindow::showView);
+    fitDrawingAct_ = new QAction(QStringLiteral("Fit a Drawing..."), this);
+    fitDrawingAct_->setCheckable(true);
+    connect(fitDrawingAct_, &QAction::triggered, this, &MainWindow::showFitDrawing);
 
     edit_ = new EditCommands(*this);
     connect(edit_, &EditCommands::clockReplaced, this, &MainWindow::refreshDialogs);
@@ -82,6 +85,7 @@ void MainWindow::createMenus() {
     controlsMenu_->addAction(quickZapAct_);
     controlsMenu_->addAction(parametersAct_);
     controlsMenu_->addAction(viewAct_);
+    controlsMenu_->addAction(fitDrawingAct_);
 }
 
 // The view is 640 x 480 pixels until the first resize gives it the client size. A canvas that
@@ -89,6 +93,7 @@ void MainWindow::createMenus() {
 void MainWindow::createClock() {
     session_ = std::make_unique<TarvelSession>(std::nullopt, 640, 480);
     session_->history.SetByteLimit(UndoByteLimitSetting());
+    session_->changed = [this] { showChanges(); };
     edit_->updateActions();
 }
 
@@ -133,7 +138,6 @@ void MainWindow::tick() {
         return;
     session_->Tick();
     area_->viewport()->update();
-    showChanges();
     ++ticks_;
     if (rateMeter_) {
         if (const std::optional<double> rate = rateMeter_->Count()) {
@@ -143,7 +147,7 @@ void MainWindow::tick() {
     }
 }
 
-// The dialogs change the session directly; what shows its settings follows here, once a frame.
+// The dialogs change the session directly; the session tells of every change it records.
 void MainWindow::showChanges() {
     if (!session_ || session_->changeCount == shownChange_)
         return;
@@ -218,7 +222,6 @@ void MainWindow::openFile(const QString& path) {
         session_->clock.FitView(session_->view);
     }
     refreshParameters();
-    showChanges();
 }
 
 void MainWindow::saveFile(const QString& path) {
@@ -270,6 +273,24 @@ void MainWindow::showView() {
     updateCheckMarks();
 }
 
+void MainWindow::showFitDrawing() {
+    if (!fitDrawing_ && session_) {
+        fitDrawing_ = new FitDrawingDialog(*session_, *area_, this);
+        connect(fitDrawing_, &FitDrawingDialog::parametersChanged, this,
+                &MainWindow::showFittedClock);
+        connect(fitDrawing_, &ControlDialog::closed, this, [this] { forgetDialog(fitDrawing_); });
+        showDialog(fitDrawing_);
+    }
+    updateCheckMarks();
+}
+
+// A slider drag changes the hands before the history hears of it: the read-out follows at once.
+void MainWindow::showFittedClock() {
+    refreshParameters();
+    if (session_)
+        figure_->showFigure(*session_);
+}
+
 // The dialogs open at the top-left corner of the drawing area.
 void MainWindow::showDialog(ControlDialog* dialog) {
     dialog->move(area_->viewport()->mapToGlobal(QPoint(0, 0)));
@@ -291,6 +312,7 @@ void MainWindow::updateCheckMarks() {
     quickZapAct_->setChecked(quickZap_ != nullptr);
     parametersAct_->setChecked(parameters_ != nullptr);
     viewAct_->setChecked(view_ != nullptr);
+    fitDrawingAct_->setChecked(fitDrawing_ != nullptr);
 }
 
 void MainWindow::refreshParameters() {
@@ -305,7 +327,6 @@ void MainWindow::refreshDialogs() {
         quickZap_->refreshRequest();
     if (view_)
         view_->refreshRequest();
-    showChanges();
 }
 
 // --- The end -------------------------------------------------------------------------------------
@@ -330,6 +351,7 @@ void MainWindow::shutDown() {
     delete parameters_.data();
     delete quickZap_.data();
     delete view_.data();
+    delete fitDrawing_.data();
     area_->setPicture(nullptr);
     session_.reset();
     edit_->updateActions();

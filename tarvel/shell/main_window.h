@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "tarvel/session/tarvel_session.h"
+#include "tarvel/shell/fit_drawing_dialog.h"
 #include "tarvel/shell/parameters_dialog.h"
 #include "tarvel/shell/quick_zap_dialog.h"
 #include "tarvel/shell/view_dialog.h"
@@ -39,9 +40,11 @@ class MainWindow final : public QMainWindow {
     QAction* quickZapAction() const { return quickZapAct_; }
     QAction* parametersAction() const { return parametersAct_; }
     QAction* viewAction() const { return viewAct_; }
+    QAction* fitDrawingAction() const { return fitDrawingAct_; }
     ParametersDialog* parametersDialog() const { return parameters_; }
     QuickZapDialog* quickZapDialog() const { return quickZap_; }
     ViewDialog* viewDialog() const { return view_; }
+    FitDrawingDialog* fitDrawingDialog() const { return fitDrawing_; }
     EditCommands* editCommands() const { return edit_; }
     FigureStatus* figureStatus() const { return figure_; }
     long tickCount() const { return ticks_; }
@@ -70,6 +73,8 @@ class MainWindow final : public QMainWindow {
     void showQuickZap();
     void showParameters();
     void showView();
+    void showFitDrawing();
+    void showFittedClock();
     void refreshParameters();
     void refreshDialogs();
     void zoomAt(QPoint pixel, Qt::MouseButton button);
@@ -112,8 +117,10 @@ class MainWindow final : public QMainWindow {
     QAction* quickZapAct_ = nullptr;
     QAction* parametersAct_ = nullptr;
     QAction* viewAct_ = nullptr;
+    QAction* fitDrawingAct_ = nullptr;
 
     QPointer<ParametersDialog> parameters_;
     QPointer<QuickZapDialog> quickZap_;
     QPointer<ViewDialog> view_;
+    QPointer<FitDrawingDialog> fitDrawing_;
 };

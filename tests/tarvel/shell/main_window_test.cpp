@@ -49,7 +49,8 @@ class MainWindowTest : public QObject {
         QTest::addColumn<QStringList>("items");
         QTest::newRow("file") << "&File" << QStringList{"Open", "Save", "Reset", "&Exit"};
         QTest::newRow("controls") << "&Controls"
-                                  << QStringList{"Quick Zapper...", "Parameters...", "View..."};
+                                  << QStringList{"Quick Zapper...", "Parameters...", "View...",
+                                                 "Fit a Drawing..."};
     }
     void titleAndMenus() {
         QFETCH(QString, menu);
@@ -175,6 +176,7 @@ class MainWindowTest : public QObject {
         QTest::newRow("parameters") << "Parameters...";
         QTest::newRow("quick zap") << "Quick Zapper...";
         QTest::newRow("view") << "View...";
+        QTest::newRow("fit a drawing") << "Fit a Drawing...";
     }
     void secondCommandOpensNoSecondDialog() {
         QFETCH(QString, item);
