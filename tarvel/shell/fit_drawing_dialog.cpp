@@ -55,7 +55,9 @@ class DrawingOverlay final : public QWidget {
         }
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(QColor(255, 200, 0), 2));
+        // Dashed and see-through, so the trace shows where it follows the curve closely.
+        QPen pen(QColor(255, 200, 0, 200), 2, Qt::DashLine);
+        painter.setPen(pen);
         if (closed_)
             painter.drawPolygon(pixels);
         else
@@ -101,8 +103,8 @@ void FitDrawingDialog::detachFromClock() {
 
 void FitDrawingDialog::createControls() {
     auto* hint =
-        new QLabel(QStringLiteral("Draw a closed curve on the clock with the left mouse button,\n"
-                                  "or load a list of points or an SVG file."));
+        new QLabel(QStringLiteral("Draw a closed curve on the clock with the left\n"
+                                  "mouse button, or load one from a file."));
 
     loadPoints_ = addButton(QStringLiteral("Load Points..."));
     loadSvg_ = addButton(QStringLiteral("Load SVG..."));
@@ -119,7 +121,7 @@ void FitDrawingDialog::createControls() {
     hands_ = new QSlider(Qt::Horizontal);
     hands_->setObjectName(QStringLiteral("handsSlider"));
     hands_->setRange(1, 1);
-    hands_->setMinimumWidth(220);
+    hands_->setMinimumWidth(160);
     hands_->setEnabled(false);
     connect(hands_, &QSlider::valueChanged, this, &FitDrawingDialog::handsMoved);
     connect(hands_, &QSlider::sliderPressed, this, &FitDrawingDialog::sliderPressed);
