@@ -3,7 +3,7 @@
 #
 # Builds the libFuzzer targets in build/fuzz (clang; AddressSanitizer and
 # UndefinedBehaviorSanitizer; every library instrumented for coverage; assertions on) and runs
-# each target (default: all four) for SECONDS (default 60; 0 only builds), all at once, one
+# each target (default: all six) for SECONDS (default 60; 0 only builds), all at once, one
 # process each. Each run starts from a copy of its committed seeds (fuzz/corpus/TARGET) in
 # build/fuzz/corpus/TARGET, which keeps growing from run to run; the committed seeds stay as
 # they are. libFuzzer's log of a run is build/fuzz/runs/TARGET/fuzz-0.log. An input that
@@ -38,7 +38,8 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja \
     exit 1
 }
 
-targets=${*:-fuzz_bmp_reader fuzz_clock_file fuzz_tarvel_batch_args fuzz_kivra_batch_args}
+targets=${*:-fuzz_bmp_reader fuzz_clock_file fuzz_points_file fuzz_svg_file fuzz_tarvel_batch_args \
+    fuzz_kivra_batch_args}
 
 # shellcheck disable=SC2086  # the target list is split on purpose
 cmake --build "$build" --target $targets fuzz_make_seeds
@@ -49,17 +50,20 @@ dictionary() {
     case $1 in
         fuzz_bmp_reader) echo "$root/fuzz/dict/bmp.dict" ;;
         fuzz_clock_file) echo "$root/fuzz/dict/clock_file.dict" ;;
+        fuzz_points_file) echo "$root/fuzz/dict/points_file.dict" ;;
+        fuzz_svg_file) echo "$root/fuzz/dict/svg_file.dict" ;;
         fuzz_tarvel_batch_args) echo "$root/fuzz/dict/tarvel_batch_args.dict" ;;
         fuzz_kivra_batch_args) echo "$root/fuzz/dict/kivra_batch_args.dict" ;;
     esac
 }
 
 # The longest input tried: BMP files long enough to be read in several pieces and to hold
-# uncompressed pictures of some size; parameter files of some dozens of hands; command lines.
+# uncompressed pictures of some size; parameter files of some dozens of hands; points files of
+# some hundreds of points and SVG files of a path with some dozens of commands; command lines.
 max_len() {
     case $1 in
         fuzz_bmp_reader) echo 40000 ;;
-        fuzz_clock_file) echo 8192 ;;
+        fuzz_clock_file | fuzz_points_file | fuzz_svg_file) echo 8192 ;;
         *) echo 1024 ;;
     esac
 }

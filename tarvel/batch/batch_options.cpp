@@ -95,6 +95,7 @@ bool ParseOnOff(std::string_view text, int& flag) {
 // How the value of each option is read.
 enum class ValueType {
     kNone,
+    kResample,  // no value; sets options.resample
     kSeed,
     kSize,
     kInt,
@@ -140,6 +141,9 @@ constexpr OptionInfo kOptions[] = {
     {"--steps", ValueType::kCount, BatchActionKind::kSteps, "an integer 0 or more"},
     {"--out", ValueType::kFile, BatchActionKind::kOut, "a file name"},
     {"--state", ValueType::kPath, BatchActionKind::kState, "a file name or '-'"},
+    {"--fit-points", ValueType::kFile, BatchActionKind::kFitPoints, "a file name"},
+    {"--fit-svg", ValueType::kFile, BatchActionKind::kFitSvg, "a file name"},
+    {"--resample", ValueType::kResample, BatchActionKind::kFit, ""},
 };
 
 const OptionInfo* FindOption(std::string_view name) {
@@ -162,6 +166,10 @@ bool ApplyValue(const OptionInfo& info, std::string_view value, BatchOptions& op
     }
     if (info.type == ValueType::kSize)
         return ParsePixelSize(value, kMaxBatchPixelSize, options.width, options.height);
+    if (info.type == ValueType::kResample) {
+        options.resample = true;
+        return true;
+    }
 
     BatchAction action{info.kind, 0, 0.0, 0, 0, {}};
     bool ok = true;
@@ -203,6 +211,7 @@ bool ApplyValue(const OptionInfo& info, std::string_view value, BatchOptions& op
             break;
         case ValueType::kSeed:
         case ValueType::kSize:
+        case ValueType::kResample:
             ok = false;
             break;
     }
@@ -231,7 +240,7 @@ bool ParseBatchOptions(std::span<const std::string> args, BatchOptions& options,
         }
 
         std::string_view value;
-        if (info->type == ValueType::kNone) {
+        if (info->type == ValueType::kNone || info->type == ValueType::kResample) {
             if (word.value) {
                 error = std::string(word.name) + " takes no value";
                 return false;
@@ -256,7 +265,9 @@ const char* BatchUsage() {
            "then the other options run in the order given.\n"
            "  --seed S              seed of the random generator\n"
            "  --size WxH            window and screen size in pixels (default 640x480)\n"
-           "  --hands N             number of active hands\n"
+           "  --hands N             number of active hands; right after a fit (or after\n"
+           "                        actions that leave its hands as they are) the fit again\n"
+           "                        with the N longest terms, at most as many as it has\n"
            "  --preset NAME|INDEX   Line, Smooth Triangle, Triangle, Square, Pentagon,\n"
            "                        Seven-Gon, Twelve-Gon (0 ... 6)\n"
            "  --randomize FLAGS     a number, or count+colors+rates+lengths+phases\n"
@@ -275,5 +286,12 @@ const char* BatchUsage() {
            "  --zoom PX,PY,FACTOR   zoom by FACTOR around the world point under pixel PX,PY\n"
            "  --steps N             run N ticks: project, clear when erasing, draw, step\n"
            "  --out FILE            write the picture as a BMP file\n"
-           "  --state FILE          write the state as JSON to FILE ('-': standard output)\n";
+           "  --state FILE          write the state as JSON to FILE ('-': standard output)\n"
+           "  --fit-points FILE     fit the hands to a points file: \"x y\" lines, samples\n"
+           "                        evenly spaced in time over one turn; as many hands as\n"
+           "                        are active, the longest terms of the fit\n"
+           "  --resample            read every --fit-points file as a drawn curve: resampled\n"
+           "                        by arc length to 1024 points\n"
+           "  --fit-svg FILE        fit the hands to an SVG file's first path, resampled\n"
+           "                        by arc length to 1024 points\n";
 }

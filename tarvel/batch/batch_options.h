@@ -9,8 +9,9 @@
 // The command line of tarvel-batch, parsed without side effects: nothing is run, printed or
 // exited here, so the parser can be driven by tests and fuzzers with any argument list.
 //
-// --seed and --size describe how the clock is made and hold wherever they appear; every other
-// option becomes one action, run in command-line order. An option's value follows it as the
+// --seed and --size describe how the clock is made and --resample how points files are read;
+// they hold wherever they appear. Every other option becomes one action, run in command-line
+// order. An option's value follows it as the
 // next argument or after '=' ("--hands 7", "--hands=7").
 
 enum class BatchActionKind {
@@ -33,6 +34,8 @@ enum class BatchActionKind {
     kSteps,       // integer: ticks to run (project, clear when erasing, draw, step)
     kOut,         // path: the canvas as a BMP file
     kState,       // path: state JSON, "-" for standard output
+    kFitPoints,   // path: a points file fitted with the active hand count
+    kFitSvg,      // path: an SVG file's first path fitted with the active hand count
 };
 
 struct BatchAction {
@@ -48,6 +51,7 @@ struct BatchOptions {
     std::optional<std::uint32_t> seed;  // unset: seeded from the calendar time
     int width = 640;                    // client and screen size in pixels
     int height = 480;
+    bool resample = false;  // --fit-points resamples by arc length
     bool help = false;
     std::vector<BatchAction> actions;
 };

@@ -1,6 +1,9 @@
 #include "tarvel/batch/batch_runner.h"
 
+#include <algorithm>
 #include <ostream>
+#include <span>
+#include <vector>
 
 #include "common/bitmap_file.h"
 #include "common/json_output.h"
@@ -10,6 +13,8 @@
 #include "platform/sys/screen_metrics.h"
 #include "platform/sys/warning.h"
 #include "tarvel/batch/state_json.h"
+#include "tarvel/clock/curve_files.h"
+#include "tarvel/clock/curve_fit.h"
 #include "tarvel/clock/tarvel_clock.h"
 #include "tarvel/session/tarvel_session.h"
 
@@ -21,7 +26,52 @@ struct Run {
     TarvelSession& session;
     std::ostream& out;
     std::ostream& err;
+    bool resample;  // --resample: points files are resampled by arc length
+    // The last fit, kept while the clock's hands are as it left them, so that --hands can
+    // apply it again with another number of terms.
+    std::vector<FittedHand> fit;
+    int fitMarks = 0;
+    bool fitHeld = false;
 };
+
+// Everything that changes the hands or the time step otherwise ends the hold of a fit.
+bool ReshapesClock(BatchActionKind kind) {
+    switch (kind) {
+        case BatchActionKind::kPreset:
+        case BatchActionKind::kRandomize:
+        case BatchActionKind::kPermute:
+        case BatchActionKind::kTimeStep:
+        case BatchActionKind::kLength:
+        case BatchActionKind::kRate:
+        case BatchActionKind::kPhase:
+        case BatchActionKind::kLoad:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The fit's first `hands` terms (all when there are fewer) made the clock's hands.
+bool ApplyFit(Run& run, int hands) {
+    const std::size_t count = std::min(run.fit.size(), static_cast<std::size_t>(hands));
+    return ApplyFittedHands(run.session.clock, std::span(run.fit).first(count), run.fitMarks);
+}
+
+// --fit-points and --fit-svg: the readers warn about a file they refuse.
+bool FitDrawing(Run& run, const BatchAction& a) {
+    std::vector<CurveSample> samples;
+    const bool read = a.kind == BatchActionKind::kFitPoints
+                          ? ReadPointsSamples(a.path, run.resample, samples)
+                          : ReadSvgSamples(a.path, samples);
+    if (!read)
+        return false;
+    run.fit = FitAllHands(samples);
+    run.fitMarks = static_cast<int>(samples.size());
+    run.fitHeld = ApplyFit(run, run.session.clock.handCount);
+    if (!run.fitHeld)
+        run.err << kProgram << ": the drawing of " << a.path << " cannot be fitted\n";
+    return run.fitHeld;
+}
 
 // The screen is as large as the window here: the canvas, made screen-sized as the window makes
 // it, is then W x H.
@@ -52,10 +102,13 @@ bool RunAction(Run& run, const BatchAction& a) {
     TarvelSession& s = run.session;
     TarvelClock& clock = s.clock;
     switch (a.kind) {
-        case BatchActionKind::kHands:
-            if (!clock.SetHandCount(a.integer))
+        case BatchActionKind::kHands: {
+            const bool applied = run.fitHeld ? a.integer >= 1 && ApplyFit(run, a.integer)
+                                             : clock.SetHandCount(a.integer);
+            if (!applied)
                 run.err << kProgram << ": hand count " << a.integer << " refused\n";
             break;
+        }
         case BatchActionKind::kPreset:
             clock.ApplyPreset(a.integer);
             break;
@@ -119,7 +172,14 @@ bool RunAction(Run& run, const BatchAction& a) {
                                  run.err))
                 return false;
             break;
+        case BatchActionKind::kFitPoints:
+        case BatchActionKind::kFitSvg:
+            if (!FitDrawing(run, a))
+                return false;
+            break;
     }
+    if (ReshapesClock(a.kind))
+        run.fitHeld = false;
     return !FatalRequested();
 }
 
@@ -134,7 +194,7 @@ int RunTarvelBatch(const BatchOptions& options, std::ostream& out, std::ostream&
     if (!session.canvas.Picture() || FatalRequested())
         return kBatchFailed;
 
-    Run run{session, out, err};
+    Run run{session, out, err, options.resample, {}, 0, false};
     for (const BatchAction& action : options.actions) {
         if (!RunAction(run, action))
             return kBatchFailed;

@@ -91,12 +91,6 @@ const tinyxml2::XMLElement* FirstPath(const tinyxml2::XMLElement* root) {
     return nullptr;
 }
 
-bool AllFinite(const std::vector<CurveSample>& curve) {
-    return std::all_of(curve.begin(), curve.end(), [](const CurveSample& p) {
-        return std::isfinite(p.x) && std::isfinite(p.y);
-    });
-}
-
 // Right side up, centred on the origin, the larger side kSvgDrawingSize.
 bool Normalize(std::vector<CurveSample>& curve) {
     double minX = curve[0].x, maxX = curve[0].x, minY = curve[0].y, maxY = curve[0].y;
@@ -262,10 +256,6 @@ bool ParseSvgText(std::string_view text, std::vector<CurveSample>& curve, std::s
     std::vector<CurveSample> read;
     if (!ParseSvgPathData(data ? data : "", kMaxCurvePoints, read, error))
         return false;
-    if (!AllFinite(read)) {
-        error = "The path's coordinates are too large.";
-        return false;
-    }
     if (!Normalize(read)) {
         error = "The path has no extent.";
         return false;

@@ -25,6 +25,8 @@ std::vector<std::complex<double>> Transform(std::span<const CurveSample> samples
     auto* outData = reinterpret_cast<fftw_complex*>(out.data());
     const fftw_plan plan =
         fftw_plan_dft_1d(m, inData, outData, FFTW_FORWARD, FFTW_ESTIMATE | FFTW_UNALIGNED);
+    if (!plan)
+        return {};
     for (std::size_t n = 0; n < samples.size(); ++n)
         in[n] = {samples[n].x, samples[n].y};
     fftw_execute(plan);
@@ -67,6 +69,9 @@ bool FitsClock(const FittedHand& hand) {
            std::fabs(hand.phase) <= kClockTwoPi;
 }
 
+static_assert(kMaxFitMarks == static_cast<int>(kClockTwoPi / 0.003),
+              "one turn at the shortest time step");
+
 }  // namespace
 
 std::vector<CurveSample> ResampleByArcLength(std::span<const CurveSample> closedCurve, int m) {
@@ -106,6 +111,8 @@ std::vector<FittedHand> FitAllHands(std::span<const CurveSample> samples) {
     if (m < 1)
         return {};
     const std::vector<std::complex<double>> spectrum = Transform(samples);
+    if (spectrum.empty())
+        return {};
     std::vector<FittedHand> hands;
     hands.reserve(static_cast<std::size_t>(std::min(m, 2 * kMaxFitRate + 1)));
     // The clock runs its M marks over 6.2831852 of clock time, a little less than 2 pi, so a

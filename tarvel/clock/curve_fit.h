@@ -47,6 +47,7 @@ std::vector<CurveSample> ResampleByArcLength(std::span<const CurveSample> closed
 // back its phases. Ordered by decreasing length (lengths within 1e-12 of the longest count as
 // equal; then the slower rate first, then the positive one); FitHands keeps the first n (n < 1:
 // none).
+// Like every FFTW planner call, not to be run from two threads at once.
 std::vector<FittedHand> FitAllHands(std::span<const CurveSample> samples);
 std::vector<FittedHand> FitHands(std::span<const CurveSample> samples, int n);
 

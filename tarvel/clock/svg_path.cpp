@@ -436,6 +436,13 @@ bool ParseSvgPathData(std::string_view data, std::size_t maxPoints, std::vector<
         error = "The path has no segments.";
         return false;
     }
+    // Finite numbers can still add up beyond a double's range.
+    for (const CurveSample& p : out.Result()) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+            error = "The path's coordinates are too large.";
+            return false;
+        }
+    }
     curve = std::move(out.Result());
     return true;
 }

@@ -16,6 +16,7 @@
 // The whole data must be well formed (a first command M or m); the polyline is the first
 // subpath that has a segment, from its moveto up to its closepath, the next moveto or the end
 // (a closed curve either way: the last point joins the first). False, with error set, for
-// malformed data, data without a segment, or a polyline of more than maxPoints points.
+// malformed data, data without a segment, a polyline of more than maxPoints points, or one
+// whose coordinates add up beyond a double's range.
 bool ParseSvgPathData(std::string_view data, std::size_t maxPoints, std::vector<CurveSample>& curve,
                       std::string& error);

@@ -103,6 +103,22 @@ TEST(BatchOptions, FileAndDrawingOptionsKeepTheirOrderAndValues) {
     EXPECT_EQ(a[8].path, "out.tvl");
 }
 
+// --resample holds for every points file, wherever it stands; the fits are actions in order.
+TEST(BatchOptions, FitsAreActionsAndResampleHoldsEverywhere) {
+    const BatchOptions plain = Parse({"--fit-points", "a.txt", "--hands", "7"});
+    EXPECT_FALSE(plain.resample);
+    const BatchOptions options =
+        Parse({"--fit-points", "a.txt", "--hands", "7", "--fit-svg=b.svg", "--resample"});
+    EXPECT_TRUE(options.resample);
+    const auto& a = options.actions;
+    ASSERT_EQ(a.size(), 3u);
+    EXPECT_EQ(a[0].kind, BatchActionKind::kFitPoints);
+    EXPECT_EQ(a[0].path, "a.txt");
+    EXPECT_EQ(a[1].kind, BatchActionKind::kHands);
+    EXPECT_EQ(a[2].kind, BatchActionKind::kFitSvg);
+    EXPECT_EQ(a[2].path, "b.svg");
+}
+
 TEST(BatchOptions, PresetNamesMatchIgnoringCase) {
     const struct {
         const char* text;
@@ -165,6 +181,10 @@ TEST(BatchOptions, BadArgumentsGiveAOneLineMessage) {
         {{"--erase", "1"}, "--erase: invalid value '1' (expected on or off)"},
         {{"--state"}, "--state needs a value"},
         {{"--state="}, "--state: invalid value ''"},
+        {{"--fit-points"}, "--fit-points needs a value"},
+        {{"--fit-points", "-"}, "--fit-points: invalid value '-' (expected a file name)"},
+        {{"--fit-svg="}, "--fit-svg: invalid value ''"},
+        {{"--resample=on"}, "--resample takes no value"},
     };
     for (const auto& c : cases) {
         BatchOptions options;

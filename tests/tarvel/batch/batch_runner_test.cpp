@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -282,6 +283,146 @@ TEST_F(BatchFiles, FileThatCannotBeReadOrWrittenStopsWithStatusOne) {
         EXPECT_EQ(run.status, kBatchFailed) << c.option;
         EXPECT_TRUE(run.out.empty()) << c.option;  // the run stopped there
         EXPECT_EQ(capture.entries, std::vector<WarningCapture::Entry>{c.warning}) << c.option;
+    }
+}
+
+// --- Fitting drawings ---------------------------------------------------------------------------
+
+// The records of the active hands, as printed.
+std::vector<std::string> ActiveHands(const std::string& json) {
+    std::vector<std::string> hands;
+    const std::regex pattern("\\{\"color\": [^}]*\\}");
+    for (auto it = std::sregex_iterator(json.begin(), json.end(), pattern);
+         it != std::sregex_iterator(); ++it)
+        hands.push_back(it->str());
+    hands.resize(
+        std::min(hands.size(), static_cast<std::size_t>(std::stoi(Field(json, "handCount")))));
+    return hands;
+}
+
+class BatchFits : public BatchFiles {
+  protected:
+    void SetUp() override {
+        BatchFiles::SetUp();
+        // Twelve samples of a clock with the rates 1, -2, 3, 5 and lengths 2, 1, 0.5, 0.25.
+        std::ofstream out(Path("clock.txt"));
+        out.precision(17);
+        for (int n = 0; n < 12; ++n) {
+            const double t = 2 * 3.141592653589793 * n / 12;
+            const double rates[] = {1, -2, 3, 5};
+            const double lengths[] = {2, 1, 0.5, 0.25};
+            double x = 0, y = 0;
+            for (int i = 0; i < 4; ++i) {
+                x += lengths[i] * std::cos(rates[i] * t + i);
+                y += lengths[i] * std::sin(rates[i] * t + i);
+            }
+            out << x << " " << y << "\n";
+        }
+    }
+    std::string Path(const char* name) const { return (dir_ / name).string(); }
+};
+
+TEST_F(BatchFits, HandsBeforeOrAfterAFitGiveTheSameClock) {
+    const std::string file = Path("clock.txt");
+    const BatchRun before =
+        RunBatch({"--seed", "4", "--hands", "3", "--fit-points", file, "--state", "-"});
+    const BatchRun after =
+        RunBatch({"--seed", "4", "--fit-points", file, "--hands", "3", "--state", "-"});
+    ASSERT_EQ(before.status, kBatchOk) << before.err;
+    ASSERT_EQ(after.status, kBatchOk) << after.err;
+    // The active hands, and so the figure, are the same; the hand records beyond them are
+    // what the five-hand fit left in one case and the clock's own in the other.
+    EXPECT_EQ(ActiveHands(before.out), ActiveHands(after.out));
+    EXPECT_EQ(FromKey(before.out, "tips"), FromKey(after.out, "tips"));
+    EXPECT_EQ(Field(before.out, "timeStep"), Field(after.out, "timeStep"));
+    EXPECT_EQ(Field(after.out, "handCount"), "3");
+    EXPECT_EQ(Field(after.out, "markCapacity"), "12");
+    const std::vector<std::string> rates = HandRates(after.out);
+    EXPECT_EQ(std::vector<std::string>(rates.begin(), rates.begin() + 3),
+              (std::vector<std::string>{"1", "-2", "3"}));
+}
+
+TEST_F(BatchFits, AFitTakesTheActiveHandCount) {
+    const std::string file = Path("clock.txt");
+    const BatchRun run = RunBatch({"--seed", "4", "--fit-points", file, "--state", "-"});
+    ASSERT_EQ(run.status, kBatchOk) << run.err;
+    EXPECT_EQ(Field(run.out, "handCount"), "5");
+    const std::vector<std::string> rates = HandRates(run.out);
+    EXPECT_EQ(std::vector<std::string>(rates.begin(), rates.begin() + 4),
+              (std::vector<std::string>{"1", "-2", "3", "5"}));
+    // At most as many hands as the fit has terms.
+    const BatchRun all =
+        RunBatch({"--seed", "4", "--fit-points", file, "--hands", "40", "--state", "-"});
+    EXPECT_EQ(Field(all.out, "handCount"), "12");
+    EXPECT_EQ(Field(all.out, "capacity"), "20");
+}
+
+// --hands applies the fit again only while the hands are as the fit left them.
+TEST_F(BatchFits, HandsRefitUntilTheClockIsReshaped) {
+    const std::string file = Path("clock.txt");
+    const BatchRun kept = RunBatch({"--seed", "4", "--fit-points", file, "--style", "hands",
+                                    "--steps", "5", "--fit", "--hands", "2", "--state", "-"});
+    const BatchRun direct = RunBatch({"--seed", "4", "--hands", "2", "--fit-points", file,
+                                      "--style", "hands", "--steps", "5", "--fit", "--state", "-"});
+    ASSERT_EQ(kept.status, kBatchOk) << kept.err;
+    EXPECT_EQ(Field(kept.out, "handCount"), "2");
+    EXPECT_EQ(ActiveHands(kept.out), ActiveHands(direct.out));
+    EXPECT_EQ(ActiveHands(kept.out).size(), 2u);
+
+    const BatchRun reshaped = RunBatch({"--seed", "4", "--fit-points", file, "--preset", "Square",
+                                        "--hands", "7", "--state", "-"});
+    ASSERT_EQ(reshaped.status, kBatchOk) << reshaped.err;
+    EXPECT_EQ(Field(reshaped.out, "handCount"), "7");
+    EXPECT_EQ(HandRates(reshaped.out)[6], "13");  // Square's rate, not a term of the fit
+
+    const BatchRun refused =
+        RunBatch({"--seed", "4", "--fit-points", file, "--hands", "0", "--state", "-"});
+    EXPECT_EQ(refused.status, kBatchOk);
+    EXPECT_EQ(refused.err, "tarvel-batch: hand count 0 refused\n");
+    EXPECT_EQ(Field(refused.out, "handCount"), "5");
+}
+
+TEST_F(BatchFits, DrawnCurvesAreResampled) {
+    const BatchRun points =
+        RunBatch({"--seed", "4", "--fit-points", Path("clock.txt"), "--resample", "--state", "-"});
+    ASSERT_EQ(points.status, kBatchOk) << points.err;
+    EXPECT_EQ(Field(points.out, "markCapacity"), "1024");
+
+    std::ofstream(Path("square.svg"))
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\"><path d=\"M0 0 h10 v10 h-10 z\"/></svg>";
+    const BatchRun svg =
+        RunBatch({"--seed", "4", "--fit-svg", Path("square.svg"), "--hands", "6", "--state", "-"});
+    ASSERT_EQ(svg.status, kBatchOk) << svg.err;
+    EXPECT_EQ(Field(svg.out, "markCapacity"), "1024");
+    EXPECT_EQ(Field(svg.out, "handCount"), "6");
+    // A square about the origin, drawn clockwise on the screen, so clockwise once turned
+    // right side up: the rates -1, 3, -5, 7, -9, 11, in some order of length.
+    std::vector<std::string> rates = HandRates(svg.out);
+    rates.resize(6);
+    std::sort(rates.begin(), rates.end());
+    EXPECT_EQ(rates, (std::vector<std::string>{"-1", "-5", "-9", "11", "3", "7"}));
+}
+
+TEST_F(BatchFits, RefusedDrawingStopsWithStatusOne) {
+    std::ofstream(Path("one.txt")) << "1 2\n";
+    std::ofstream(Path("bad.svg")) << "<svg><path d=\"M 1 1\"/></svg>";
+    const struct {
+        const char* option;
+        std::string file;
+        const char* text;
+    } cases[] = {
+        {"--fit-points", Path("missing.txt"), "Can't open file!"},
+        {"--fit-points", Path("one.txt"),
+         "The file holds only one point; a curve needs two or more."},
+        {"--fit-svg", Path("missing.svg"), "Can't open file!"},
+        {"--fit-svg", Path("bad.svg"), "The path has no segments."},
+    };
+    for (const auto& c : cases) {
+        WarningCapture capture;
+        const BatchRun run = RunBatch({"--seed", "1", c.option, c.file, "--state", "-"});
+        EXPECT_EQ(run.status, kBatchFailed) << c.file;
+        EXPECT_TRUE(run.out.empty()) << c.file;
+        EXPECT_EQ(capture.entries, (std::vector<WarningCapture::Entry>{{c.file, c.text, false}}));
     }
 }
 

@@ -139,6 +139,8 @@ TEST(SvgPathTest, MalformedDataIsRefused) {
         {"M 0 0 L 1 1,,2 2", "The path data is malformed at character 13."},
         {"M 0 0 L - 1", "The path data is malformed at character 9."},
         {"M 0 0 L . 1", "The path data is malformed at character 9."},
+        {"M1e308 0 l1e308 0", "The path's coordinates are too large."},
+        {"M1e308 0 c1e308 0 0 0 0 0", "The path's coordinates are too large."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.d);
