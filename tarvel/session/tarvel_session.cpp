@@ -1,9 +1,13 @@
 #include "tarvel/session/tarvel_session.h"
 
+#include <new>
+#include <utility>
+
 #include "common/random.h"
 #include "platform/gfx/pen_brush.h"
 #include "platform/gfx/raster_op.h"
 #include "tarvel/session/figure_boxes.h"
+#include "platform/sys/warning.h"
 
 namespace {
 
@@ -139,4 +143,33 @@ void TarvelSession::RecordFrame() {
                     clock.marks.data(),
                     drawn > 0 ? clock.marks[0] : PlotPoint{},
                     drawn > 0 ? clock.marks[drawn - 1] : PlotPoint{}};
+}
+
+bool TarvelSession::Undo() {
+    return history.CanUndo() && Restore(&ClockHistory::Undo, "TarvelSession::Undo");
+}
+
+bool TarvelSession::Redo() {
+    return history.CanRedo() && Restore(&ClockHistory::Redo, "TarvelSession::Redo");
+}
+
+bool TarvelSession::Restore(std::optional<ClockState> (ClockHistory::*take)(ClockState),
+                            const char* name) {
+    std::optional<ClockState> state;
+    try {
+        state = (history.*take)(CaptureState(clock, view));
+    } catch (const std::bad_alloc&) {
+        ShowFatal("Out of Memory!", name);
+        return false;
+    }
+    RestoreState(std::move(*state), clock, view);
+    canvas.Clear();
+    NoteChange();
+    return true;
+}
+
+void TarvelSession::NoteChange() {
+    ++changeCount;
+    if (changed)
+        changed();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "tarvel/clock/tarvel_clock.h"
 #include "tarvel/session/session_canvas.h"
 #include "tarvel/session/trace_layer.h"
+#include "tarvel/session/clock_history.h"
 
 // One running clock program: the clock, the view that maps its world onto pixels, the canvas it
 // draws on, and the settings of the dialogs that outlive them. The desktop program's idle loop
@@ -49,6 +51,13 @@ class TarvelSession {
     // the canvas's pixels other than through its own operations.
     void InvalidateCanvas() { frameKnown_ = false; }
 
+    // Back to the state before the last change recorded in history (Redo: forward again), the
+    // trace restarted and the canvas cleared, as after the change itself. False, changing
+    // nothing, when there is no such step. Storage that cannot be had is fatal ("Out of
+    // Memory!") and changes nothing.
+    bool Undo();
+    bool Redo();
+
     TarvelClock clock;
     WorldWindow view;
     SessionCanvas canvas;
@@ -57,7 +66,21 @@ class TarvelSession {
     int editingField = 0;  // the Parameters field that last notified; 0 = none
     int randomizeFlags = RANDOM_HAND_COUNT | RANDOM_COLORS | RANDOM_LENGTHS;  // Quick Zap boxes
 
+    // The changes made through ClockChange (clock_change.h), to be undone and redone.
+    ClockHistory history;
+    // Counts the recorded changes, undos and redos, so that whoever shows something derived
+    // from the settings can tell when to work it out again.
+    std::uint64_t changeCount = 0;
+    // Called after each of them, when set (the window shows the read-out and the Edit menu's
+    // states anew).
+    std::function<void()> changed;
+
+    // Counts a change and tells whoever listens.
+    void NoteChange();
+
   private:
+    bool Restore(std::optional<ClockState> (ClockHistory::*take)(ClockState), const char* name);
+
     // What the canvas was last painted from: while all of it stays, the canvas holds the layer
     // beyond the figures' boxes.
     struct PaintedFrom {

@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QSettings>
+#include <QStatusBar>
 #include <cstdio>
 
 #include "platform/qt/frame_presenter.h"
@@ -18,7 +19,10 @@
 #include "platform/qt/modal_loop.h"
 #include "platform/qt/rate_meter.h"
 #include "platform/sys/cursor.h"
+#include "tarvel/session/clock_change.h"
 #include "tarvel/shell/clock_area.h"
+#include "tarvel/shell/edit_commands.h"
+#include "tarvel/shell/figure_status.h"
 #include "tarvel/shell/parameters_dialog.h"
 #include "tarvel/shell/quick_zap_dialog.h"
 #include "tarvel/shell/tarvel_settings.h"
@@ -36,6 +40,7 @@ MainWindow::MainWindow() {
     createMenus();
     createClock();
     createClockArea();
+    createStatusBar();
     startIdleTicks();
     setWindowTitle(kTitle);
 }
@@ -64,6 +69,12 @@ void MainWindow::createActions() {
     viewAct_ = new QAction(QStringLiteral("View..."), this);
     viewAct_->setCheckable(true);
     connect(viewAct_, &QAction::triggered, this, &MainWindow::showView);
+    fitDrawingAct_ = new QAction(QStringLiteral("Fit a Drawing..."), this);
+    fitDrawingAct_->setCheckable(true);
+    connect(fitDrawingAct_, &QAction::triggered, this, &MainWindow::showFitDrawing);
+
+    edit_ = new EditCommands(*this);
+    connect(edit_, &EditCommands::clockReplaced, this, &MainWindow::refreshDialogs);
 
     auto* pace = new QActionGroup(this);
     fullSpeedAct_ = new QAction(QStringLiteral("&Full speed"), pace);
@@ -81,10 +92,14 @@ void MainWindow::createMenus() {
     fileMenu_->addAction(resetAct_);
     fileMenu_->addAction(exitAct_);
 
+    editMenu_ = edit_->createMenu(this);
+    menuBar()->addMenu(editMenu_);
+
     controlsMenu_ = menuBar()->addMenu(QStringLiteral("&Controls"));
     controlsMenu_->addAction(quickZapAct_);
     controlsMenu_->addAction(parametersAct_);
     controlsMenu_->addAction(viewAct_);
+    controlsMenu_->addAction(fitDrawingAct_);
     // How the clock runs, beside the dialogs that set what it runs (the program has no View
     // menu, and "View..." here is the view dialog's).
     controlsMenu_->addSeparator();
@@ -97,6 +112,9 @@ void MainWindow::createMenus() {
 // cannot be had has shown its fatal box; the program then ends without running.
 void MainWindow::createClock() {
     session_ = std::make_unique<TarvelSession>(std::nullopt, 640, 480);
+    session_->history.SetByteLimit(UndoByteLimitSetting());
+    session_->changed = [this] { showChanges(); };
+    edit_->updateActions();
 }
 
 void MainWindow::createClockArea() {
@@ -108,6 +126,13 @@ void MainWindow::createClockArea() {
     // The size a new top-level window gets by default: three quarters of the screen.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         resize(screen->availableSize() * 3 / 4);
+}
+
+void MainWindow::createStatusBar() {
+    figure_ = new FigureStatus;
+    statusBar()->addWidget(figure_);
+    statusBar()->setSizeGripEnabled(false);
+    figure_->showFigure(*session_);
 }
 
 // The clock cannot advance without its session: the loop sleeps once that has gone.
@@ -165,6 +190,15 @@ void MainWindow::tick() {
     }
 }
 
+// The dialogs change the session directly; the session tells of every change it records.
+void MainWindow::showChanges() {
+    if (!session_ || session_->changeCount == shownChange_)
+        return;
+    shownChange_ = session_->changeCount;
+    figure_->follow(*session_);
+    edit_->updateActions();
+}
+
 // --- Mouse and size ------------------------------------------------------------------------------
 
 // The clicked point becomes the centre; the old picture is at the wrong scale now.
@@ -172,6 +206,7 @@ void MainWindow::zoomAt(QPoint pixel, Qt::MouseButton button) {
     const double factor = button == Qt::LeftButton ? kZoomIn : kZoomOut;
     if (!session_)
         return;
+    const ClockChange change(*session_);
     session_->view.ZoomAtPixel(pixel.x(), pixel.y(), factor);
     session_->canvas.Clear();
 }
@@ -222,11 +257,12 @@ void MainWindow::openFile(const QString& path) {
     if (!session_)
         return;
     {
+        const ClockChange change(*session_);
         const ScopedWaitCursor wait;
         session_->clock.Load(LocalPath(path));
         area_->viewport()->update();
+        session_->clock.FitView(session_->view);
     }
-    session_->clock.FitView(session_->view);
     refreshParameters();
 }
 
@@ -241,6 +277,7 @@ void MainWindow::saveFile(const QString& path) {
 void MainWindow::reset() {
     if (!session_)
         return;
+    const ClockChange change(*session_);
     session_->canvas.Clear();
     session_->clock.Reset();
     session_->clock.FitView(session_->view);
@@ -277,6 +314,24 @@ void MainWindow::showView() {
     updateCheckMarks();
 }
 
+void MainWindow::showFitDrawing() {
+    if (!fitDrawing_ && session_) {
+        fitDrawing_ = new FitDrawingDialog(*session_, *area_, this);
+        connect(fitDrawing_, &FitDrawingDialog::parametersChanged, this,
+                &MainWindow::showFittedClock);
+        connect(fitDrawing_, &ControlDialog::closed, this, [this] { forgetDialog(fitDrawing_); });
+        showDialog(fitDrawing_);
+    }
+    updateCheckMarks();
+}
+
+// A slider drag changes the hands before the history hears of it: the read-out follows at once.
+void MainWindow::showFittedClock() {
+    refreshParameters();
+    if (session_)
+        figure_->showFigure(*session_);
+}
+
 // The dialogs open at the top-left corner of the drawing area.
 void MainWindow::showDialog(ControlDialog* dialog) {
     dialog->move(area_->viewport()->mapToGlobal(QPoint(0, 0)));
@@ -298,11 +353,21 @@ void MainWindow::updateCheckMarks() {
     quickZapAct_->setChecked(quickZap_ != nullptr);
     parametersAct_->setChecked(parameters_ != nullptr);
     viewAct_->setChecked(view_ != nullptr);
+    fitDrawingAct_->setChecked(fitDrawing_ != nullptr);
 }
 
 void MainWindow::refreshParameters() {
     if (parameters_)
         parameters_->refreshRequest();
+}
+
+// After an undo, a redo or a paste, as after the change itself.
+void MainWindow::refreshDialogs() {
+    refreshParameters();
+    if (quickZap_)
+        quickZap_->refreshRequest();
+    if (view_)
+        view_->refreshRequest();
 }
 
 // --- The end -------------------------------------------------------------------------------------
@@ -327,6 +392,8 @@ void MainWindow::shutDown() {
     delete parameters_.data();
     delete quickZap_.data();
     delete view_.data();
+    delete fitDrawing_.data();
     area_->setPicture(nullptr);
     session_.reset();
+    edit_->updateActions();
 }

@@ -3,10 +3,12 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <cstdint>
 #include <memory>
 
 #include "platform/qt/pace.h"
 #include "tarvel/session/tarvel_session.h"
+#include "tarvel/shell/fit_drawing_dialog.h"
 #include "tarvel/shell/parameters_dialog.h"
 #include "tarvel/shell/quick_zap_dialog.h"
 #include "tarvel/shell/view_dialog.h"
@@ -14,6 +16,8 @@
 class QAction;
 class QMenu;
 class ClockArea;
+class EditCommands;
+class FigureStatus;
 class IdleLoop;
 class RateMeter;
 
@@ -45,9 +49,13 @@ class MainWindow final : public QMainWindow {
     QAction* quickZapAction() const { return quickZapAct_; }
     QAction* parametersAction() const { return parametersAct_; }
     QAction* viewAction() const { return viewAct_; }
+    QAction* fitDrawingAction() const { return fitDrawingAct_; }
     ParametersDialog* parametersDialog() const { return parameters_; }
     QuickZapDialog* quickZapDialog() const { return quickZap_; }
     ViewDialog* viewDialog() const { return view_; }
+    FitDrawingDialog* fitDrawingDialog() const { return fitDrawing_; }
+    EditCommands* editCommands() const { return edit_; }
+    FigureStatus* figureStatus() const { return figure_; }
     long tickCount() const { return ticks_; }
     IdleLoop& idleLoop() const { return *idleLoop_; }
     QAction* paceAction(Pace pace) const;
@@ -81,7 +89,10 @@ class MainWindow final : public QMainWindow {
     void showQuickZap();
     void showParameters();
     void showView();
+    void showFitDrawing();
+    void showFittedClock();
     void refreshParameters();
+    void refreshDialogs();
     void zoomAt(QPoint pixel, Qt::MouseButton button);
     void resizeView(QSize clientSize);
 
@@ -90,6 +101,8 @@ class MainWindow final : public QMainWindow {
     void createMenus();
     void createClock();
     void createClockArea();
+    void createStatusBar();
+    void showChanges();
     void startIdleTicks();
 
     QString chooseFile(bool saving);
@@ -109,7 +122,11 @@ class MainWindow final : public QMainWindow {
     QString fileDirectory_;  // where the file dialogs open: the folder chosen last
 
     QMenu* fileMenu_ = nullptr;
+    QMenu* editMenu_ = nullptr;
     QMenu* controlsMenu_ = nullptr;
+    EditCommands* edit_ = nullptr;
+    FigureStatus* figure_ = nullptr;
+    std::uint64_t shownChange_ = 0;  // the session's changeCount the window last showed
     QAction* openAct_ = nullptr;
     QAction* saveAct_ = nullptr;
     QAction* resetAct_ = nullptr;
@@ -119,8 +136,10 @@ class MainWindow final : public QMainWindow {
     QAction* viewAct_ = nullptr;
     QAction* fullSpeedAct_ = nullptr;
     QAction* displayRateAct_ = nullptr;
+    QAction* fitDrawingAct_ = nullptr;
 
     QPointer<ParametersDialog> parameters_;
     QPointer<QuickZapDialog> quickZap_;
     QPointer<ViewDialog> view_;
+    QPointer<FitDrawingDialog> fitDrawing_;
 };

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tarvel/clock/clock_constants.h"
+#include "tarvel/session/clock_change.h"
 #include "tarvel/session/tarvel_session.h"
 #include "tarvel/shell/field_text.h"
 
@@ -95,6 +96,7 @@ void ParametersDialog::enterPressed() {
 void ParametersDialog::applyEditedField() {
     TarvelClock& clock = session_.clock;
     if (QLineEdit* edit = field(session_.editingField)) {
+        const ClockChange change(session_);
         const std::string text = edit->text().left(kMaxFieldText).toStdString();
         switch (session_.editingField) {
             case kTimeStepField:

@@ -12,6 +12,7 @@
 
 #include "platform/sys/beep.h"
 #include "tarvel/clock/hand.h"
+#include "tarvel/session/clock_change.h"
 #include "tarvel/session/tarvel_session.h"
 #include "tarvel/shell/preset_list.h"
 
@@ -128,6 +129,7 @@ void QuickZapDialog::toggleFlag(int flag) {
 }
 
 void QuickZapDialog::randomizeClock() {
+    const ClockChange change(session_);
     session_.clock.Randomize(session_.randomizeFlags);
     session_.clock.FitView(session_.view);
     emit parametersChanged();
@@ -135,6 +137,7 @@ void QuickZapDialog::randomizeClock() {
 }
 
 void QuickZapDialog::rearrangeHands() {
+    const ClockChange change(session_);
     session_.clock.Permute();
     emit parametersChanged();
     refresh();
@@ -143,6 +146,7 @@ void QuickZapDialog::rearrangeHands() {
 // Every notification of the list applies its selection again, so clicking into the list or
 // opening it restarts the trace with that preset.
 void QuickZapDialog::applyPreset() {
+    const ClockChange change(session_);
     session_.clock.ApplyPreset(presets_->currentIndex());
     session_.clock.FitView(session_.view);
     emit parametersChanged();
@@ -160,6 +164,7 @@ void QuickZapDialog::handCountArrow(int action) {
         delta = -1;
     else
         return;
+    const ClockChange change(session_);
     if (!session_.clock.AddHands(delta)) {
         Beep(BeepKind::Default);
         return;
@@ -172,6 +177,7 @@ void QuickZapDialog::handCountArrow(int action) {
 void QuickZapDialog::clockSpeedArrow(int action) {
     clockSpeed_->setSliderPosition(kArrowBarMiddle);
     TarvelClock& clock = session_.clock;
+    const ClockChange change(session_);
     if (action == QAbstractSlider::SliderSingleStepSub)
         clock.SetTimeStep(clock.timeStep * kSpeedUp);
     else if (action == QAbstractSlider::SliderSingleStepAdd)
@@ -179,6 +185,10 @@ void QuickZapDialog::clockSpeedArrow(int action) {
     else
         return;
     emit parametersChanged();
+}
+
+void QuickZapDialog::refreshRequest() {
+    refresh();
 }
 
 void QuickZapDialog::refresh() {

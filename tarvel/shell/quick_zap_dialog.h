@@ -32,6 +32,10 @@ class QuickZapDialog final : public ControlDialog {
     QScrollBar* clockSpeedBar() const { return clockSpeed_; }
     PresetList* presetList() const { return presets_; }
 
+  public slots:
+    // Shows the session's flags and preset anew (after an undo).
+    void refreshRequest();
+
   signals:
     void parametersChanged();
 

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "tarvel/clock/display_style.h"
+#include "tarvel/session/clock_change.h"
 #include "tarvel/session/tarvel_session.h"
 
 namespace {
@@ -62,23 +63,30 @@ ViewDialog::~ViewDialog() {
 }
 
 void ViewDialog::chooseStyle(int style) {
+    const ClockChange change(session_);
     session_.clock.SetDisplayStyle(style);
     clearAndRefresh();
 }
 
 void ViewDialog::toggleErase() {
+    const ClockChange change(session_);
     session_.clock.eraseOldImages = !session_.clock.eraseOldImages;
     clearAndRefresh();
 }
 
 // Recomputes the scales at the current size; the world rectangle is not refitted.
 void ViewDialog::togglePreserveCircles() {
+    const ClockChange change(session_);
     session_.view.SetKeepAspect(!session_.view.keepAspect);
     clearAndRefresh();
 }
 
 void ViewDialog::clearAndRefresh() {
     session_.canvas.Clear();
+    refresh();
+}
+
+void ViewDialog::refreshRequest() {
     refresh();
 }
 

@@ -21,6 +21,10 @@ class ViewDialog final : public ControlDialog {
     QCheckBox* eraseBox() const { return erase_; }
     QCheckBox* preserveCirclesBox() const { return preserveCircles_; }
 
+  public slots:
+    // Shows the session's settings anew (after an undo).
+    void refreshRequest();
+
   private:
     void chooseStyle(int style);
     void toggleErase();

@@ -67,8 +67,8 @@ class MainWindowTest : public QObject {
         QTest::addColumn<QStringList>("items");
         QTest::newRow("file") << "&File" << QStringList{"Open", "Save", "Reset", "&Exit"};
         QTest::newRow("controls") << "&Controls"
-                                  << QStringList{"Quick Zapper...", "Parameters...", "View...", "",
-                                                 "&Pace"};
+                                  << QStringList{"Quick Zapper...", "Parameters...", "View...",
+                                                 "Fit a Drawing...", "", "&Pace"};
     }
     void titleAndMenus() {
         QFETCH(QString, menu);
@@ -302,6 +302,7 @@ class MainWindowTest : public QObject {
         QTest::newRow("parameters") << "Parameters...";
         QTest::newRow("quick zap") << "Quick Zapper...";
         QTest::newRow("view") << "View...";
+        QTest::newRow("fit a drawing") << "Fit a Drawing...";
     }
     void secondCommandOpensNoSecondDialog() {
         QFETCH(QString, item);

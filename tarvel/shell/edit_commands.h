@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <cstddef>
+
+class QAction;
+class QMenu;
+class QWidget;
+class TarvelSession;
+class MainWindow;
+
+// The byte limit of the undo history, in MiB, from the program's settings (tarvel_settings.h,
+// key "undoMemoryMiB"); the program only reads it. Missing or not a positive number:
+// ClockHistory's default.
+inline const QString kUndoMemorySetting = QStringLiteral("undoMemoryMiB");
+std::size_t UndoByteLimitSetting();
+
+// The Edit menu of the clock program: Undo and Redo of the session's history of changes, and
+// the clock shared as text through the system clipboard: "Copy Clock" puts the parameter file's
+// text on it (what Save writes), "Paste Clock" takes a clock from it as Open takes one from a
+// file, as one undoable change.
+//
+// Undo works from the dialogs too; a text field keeps Ctrl+Z for its own typing.
+class EditCommands final : public QObject {
+    Q_OBJECT
+
+  public:
+    explicit EditCommands(MainWindow& window);
+
+    QMenu* createMenu(QWidget* parent);
+    QAction* undoAction() const { return undo_; }
+    QAction* redoAction() const { return redo_; }
+    QAction* copyAction() const { return copy_; }
+    QAction* pasteAction() const { return paste_; }
+
+    // Enables Undo and Redo by the history.
+    void updateActions();
+
+  public slots:
+    void undo();
+    void redo();
+    void copyClock();
+    void pasteClock();
+
+  signals:
+    // Undo, Redo or Paste put another clock in place: whatever shows it, shows it anew.
+    void clockReplaced();
+
+  private:
+    TarvelSession* session() const;
+
+    MainWindow& window_;
+    QAction* undo_ = nullptr;
+    QAction* redo_ = nullptr;
+    QAction* copy_ = nullptr;
+    QAction* paste_ = nullptr;
+};
