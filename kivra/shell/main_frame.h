@@ -49,14 +49,21 @@ class CMainFrame final : public QMainWindow {
     // The File menu shown while a document is open (the full one) or while none is.
     QMenu* FileMenu(bool documentOpen) const;
 
-    // A child window for a new document, maximized, active.
+    // A child window for a new document, maximized, active. Restored for the first time, it
+    // gets the default size at its cascade place.
     CChildFrame* CreateChildFrame(CKivraDoc& doc);
+    // The size a child window has when it is not maximized: three quarters of the MDI area each
+    // way, as a new child window has in MDI programs.
+    QSize DefaultChildSize() const;
     CChildFrame* FrameOf(const CKivraDoc& doc) const;
     CChildFrame* ActiveFrame() const;
     CKivraView* ActiveView() const;
 
   public slots:
     void UpdateCommandUI();
+    // Window > Cascade: the children overlap, each title bar below the one before, each at the
+    // default child size (as far as the area allows from its place).
+    void OnCascade();
 
   private slots:
     void OnChildActivated();
@@ -64,11 +71,16 @@ class CMainFrame final : public QMainWindow {
     void OnSaveScreenBitmap();
     void OnArrangeIcons();
     void UpdateWindowList();
+    // The main window's title names the active document, as MDI programs do: the program's
+    // title, then " - Kivra1" while that child is a window of its own, " - [Kivra1]" while it is
+    // maximized (then it has no title bar of its own).
+    void UpdateFrameTitle();
 
   private:
     // The view's dialog entries: the Score and Params commands, the focus link and the score
     // refresh after each step of the view's document.
     void PointDialogsAt(CKivraView& view);
+    void PlaceChild(CChildFrame& frame);
     void OnScore(const CKivraView& view);
     void OnParams();
     void OnViewUpdated(const CKivraView& view);
