@@ -28,6 +28,7 @@
 #include "platform/qt/file_dialog_filters.h"
 #include "platform/qt/file_warning.h"
 #include "platform/qt/local_path.h"
+#include "platform/qt/tool_window.h"
 
 namespace {
 
@@ -50,6 +51,10 @@ constexpr MenuItem kFitItems[] = {
 CMainFrame::CMainFrame(CKivraApp& app) : m_app(app) {
     m_pScoreDlg = new CScoreDlg(this);
     m_pParamsDlg = new CParamsDlg(this);
+    m_pScorePlace = new RememberedPlace(*m_pScoreDlg, kSettingsOrganization, kSettingsApplication,
+                                        QStringLiteral("Window Places/Score"));
+    m_pParamsPlace = new RememberedPlace(*m_pParamsDlg, kSettingsOrganization, kSettingsApplication,
+                                         QStringLiteral("Window Places/Parameters"));
     m_pMdiArea = new QMdiArea;
     setCentralWidget(m_pMdiArea);
     connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::OnChildActivated);
@@ -74,8 +79,13 @@ CMainFrame::CMainFrame(CKivraApp& app) : m_app(app) {
     UpdateCommandUI();
 }
 
-// The documents go before the sprite pictures their critters were made from.
+// The documents go before the sprite pictures their critters were made from. A dialog still
+// open keeps its place for the next run.
 CMainFrame::~CMainFrame() {
+    if (m_pScoreDlg->isVisible())
+        m_pScorePlace->Write();
+    if (m_pParamsDlg->isVisible())
+        m_pParamsPlace->Write();
     const QList<QMdiSubWindow*> frames = m_pMdiArea->subWindowList();
     for (QMdiSubWindow* frame : frames)
         delete frame;
@@ -436,7 +446,7 @@ void CMainFrame::OnScore(const CKivraView& view) {
         return;
     m_pScoreDlg->m_nScore = view.GetDocument().m_pCritters->Focus()->score;
     m_pScoreDlg->UpdateData(false);
-    m_pScoreDlg->show();
+    ShowToolDialog(*m_pScoreDlg, *m_pScorePlace);
 }
 
 // It shows the run speed stored at the last focus change.
@@ -444,7 +454,31 @@ void CMainFrame::OnParams() {
     if (m_pParamsDlg->HasWindow())
         return;
     m_pParamsDlg->UpdateData(false);
-    m_pParamsDlg->show();
+    ShowToolDialog(*m_pParamsDlg, *m_pParamsPlace);
+}
+
+void CMainFrame::ShowToolDialog(QWidget& dialog, RememberedPlace& place) {
+    place.MoveWindow(DefaultDialogPlace(dialog), ExpectedFrameSize(dialog, *this));
+    dialog.show();
+}
+
+QPoint CMainFrame::DefaultDialogPlace(const QWidget& dialog) const {
+    constexpr int kGap = 8;
+    const QSize params = ExpectedFrameSize(*m_pParamsDlg, *this);
+    const QSize score = ExpectedFrameSize(*m_pScoreDlg, *this);
+    const int width = std::max(params.width(), score.width());
+    const QRect frame = frameGeometry();
+    const QRect area(m_pMdiArea->mapToGlobal(QPoint(0, 0)), m_pMdiArea->size());
+    const QScreen* screen = this->screen();
+    const QRect room = screen ? screen->availableGeometry() : QRect();
+    QPoint corner;
+    if (room.isValid() && frame.right() + kGap + width <= room.right())
+        corner = QPoint(frame.right() + 1 + kGap, area.top());
+    else
+        corner = QPoint(area.right() + 1 - kGap - width, area.top() + kGap);
+    if (&dialog == m_pScoreDlg)
+        corner.ry() += params.height() + kGap;
+    return corner;
 }
 
 void CMainFrame::OnViewUpdated(const CKivraView& view) {

@@ -17,6 +17,7 @@ class CKivraDoc;
 class CKivraView;
 class CParamsDlg;
 class CScoreDlg;
+class RememberedPlace;
 
 // The multi-document main window: the menus (the short one while no document is open, the
 // full one while one is), the toolbar, the status bar and the MDI area with the child windows.
@@ -80,6 +81,12 @@ class CMainFrame final : public QMainWindow {
     // The view's dialog entries: the Score and Params commands, the focus link and the score
     // refresh after each step of the view's document.
     void PointDialogsAt(CKivraView& view);
+    // The two dialogs open where the user left them, else at their default places: beside the
+    // main window's right edge, the Parameters dialog level with the top of the MDI area and the
+    // Score dialog below it, or, where the screen has no room there, the same inside the MDI
+    // area's top-right corner. Neither covers the other or the menu bar.
+    void ShowToolDialog(QWidget& dialog, RememberedPlace& place);
+    QPoint DefaultDialogPlace(const QWidget& dialog) const;
     void PlaceChild(CChildFrame& frame);
     void OnScore(const CKivraView& view);
     void OnParams();
@@ -98,8 +105,10 @@ class CMainFrame final : public QMainWindow {
     QString chooseBitmapFile(bool saving);
 
     CKivraApp& m_app;
-    CScoreDlg* m_pScoreDlg = nullptr;    // child object, deleted with the frame
-    CParamsDlg* m_pParamsDlg = nullptr;  // likewise
+    CScoreDlg* m_pScoreDlg = nullptr;           // child object, deleted with the frame
+    CParamsDlg* m_pParamsDlg = nullptr;         // likewise
+    RememberedPlace* m_pScorePlace = nullptr;   // child of the Score dialog
+    RememberedPlace* m_pParamsPlace = nullptr;  // child of the Parameters dialog
     std::unique_ptr<SpritePictureSet> m_pSprites;
 
     QMdiArea* m_pMdiArea = nullptr;

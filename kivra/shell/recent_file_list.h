@@ -3,8 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-// The organisation and application the settings live under; the recent-file list is their
-// only content.
+// The organisation and application the settings live under: the recent-file list and the
+// places where the user left the Score and Parameters dialogs.
 inline const QString kSettingsOrganization =
     QStringLiteral("Local AppWizard-Generated Applications");
 inline const QString kSettingsApplication = QStringLiteral("Kivra");

@@ -1,8 +1,10 @@
 #include <QAction>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QtTest>
@@ -10,6 +12,7 @@
 #include "kivra/shell/command_ids.h"
 #include "kivra/shell/fit_mode.h"
 #include "kivra/shell/params_dlg.h"
+#include "kivra/shell/recent_file_list.h"
 #include "kivra/shell/score_dlg.h"
 #include "kivra/world/demo_worlds.h"
 #include "platform/sys/warning_capture.h"
@@ -455,6 +458,97 @@ class MainFrameTest : public QObject {
         for (const WarningCapture::Entry& entry : warnings.entries)
             QVERIFY2(QString::fromStdString(entry.text).endsWith(QStringLiteral("\n") + path),
                      entry.text.c_str());
+    }
+
+    // The Score and Parameters dialogs: a title bar with the close button only, as wide as
+    // their titles need beside a window manager's icon and close button.
+    void toolDialogsHaveACloseButtonOnlyAndRoomForTheirTitles() {
+        auto app = StartedApp();
+        CMainFrame& frame = *app->MainFrame();
+        frame.Action(ID_PARAMS)->trigger();
+        frame.Action(ID_SCORE)->trigger();
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        for (QDialog* dialog : {static_cast<QDialog*>(&frame.ScoreDlg()),
+                                static_cast<QDialog*>(&frame.ParamsDlg())}) {
+            const Qt::WindowFlags flags = dialog->windowFlags();
+            // Without the customize hint the window manager picks the buttons itself.
+            QVERIFY(flags & Qt::CustomizeWindowHint);
+            QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+            QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+            QVERIFY(flags & Qt::WindowCloseButtonHint);
+            QVERIFY(flags & Qt::WindowTitleHint);
+            QVERIFY(dialog->isVisible());
+            QVERIFY2(dialog->width() >=
+                         metrics.horizontalAdvance(dialog->windowTitle()) + 3 * metrics.height(),
+                     qPrintable(dialog->windowTitle()));
+            // Still the design's fixed size otherwise.
+            QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
+        }
+    }
+
+    // Opened for the first time, neither dialog covers the other or the main window's menu
+    // bar, and both are wholly on the screen.
+    void toolDialogsOpenApartAndClearOfTheMenuBar() {
+        auto app = StartedApp();
+        CMainFrame& frame = *app->MainFrame();
+        frame.Action(ID_PARAMS)->trigger();
+        frame.Action(ID_SCORE)->trigger();
+        const QRect params = frame.ParamsDlg().frameGeometry();
+        const QRect score = frame.ScoreDlg().frameGeometry();
+        const QRect menuBar(frame.menuBar()->mapToGlobal(QPoint(0, 0)), frame.menuBar()->size());
+        QVERIFY(!params.intersects(score));
+        QVERIFY(!params.intersects(menuBar));
+        QVERIFY(!score.intersects(menuBar));
+        const QRect screen = frame.screen()->availableGeometry();
+        QVERIFY(screen.contains(params));
+        QVERIFY(screen.contains(score));
+    }
+
+    // Each dialog reopens where the user left it: after Close, Escape or the close box, and in
+    // the next run of the program (the places are in the settings).
+    void toolDialogsReopenWhereTheyWereLeft() {
+        const QPoint paramsPlace(37, 210);
+        const QPoint scorePlace(301, 150);
+        {
+            auto app = StartedApp();
+            CMainFrame& frame = *app->MainFrame();
+            frame.Action(ID_PARAMS)->trigger();
+            frame.Action(ID_SCORE)->trigger();
+            frame.ParamsDlg().move(paramsPlace);
+            frame.ScoreDlg().move(QPoint(250, 90));
+            QTest::keyClick(frame.ParamsDlg().RunSpeedField(), Qt::Key_Escape);
+            QVERIFY(!frame.ParamsDlg().isVisible());
+            frame.ScoreDlg().OnOK();
+            frame.Action(ID_PARAMS)->trigger();
+            frame.Action(ID_SCORE)->trigger();
+            QCOMPARE(frame.ParamsDlg().pos(), paramsPlace);
+            QCOMPARE(frame.ScoreDlg().pos(), QPoint(250, 90));
+            // Moved again and left open as the program ends.
+            frame.ScoreDlg().move(scorePlace);
+        }
+        auto app = StartedApp();
+        CMainFrame& frame = *app->MainFrame();
+        frame.Action(ID_PARAMS)->trigger();
+        frame.Action(ID_SCORE)->trigger();
+        QCOMPARE(frame.ParamsDlg().pos(), paramsPlace);
+        QCOMPARE(frame.ScoreDlg().pos(), scorePlace);
+        QSettings settings(kSettingsOrganization, kSettingsApplication);
+        QCOMPARE(settings.value("Window Places/Parameters").toPoint(), paramsPlace);
+    }
+
+    // A place left on a screen that is no longer there (or beyond this one) is brought back
+    // wholly onto the screen.
+    void aRememberedPlaceOffTheScreenComesBack() {
+        {
+            QSettings settings(kSettingsOrganization, kSettingsApplication);
+            settings.setValue("Window Places/Score", QPoint(5000, -3000));
+        }
+        auto app = StartedApp();
+        CMainFrame& frame = *app->MainFrame();
+        frame.Action(ID_SCORE)->trigger();
+        QVERIFY(frame.screen()->availableGeometry().contains(frame.ScoreDlg().frameGeometry()));
     }
 
     void closingTheLastDocumentShowsTheShortMenu() {
