@@ -440,10 +440,13 @@ void CMainFrame::PointDialogsAt(CKivraView& view) {
         m_pParamsDlg->UpdateData(false);
 }
 
-// An open Score dialog stays as it is.
+// An open Score dialog stays as it is (one the window manager has minimised comes back where
+// it was: some window managers offer minimising whatever the window asks for).
 void CMainFrame::OnScore(const CKivraView& view) {
-    if (m_pScoreDlg->HasWindow())
+    if (m_pScoreDlg->HasWindow()) {
+        BringBack(*m_pScoreDlg);
         return;
+    }
     m_pScoreDlg->m_nScore = view.GetDocument().m_pCritters->Focus()->score;
     m_pScoreDlg->UpdateData(false);
     ShowToolDialog(*m_pScoreDlg, *m_pScorePlace);
@@ -451,10 +454,17 @@ void CMainFrame::OnScore(const CKivraView& view) {
 
 // It shows the run speed stored at the last focus change.
 void CMainFrame::OnParams() {
-    if (m_pParamsDlg->HasWindow())
+    if (m_pParamsDlg->HasWindow()) {
+        BringBack(*m_pParamsDlg);
         return;
+    }
     m_pParamsDlg->UpdateData(false);
     ShowToolDialog(*m_pParamsDlg, *m_pParamsPlace);
+}
+
+void CMainFrame::BringBack(QWidget& dialog) {
+    if (dialog.isMinimized())
+        dialog.showNormal();
 }
 
 void CMainFrame::ShowToolDialog(QWidget& dialog, RememberedPlace& place) {
@@ -607,9 +617,9 @@ void CMainFrame::UpdateWindowList() {
 // --- The document's file commands -----------------------------------------------------------
 
 // The settings of the bitmap file dialogs: BMP files (either case) first, then all files (with
-// or without an extension), the name "*.BMP" to
-// start with, ".BMP" added to a name typed without one, no check that the file exists and no
-// question before replacing one. An empty result means the dialog was cancelled.
+// or without an extension), the name "*.BMP" to start with, ".BMP" added to a name typed
+// without one, no check that the file exists and no question before replacing one. An empty
+// result means the dialog was cancelled.
 QString CMainFrame::chooseBitmapFile(bool saving) {
     QFileDialog dialog(this);
     dialog.setOption(QFileDialog::DontUseNativeDialog);

@@ -86,6 +86,7 @@ class CMainFrame final : public QMainWindow {
     // Score dialog below it, or, where the screen has no room there, the same inside the MDI
     // area's top-right corner. Neither covers the other or the menu bar.
     void ShowToolDialog(QWidget& dialog, RememberedPlace& place);
+    void BringBack(QWidget& dialog);
     QPoint DefaultDialogPlace(const QWidget& dialog) const;
     void PlaceChild(CChildFrame& frame);
     void OnScore(const CKivraView& view);

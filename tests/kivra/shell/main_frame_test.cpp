@@ -538,6 +538,26 @@ class MainFrameTest : public QObject {
         QCOMPARE(settings.value("Window Places/Parameters").toPoint(), paramsPlace);
     }
 
+    // Some window managers offer to minimise the dialogs whatever they ask for: the command
+    // brings a minimised dialog back, where it was.
+    void theCommandsBringAMinimisedDialogBack() {
+        auto app = StartedApp();
+        CMainFrame& frame = *app->MainFrame();
+        frame.Action(ID_PARAMS)->trigger();
+        frame.Action(ID_SCORE)->trigger();
+        for (int id : {ID_PARAMS, ID_SCORE}) {
+            QWidget& dialog = id == ID_PARAMS ? static_cast<QWidget&>(frame.ParamsDlg())
+                                              : static_cast<QWidget&>(frame.ScoreDlg());
+            const QPoint place = dialog.pos();
+            dialog.showMinimized();
+            QVERIFY(dialog.isMinimized());
+            frame.Action(id)->trigger();
+            QVERIFY(!dialog.isMinimized());
+            QVERIFY(dialog.isVisible());
+            QCOMPARE(dialog.pos(), place);
+        }
+    }
+
     // A place left on a screen that is no longer there (or beyond this one) is brought back
     // wholly onto the screen.
     void aRememberedPlaceOffTheScreenComesBack() {
