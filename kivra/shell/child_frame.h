@@ -18,6 +18,10 @@ class CChildFrame final : public QMdiSubWindow {
     CKivraView* View() const { return m_pView; }
     CKivraDoc& Document() const { return m_doc; }
 
+    // Whether it has had a place and size of its own in the MDI area. It opens maximized, so
+    // until it is first restored (or cascaded) it has none.
+    bool m_bPlaced = false;
+
   signals:
     // Sent from the destructor, once the view has left the document.
     void documentClosed(CKivraDoc* doc);

@@ -1,6 +1,25 @@
 #include "kivra/shell/command_line.h"
 
+#include <cstdio>
+
 namespace {
+
+const char kUsage[] =
+    "usage: kivra [FILE]\n"
+    "       kivra /p FILE\n"
+    "       kivra /pt FILE PRINTER\n"
+    "A multi-document world of critters moving over a background picture.\n"
+    "  FILE              a new default world, titled with FILE's name (FILE must be\n"
+    "                    readable; nothing is read from it)\n"
+    "  /p FILE           FILE's world printed on the default printer, then exit\n"
+    "  /pt FILE PRINTER  the same on PRINTER; a PRINTER ending in .pdf is a PDF file\n"
+    "                    that gets the page\n"
+    "  -h, --help        this text\n"
+    "  --version         the program's version\n"
+    "The switches may also start with '-'. KIVRA_COUNT_STEPS=1 writes the rate of the\n"
+    "idle steps to standard error once a second.\n";
+
+const char kVersion[] = "kivra 1.0.0.1\n";
 
 // An absolute path starts with '/' too: only the print switches are taken in that spelling.
 bool IsSwitch(const QString& word) {
@@ -25,6 +44,14 @@ KivraCommandLine ParseCommandLine(const QStringList& arguments) {
             continue;
         }
         const QString name = word.mid(1).toLower();
+        if (name == u"-help" || name == u"h") {
+            line.action = KivraCommandLine::Action::Help;
+            return line;
+        }
+        if (name == u"-version") {
+            line.action = KivraCommandLine::Action::Version;
+            return line;
+        }
         if (name == u"p") {
             print = true;
             printTo = false;
@@ -46,4 +73,21 @@ KivraCommandLine ParseCommandLine(const QStringList& arguments) {
         line.action = KivraCommandLine::Action::OpenFile;
     }
     return line;
+}
+
+bool IsPdfFileName(const QString& printer) {
+    return printer.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
+}
+
+bool WriteCommandLineInformation(const KivraCommandLine& line) {
+    const char* text = nullptr;
+    if (line.action == KivraCommandLine::Action::Help)
+        text = kUsage;
+    else if (line.action == KivraCommandLine::Action::Version)
+        text = kVersion;
+    if (!text)
+        return false;
+    std::fputs(text, stdout);
+    std::fflush(stdout);
+    return true;
 }

@@ -7,12 +7,16 @@
 //   kivra                  a new document
 //   kivra FILE             a new default world titled with FILE's name
 //   kivra /p FILE          FILE's world printed on the default printer, then the program ends
-//   kivra /pt FILE PRINTER the same on the named printer
-// Switches start with '-' or, for the print switches, '/' (any other word starting with '/' is
-// an absolute path), matched without regard to case. An unknown switch is passed over; words
-// beyond the ones a switch takes are passed over too.
+//   kivra /pt FILE PRINTER the same on the named printer; a PRINTER ending in ".pdf" (in any
+//                          case) is a PDF file the page is written to
+//   kivra --help           the usage on standard output, then the program ends
+//   kivra --version        the version on standard output, then the program ends
+// --help (or -h) and --version win over everything else on the line. Switches start with '-' or,
+// for the print switches, '/' (any other word starting with '/' is an absolute path), matched
+// without regard to case. An unknown switch is passed over; words beyond the ones a switch takes
+// are passed over too.
 struct KivraCommandLine {
-    enum class Action { NewDocument, OpenFile, PrintFile, PrintFileTo };
+    enum class Action { NewDocument, OpenFile, PrintFile, PrintFileTo, Help, Version };
     Action action = Action::NewDocument;
     QString file;
     QString printer;  // PrintFileTo only
@@ -20,3 +24,11 @@ struct KivraCommandLine {
 
 // arguments without the program name.
 KivraCommandLine ParseCommandLine(const QStringList& arguments);
+
+// Whether PRINTER of /pt names a PDF file rather than a printer.
+bool IsPdfFileName(const QString& printer);
+
+// Help and Version: writes the usage or the version to standard output and returns true;
+// false for every other action (nothing written). It needs no display, so the program calls
+// it before it connects to one.
+bool WriteCommandLineInformation(const KivraCommandLine& line);

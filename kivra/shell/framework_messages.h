@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+class QString;
+
 // The boxes the application framework itself shows (file and dialog-data errors), with the
 // program's name as caption. They go through ShowWarning, so they are owned by the main frame
 // and tests read them with a WarningCapture instead of a modal box.
@@ -13,3 +15,5 @@ inline constexpr std::string_view kFailedToSaveText = "Failed to save document."
 inline constexpr std::string_view kFailedToPrintText = "Failed to print document.";
 
 void ShowFrameworkMessage(std::string_view text);
+// The same box about a file: the text, then the file's name on a line of its own.
+void ShowFileMessage(std::string_view text, const QString& path);

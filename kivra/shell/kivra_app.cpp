@@ -19,6 +19,7 @@
 #include "kivra/shell/main_frame.h"
 #include "kivra/shell/print_canvas.h"
 #include "kivra/shell/recent_file_list.h"
+#include "platform/qt/file_dialog_filters.h"
 #include "platform/qt/idle_loop.h"
 #include "platform/qt/local_path.h"
 #include "platform/qt/modal_loop.h"
@@ -89,6 +90,11 @@ bool CKivraApp::InitInstance(const QStringList& arguments) {
         case KivraCommandLine::Action::PrintFileTo:
             m_nExitCode = PrintFromCommandLine(line.file, line.printer) ? 0 : 1;
             return false;
+        case KivraCommandLine::Action::Help:
+        case KivraCommandLine::Action::Version:
+            WriteCommandLineInformation(line);
+            m_nExitCode = 0;
+            return false;
     }
     m_pMainFrame->show();
     return true;
@@ -96,13 +102,16 @@ bool CKivraApp::InitInstance(const QStringList& arguments) {
 
 // The file's world is printed without showing the main frame. A new world has drawn nothing
 // yet, so it is stepped once first: the page shows its critters where the demo put them (the
-// time step is still 0, so nobody moves).
+// time step is still 0, so nobody moves). A printer name ending in ".pdf" is a PDF file that
+// gets the page Print would make.
 bool CKivraApp::PrintFromCommandLine(const QString& file, const QString& printerName) {
     CKivraDoc* doc = OpenDocumentFile(file);
     if (!doc)
         return false;
     doc->Step();
     QPrinter& printer = Printer();
+    if (IsPdfFileName(printerName))
+        return PrintCanvasToPdf(printer, printerName, *doc->m_pCanvas);
     if (!printerName.isEmpty())
         printer.setPrinterName(printerName);
     return PrintCanvas(printer, *doc->m_pCanvas);
@@ -198,10 +207,25 @@ CKivraDoc* CKivraApp::OnFileNew() {
     return AddDocument(std::move(doc));
 }
 
+// The document files' dialog: "All Files (*.*)" only, which lists every file, also names
+// without an extension such as "Kivra2". Saving asks before replacing a file; opening takes
+// only a file that exists. Empty when cancelled.
+QString CKivraApp::ChooseDocumentFile(bool saving, const QString& suggested) {
+    QFileDialog dialog(m_pMainFrame.get(),
+                       saving ? QStringLiteral("Save As") : QStringLiteral("Open"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    SetFileFilters(dialog, {{kAllFiles, AllFilesPatterns()}});
+    if (!suggested.isEmpty())
+        dialog.selectFile(suggested);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
 void CKivraApp::OnFileOpen() {
-    const QString path =
-        QFileDialog::getOpenFileName(m_pMainFrame.get(), QStringLiteral("Open"), QString(),
-                                     kAllFiles, nullptr, QFileDialog::DontUseNativeDialog);
+    const QString path = ChooseDocumentFile(false, QString());
     if (!path.isEmpty())
         OpenDocumentFile(path);
 }
@@ -216,7 +240,7 @@ CKivraDoc* CKivraApp::OpenDocumentFile(const QString& path) {
     }
     auto doc = std::make_unique<CKivraDoc>(m_pMainFrame->Pictures());
     if (!doc->OpenDocumentFile(LocalPath(QFileInfo(path).absoluteFilePath()))) {
-        ShowFrameworkMessage(kFailedToOpenText);
+        ShowFileMessage(kFailedToOpenText, path);
         m_pRecentFiles->Remove(path);
         m_pMainFrame->UpdateCommandUI();
         return nullptr;
@@ -254,15 +278,13 @@ bool CKivraApp::OnFileSaveAs() {
 bool CKivraApp::SaveAs(CKivraDoc& doc) {
     const QString suggested =
         QString::fromStdString(doc.PathName().empty() ? doc.Title() : doc.PathName());
-    const QString path =
-        QFileDialog::getSaveFileName(m_pMainFrame.get(), QStringLiteral("Save As"), suggested,
-                                     kAllFiles, nullptr, QFileDialog::DontUseNativeDialog);
+    const QString path = ChooseDocumentFile(true, suggested);
     return !path.isEmpty() && SaveDocument(doc, path);
 }
 
 bool CKivraApp::SaveDocument(CKivraDoc& doc, const QString& path) {
     if (!doc.SaveDocumentFile(LocalPath(QFileInfo(path).absoluteFilePath()))) {
-        ShowFrameworkMessage(kFailedToSaveText);
+        ShowFileMessage(kFailedToSaveText, path);
         return false;
     }
     m_pRecentFiles->Add(path);

@@ -89,6 +89,7 @@ class CKivraApp final : public QObject {
     CKivraDoc* AddDocument(std::unique_ptr<CKivraDoc> doc);
     CKivraDoc* ActiveDocument() const;
     bool SaveAs(CKivraDoc& doc);
+    QString ChooseDocumentFile(bool saving, const QString& suggested);
     bool PrintFromCommandLine(const QString& file, const QString& printerName);
 
     std::unique_ptr<QPrinter> m_pPrinter;

@@ -10,7 +10,9 @@
 #include <QPointer>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
+#include <algorithm>
 
 #include "common/random.h"
 #include "kivra/document/kivra_doc.h"
@@ -24,7 +26,10 @@
 #include "kivra/shell/score_dlg.h"
 #include "kivra/shell/toolbar_icons.h"
 #include "kivra/world/demo_worlds.h"
+#include "platform/qt/file_dialog_filters.h"
+#include "platform/qt/file_warning.h"
 #include "platform/qt/local_path.h"
+#include "platform/qt/tool_window.h"
 
 namespace {
 
@@ -47,9 +52,16 @@ constexpr MenuItem kFitItems[] = {
 CMainFrame::CMainFrame(CKivraApp& app) : m_app(app) {
     m_pScoreDlg = new CScoreDlg(this);
     m_pParamsDlg = new CParamsDlg(this);
+    m_pScorePlace = new RememberedPlace(*m_pScoreDlg, kSettingsOrganization, kSettingsApplication,
+                                        QStringLiteral("Window Places/Score"));
+    m_pParamsPlace = new RememberedPlace(*m_pParamsDlg, kSettingsOrganization, kSettingsApplication,
+                                         QStringLiteral("Window Places/Parameters"));
     m_pMdiArea = new QMdiArea;
     setCentralWidget(m_pMdiArea);
     connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::OnChildActivated);
+    // The MDI area writes the maximized child's name into the title by itself, on top of what
+    // the title was when the child was maximized; the title is set again after it.
+    connect(this, &QWidget::windowTitleChanged, this, &CMainFrame::UpdateFrameTitle);
 
     createActions();
     createMenus();
@@ -68,8 +80,13 @@ CMainFrame::CMainFrame(CKivraApp& app) : m_app(app) {
     UpdateCommandUI();
 }
 
-// The documents go before the sprite pictures their critters were made from.
+// The documents go before the sprite pictures their critters were made from. A dialog still
+// open keeps its place for the next run.
 CMainFrame::~CMainFrame() {
+    if (m_pScoreDlg->isVisible())
+        m_pScorePlace->Write();
+    if (m_pParamsDlg->isVisible())
+        m_pParamsPlace->Write();
     const QList<QMdiSubWindow*> frames = m_pMdiArea->subWindowList();
     for (QMdiSubWindow* frame : frames)
         delete frame;
@@ -248,7 +265,7 @@ void CMainFrame::createActions() {
 
     a = addCommand(ID_WINDOW_CASCADE, QStringLiteral("&Cascade"),
                    "Arrange windows so they overlap");
-    connect(a, &QAction::triggered, m_pMdiArea, &QMdiArea::cascadeSubWindows);
+    connect(a, &QAction::triggered, this, &CMainFrame::OnCascade);
     a = addCommand(ID_WINDOW_TILE_HORZ, QStringLiteral("&Tile"),
                    "Arrange windows as non-overlapping tiles");
     connect(a, &QAction::triggered, m_pMdiArea, &QMdiArea::tileSubWindows);
@@ -397,6 +414,14 @@ CChildFrame* CMainFrame::CreateChildFrame(CKivraDoc& doc) {
     connect(view, &CKivraView::paramsRequested, this, &CMainFrame::OnParams);
     frame->setWindowIcon(windowIcon());
     m_pMdiArea->addSubWindow(frame);
+    connect(frame, &QMdiSubWindow::windowStateChanged, this, &CMainFrame::UpdateFrameTitle);
+    // Restored for the first time, it gets a place and size of its own: it has never had any.
+    connect(frame, &QMdiSubWindow::windowStateChanged, this,
+            [this, frame](Qt::WindowStates before, Qt::WindowStates now) {
+                const Qt::WindowStates shown = Qt::WindowMaximized | Qt::WindowMinimized;
+                if (!frame->m_bPlaced && (before & Qt::WindowMaximized) && !(now & shown))
+                    PlaceChild(*frame);
+            });
     frame->showMaximized();
     m_pMdiArea->setActiveSubWindow(frame);
     UpdateCommandUI();
@@ -442,27 +467,96 @@ void CMainFrame::PointDialogsAt(CKivraView& view) {
         m_pParamsDlg->UpdateData(false);
 }
 
-// An open Score dialog stays as it is.
+// An open Score dialog stays as it is (one the window manager has minimised comes back where
+// it was: some window managers offer minimising whatever the window asks for).
 void CMainFrame::OnScore(const CKivraView& view) {
-    if (m_pScoreDlg->HasWindow())
+    if (m_pScoreDlg->HasWindow()) {
+        BringBack(*m_pScoreDlg);
         return;
+    }
     m_pScoreDlg->m_nScore = view.GetDocument().m_pCritters->Focus()->score;
     m_pScoreDlg->UpdateData(false);
-    m_pScoreDlg->show();
+    ShowToolDialog(*m_pScoreDlg, *m_pScorePlace);
 }
 
 // It shows the run speed stored at the last focus change.
 void CMainFrame::OnParams() {
-    if (m_pParamsDlg->HasWindow())
+    if (m_pParamsDlg->HasWindow()) {
+        BringBack(*m_pParamsDlg);
         return;
+    }
     m_pParamsDlg->UpdateData(false);
-    m_pParamsDlg->show();
+    ShowToolDialog(*m_pParamsDlg, *m_pParamsPlace);
+}
+
+void CMainFrame::BringBack(QWidget& dialog) {
+    if (dialog.isMinimized())
+        dialog.showNormal();
+}
+
+void CMainFrame::ShowToolDialog(QWidget& dialog, RememberedPlace& place) {
+    place.MoveWindow(DefaultDialogPlace(dialog), ExpectedFrameSize(dialog, *this));
+    dialog.show();
+}
+
+QPoint CMainFrame::DefaultDialogPlace(const QWidget& dialog) const {
+    constexpr int kGap = 8;
+    const QSize params = ExpectedFrameSize(*m_pParamsDlg, *this);
+    const QSize score = ExpectedFrameSize(*m_pScoreDlg, *this);
+    const int width = std::max(params.width(), score.width());
+    const QRect frame = frameGeometry();
+    const QRect area(m_pMdiArea->mapToGlobal(QPoint(0, 0)), m_pMdiArea->size());
+    const QScreen* screen = this->screen();
+    const QRect room = screen ? screen->availableGeometry() : QRect();
+    QPoint corner;
+    if (room.isValid() && frame.right() + kGap + width <= room.right())
+        corner = QPoint(frame.right() + 1 + kGap, area.top());
+    else
+        corner = QPoint(area.right() + 1 - kGap - width, area.top() + kGap);
+    if (&dialog == m_pScoreDlg)
+        corner.ry() += params.height() + kGap;
+    return corner;
 }
 
 void CMainFrame::OnViewUpdated(const CKivraView& view) {
     if (m_pScoreDlg->HasWindow() && m_pScoreDlg->m_pView.data() == &view) {
         m_pScoreDlg->m_nScore = view.GetDocument().m_pCritters->Focus()->score;
         m_pScoreDlg->UpdateData(false);
+    }
+}
+
+// The i-th child (from 0) one title bar lower and further right than the one before, over again
+// from the top-left corner where the next would not fit.
+void CMainFrame::PlaceChild(CChildFrame& frame) {
+    frame.m_bPlaced = true;
+    const QList<QMdiSubWindow*> children = m_pMdiArea->subWindowList();
+    const int index = std::max(0, int(children.indexOf(&frame)));
+    const int step =
+        std::max(1, frame.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &frame));
+    const QSize size = DefaultChildSize();
+    const QSize room = m_pMdiArea->viewport()->size() - size;
+    const int places = std::max(1, std::min(room.width(), room.height()) / step + 1);
+    frame.setGeometry(QRect(QPoint(1, 1) * (step * (index % places)), size));
+}
+
+QSize CMainFrame::DefaultChildSize() const {
+    const QSize area = m_pMdiArea->viewport()->size();
+    return QSize(std::max(area.width() * 3 / 4, 160), std::max(area.height() * 3 / 4, 120));
+}
+
+// The MDI area's own cascade places the children but gives each its size hint, which for a
+// view is no size at all.
+void CMainFrame::OnCascade() {
+    m_pMdiArea->cascadeSubWindows();
+    const QSize area = m_pMdiArea->viewport()->size();
+    const QSize wanted = DefaultChildSize();
+    for (QMdiSubWindow* sub : m_pMdiArea->subWindowList()) {
+        if (sub->isMinimized())
+            continue;
+        if (auto* frame = qobject_cast<CChildFrame*>(sub))
+            frame->m_bPlaced = true;
+        const QSize room = area - QSize(sub->x(), sub->y());
+        sub->resize(wanted.boundedTo(room).expandedTo(sub->minimumSizeHint()));
     }
 }
 
@@ -514,6 +608,18 @@ void CMainFrame::UpdateCommandUI() {
         if (auto* frame = qobject_cast<CChildFrame*>(sub))
             frame->setWindowTitle(QString::fromStdString(frame->Document().Title()));
     }
+    UpdateFrameTitle();
+}
+
+void CMainFrame::UpdateFrameTitle() {
+    QString title = kTitle;
+    if (const CChildFrame* frame = ActiveFrame()) {
+        const QString name = QString::fromStdString(frame->Document().Title());
+        title += frame->isMaximized() ? QStringLiteral(" - [%1]").arg(name)
+                                      : QStringLiteral(" - %1").arg(name);
+    }
+    if (windowTitle() != title)
+        setWindowTitle(title);
 }
 
 // The Window menu's list of the open child windows, "&1 Kivra1" and so on, the active checked.
@@ -539,17 +645,18 @@ void CMainFrame::UpdateWindowList() {
 
 // --- The document's file commands -----------------------------------------------------------
 
-// The settings of the bitmap file dialogs: BMP files first, then all files, the name "*.BMP" to
-// start with, ".BMP" added to a name typed without one, no check that the file exists and no
-// question before replacing one. An empty result means the dialog was cancelled.
+// The settings of the bitmap file dialogs: BMP files (either case) first, then all files (with
+// or without an extension), the name "*.BMP" to start with, ".BMP" added to a name typed
+// without one, no check that the file exists and no question before replacing one. An empty
+// result means the dialog was cancelled.
 QString CMainFrame::chooseBitmapFile(bool saving) {
     QFileDialog dialog(this);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters({QStringLiteral("BMP Files (*.BMP)"), QStringLiteral("All Files (*.*)")});
-    dialog.selectNameFilter(QStringLiteral("BMP Files (*.BMP)"));
+    SetFileFilters(dialog, {{QStringLiteral("BMP Files (*.BMP)"), ExtensionPatterns("BMP")},
+                            {QStringLiteral("All Files (*.*)"), AllFilesPatterns()}});
     dialog.setDefaultSuffix(QStringLiteral("BMP"));
     dialog.selectFile(QStringLiteral("*.BMP"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -562,8 +669,10 @@ void CMainFrame::OnLoadBackground() {
     if (!view)
         return;
     const QString path = chooseBitmapFile(false);
-    if (!path.isEmpty() && view)
+    if (!path.isEmpty() && view) {
+        WarningsAboutFile about(path);
         view->GetDocument().LoadBackground(LocalPath(path));
+    }
 }
 
 void CMainFrame::OnSaveScreenBitmap() {
@@ -571,6 +680,8 @@ void CMainFrame::OnSaveScreenBitmap() {
     if (!view)
         return;
     const QString path = chooseBitmapFile(true);
-    if (!path.isEmpty() && view)
+    if (!path.isEmpty() && view) {
+        WarningsAboutFile about(path);
         view->GetDocument().SaveScreenBitmap(LocalPath(path));
+    }
 }

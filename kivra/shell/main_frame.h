@@ -17,6 +17,7 @@ class CKivraDoc;
 class CKivraView;
 class CParamsDlg;
 class CScoreDlg;
+class RememberedPlace;
 
 // The multi-document main window: the menus (the short one while no document is open, the
 // full one while one is), the toolbar, the status bar and the MDI area with the child windows.
@@ -49,14 +50,21 @@ class CMainFrame final : public QMainWindow {
     // The File menu shown while a document is open (the full one) or while none is.
     QMenu* FileMenu(bool documentOpen) const;
 
-    // A child window for a new document, maximized, active.
+    // A child window for a new document, maximized, active. Restored for the first time, it
+    // gets the default size at its cascade place.
     CChildFrame* CreateChildFrame(CKivraDoc& doc);
+    // The size a child window has when it is not maximized: three quarters of the MDI area each
+    // way, as a new child window has in MDI programs.
+    QSize DefaultChildSize() const;
     CChildFrame* FrameOf(const CKivraDoc& doc) const;
     CChildFrame* ActiveFrame() const;
     CKivraView* ActiveView() const;
 
   public slots:
     void UpdateCommandUI();
+    // Window > Cascade: the children overlap, each title bar below the one before, each at the
+    // default child size (as far as the area allows from its place).
+    void OnCascade();
 
   private slots:
     void OnChildActivated();
@@ -64,11 +72,23 @@ class CMainFrame final : public QMainWindow {
     void OnSaveScreenBitmap();
     void OnArrangeIcons();
     void UpdateWindowList();
+    // The main window's title names the active document, as MDI programs do: the program's
+    // title, then " - Kivra1" while that child is a window of its own, " - [Kivra1]" while it is
+    // maximized (then it has no title bar of its own).
+    void UpdateFrameTitle();
 
   private:
     // The view's dialog entries: the Score and Params commands, the focus link and the score
     // refresh after each step of the view's document.
     void PointDialogsAt(CKivraView& view);
+    // The two dialogs open where the user left them, else at their default places: beside the
+    // main window's right edge, the Parameters dialog level with the top of the MDI area and the
+    // Score dialog below it, or, where the screen has no room there, the same inside the MDI
+    // area's top-right corner. Neither covers the other or the menu bar.
+    void ShowToolDialog(QWidget& dialog, RememberedPlace& place);
+    void BringBack(QWidget& dialog);
+    QPoint DefaultDialogPlace(const QWidget& dialog) const;
+    void PlaceChild(CChildFrame& frame);
     void OnScore(const CKivraView& view);
     void OnParams();
     void OnViewUpdated(const CKivraView& view);
@@ -86,8 +106,10 @@ class CMainFrame final : public QMainWindow {
     QString chooseBitmapFile(bool saving);
 
     CKivraApp& m_app;
-    CScoreDlg* m_pScoreDlg = nullptr;    // child object, deleted with the frame
-    CParamsDlg* m_pParamsDlg = nullptr;  // likewise
+    CScoreDlg* m_pScoreDlg = nullptr;           // child object, deleted with the frame
+    CParamsDlg* m_pParamsDlg = nullptr;         // likewise
+    RememberedPlace* m_pScorePlace = nullptr;   // child of the Score dialog
+    RememberedPlace* m_pParamsPlace = nullptr;  // child of the Parameters dialog
     std::unique_ptr<SpritePictureSet> m_pSprites;
 
     QMdiArea* m_pMdiArea = nullptr;

@@ -10,6 +10,7 @@
 #include "kivra/document/kivra_doc.h"
 #include "kivra/shell/framework_messages.h"
 #include "kivra/shell/kivra_view.h"
+#include "platform/qt/tool_window.h"
 
 CParamsDlg::CParamsDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Parameters"));
@@ -20,6 +21,7 @@ CParamsDlg::CParamsDlg(QWidget* parent) : QDialog(parent) {
     layout->addWidget(new QLabel(QStringLiteral("Run Speed (-10.0 to 10.0)")));
     layout->addWidget(m_pField);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    MakeToolWindow(*this);
     UpdateData(false);
 }
 

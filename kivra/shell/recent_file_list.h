@@ -3,8 +3,9 @@
 #include <QString>
 #include <QStringList>
 
-// The organisation and application the settings live under: the recent-file list and the
-// View menu's Pace (group "Settings").
+// The organisation and application the settings live under: the recent-file list, the
+// View menu's Pace (group "Settings") and the places where the user left the Score and
+// Parameters dialogs.
 inline const QString kSettingsOrganization =
     QStringLiteral("Local AppWizard-Generated Applications");
 inline const QString kSettingsApplication = QStringLiteral("Kivra");

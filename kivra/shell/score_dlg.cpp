@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "platform/qt/tool_window.h"
+
 CScoreDlg::CScoreDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Score"));
     m_pField = new QLineEdit;
@@ -21,6 +23,7 @@ CScoreDlg::CScoreDlg(QWidget* parent) : QDialog(parent) {
     layout->addWidget(m_pField, 0, 1);
     layout->addWidget(close, 1, 0, 1, 2, Qt::AlignLeft);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    MakeToolWindow(*this);
     UpdateData(false);
 }
 

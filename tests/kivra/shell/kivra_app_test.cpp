@@ -1,6 +1,8 @@
 #include <QDialog>
 #include <QFile>
 #include <QMenu>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include "kivra/shell/command_ids.h"
@@ -8,11 +10,14 @@
 #include "kivra/shell/framework_messages.h"
 #include "kivra/shell/recent_file_list.h"
 #include "kivra/shell/score_dlg.h"
+#include "kivra/sprites/sprite_pictures.h"
 #include "kivra/world/demo_worlds.h"
 #include "platform/qt/display_frame.h"
 #include "platform/qt/idle_loop.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/warning_capture.h"
+#include "tests/kivra/shell/file_dialog_probe.h"
+#include "tests/kivra/shell/printed_page.h"
 #include "tests/kivra/shell/shell_test_support.h"
 
 Q_DECLARE_METATYPE(KivraCommandLine::Action)
@@ -305,7 +310,10 @@ class KivraAppTest : public QObject {
         CKivraDoc& doc = *app->Documents()[0];
         QVERIFY(!app->SaveDocument(doc, QStringLiteral("/nonexistent-folder/x.kiv")));
         QCOMPARE(warnings.entries.size(), std::size_t(1));
-        QCOMPARE(warnings.entries[0].text, std::string(kFailedToSaveText));
+        // The design's text, then the file it is about.
+        QCOMPARE(warnings.entries[0].caption, std::string(kFrameworkCaption));
+        QCOMPARE(warnings.entries[0].text,
+                 std::string(kFailedToSaveText) + "\n/nonexistent-folder/x.kiv");
         QCOMPARE(QString::fromStdString(doc.Title()), QStringLiteral("Kivra1"));
     }
 
@@ -334,7 +342,37 @@ class KivraAppTest : public QObject {
         QVERIFY(!app->OpenDocumentFile(QStringLiteral("/nonexistent-folder/gone.kiv")));
         QCOMPARE(app->Documents().size(), std::size_t(1));
         QCOMPARE(warnings.entries.size(), std::size_t(1));
-        QCOMPARE(warnings.entries[0].text, std::string(kFailedToOpenText));
+        QCOMPARE(warnings.entries[0].caption, std::string(kFrameworkCaption));
+        QCOMPARE(warnings.entries[0].text,
+                 std::string(kFailedToOpenText) + "\n/nonexistent-folder/gone.kiv");
+    }
+
+    // The document dialogs' one filter, "All Files (*.*)", lists every file: names without an
+    // extension (the default save name "Kivra1") too.
+    void documentDialogsListEveryFile_data() {
+        QTest::addColumn<bool>("saving");
+        QTest::newRow("Open") << false;
+        QTest::newRow("Save As") << true;
+    }
+    void documentDialogsListEveryFile() {
+        QFETCH(bool, saving);
+        auto app = StartedApp();
+        QTemporaryDir dir;
+        for (const char* name : {"Kivra1", "a.kiv", "B.BMP"})
+            Write(dir.filePath(QString::fromLatin1(name)), "");
+        bool checked = false;
+        InsideNextFileDialog([&](QFileDialog& dialog) {
+            QCOMPARE(ShownFilters(dialog), QStringList{"All Files (*.*)"});
+            dialog.setDirectory(dir.path());
+            QTRY_COMPARE(ListedNames(dialog), (QStringList{"a.kiv", "B.BMP", "Kivra1"}));
+            checked = true;
+        });
+        if (saving)
+            app->OnFileSaveAs();
+        else
+            app->OnFileOpen();
+        QVERIFY(checked);
+        QCOMPARE(QString::fromStdString(app->Documents()[0]->Title()), QStringLiteral("Kivra1"));
     }
 
     void closingAWindowClosesItsDocument() {
@@ -423,6 +461,18 @@ class KivraAppTest : public QObject {
             << "";
         QTest::newRow("unknown switch") << QStringList{"-x", "a.kiv"} << A::OpenFile << "a.kiv"
                                         << "";
+        QTest::newRow("help") << QStringList{"--help"} << A::Help << ""
+                              << "";
+        QTest::newRow("help, short, after a file") << QStringList{"a.kiv", "-h"} << A::Help << ""
+                                                   << "";
+        QTest::newRow("help wins over print")
+            << QStringList{"/p", "a.kiv", "--HELP"} << A::Help << ""
+            << "";
+        QTest::newRow("version") << QStringList{"--version"} << A::Version << ""
+                                 << "";
+        QTest::newRow("print to a PDF file")
+            << QStringList{"/pt", "a.kiv", "out.PDF"} << A::PrintFileTo << "a.kiv"
+            << "out.PDF";
     }
     void commandLine() {
         QFETCH(QStringList, arguments);
@@ -433,6 +483,101 @@ class KivraAppTest : public QObject {
         QCOMPARE(line.action, action);
         QCOMPARE(line.file, file);
         QCOMPARE(line.printer, printer);
+    }
+
+    // The usage and the version on standard output, exit 0, without a display to connect to.
+    void helpAndVersionNeedNoDisplay_data() {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("start");
+        QTest::newRow("--help") << "--help"
+                                << "usage: kivra [FILE]\n";
+        QTest::newRow("-h") << "-h"
+                            << "usage: kivra [FILE]\n";
+        QTest::newRow("--version") << "--version"
+                                   << "kivra 1.0.0.1\n";
+    }
+    void helpAndVersionNeedNoDisplay() {
+        QFETCH(QString, word);
+        QFETCH(QString, start);
+        QProcess kivra;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), settings_->Path());
+        kivra.setProcessEnvironment(environment);
+        kivra.start(QStringLiteral(KIVRA_PROGRAM), {word});
+        QVERIFY(kivra.waitForFinished(20000));
+        QCOMPARE(kivra.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(kivra.exitCode(), 0);
+        const QString out = QString::fromLocal8Bit(kivra.readAllStandardOutput());
+        QVERIFY2(out.startsWith(start), qPrintable(out));
+        QCOMPARE(kivra.readAllStandardError(), QByteArray());
+    }
+
+    // kivra /pt WORLD NAME.pdf writes the page File > Print makes into a one-page PDF file and
+    // exits 0: the sprites of the new world (the face, the earths, the UFOs) show on it.
+    void printingToAPdfFileFromTheCommandLine() {
+        QTemporaryDir dir;
+        const QString world = dir.filePath("WORLD");
+        Write(world, "");
+        const QString pdf = dir.filePath("out.pdf");
+        QProcess kivra;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), settings_->Path());
+        kivra.setProcessEnvironment(environment);
+        kivra.setWorkingDirectory(dir.path());
+        kivra.start(QStringLiteral(KIVRA_PROGRAM),
+                    {QStringLiteral("/pt"), QStringLiteral("WORLD"), QStringLiteral("out.pdf")});
+        QVERIFY(kivra.waitForFinished(30000));
+        QCOMPARE(kivra.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(kivra.exitCode(), 0);
+        QCOMPARE(PageCount(Contents(pdf)), 1);
+
+        const int dpi = 150;
+        const QImage page = RenderPdfPage(pdf, dpi);
+        QVERIFY2(!page.isNull(), "pdftoppm could not render the page");
+        QVERIFY(NotWhiteShare(page, page.rect()) > 0.002);
+        RegisterKivraResources();
+        const SpritePictureSet sprites;
+        for (const TransparentBitmap* picture :
+             {&sprites.Face(), &sprites.Earth(), &sprites.Ufo()}) {
+            const std::vector<QColor> main = MainColors(*picture, picture->GetPixel(0, 0), 1, 1);
+            QCOMPARE(int(main.size()), 1);
+            QVERIFY2(PixelsNear(page, page.rect(), main[0], 24) >= 10, qPrintable(main[0].name()));
+        }
+    }
+
+    // Printing from the command line in this process, as the program does it, where the boxes
+    // can be read: an upper-case ".PDF" is a PDF file too; a PDF file that cannot be written
+    // gets "Failed to print document." with its name, exit status 1, and no file.
+    void printingToAPdfFileThatCannotBeWritten() {
+        QTemporaryDir dir;
+        const QString world = dir.filePath("WORLD");
+        Write(world, "");
+        RegisterKivraResources();
+        {
+            WarningCapture warnings;
+            CKivraApp app;
+            app.StopIdleLoop();
+            QVERIFY(!app.InitInstance({"/PT", world, dir.filePath("OUT.PDF")}));
+            QCOMPARE(app.ExitCode(), 0);
+            QVERIFY(warnings.entries.empty());
+            QVERIFY(Contents(dir.filePath("OUT.PDF")).startsWith("%PDF"));
+            QVERIFY(!app.MainFrame()->isVisible());
+        }
+        WarningCapture warnings;
+        CKivraApp app;
+        app.StopIdleLoop();
+        const QString unwritable = dir.filePath("no-such-folder/out.pdf");
+        QVERIFY(!app.InitInstance({"/pt", world, unwritable}));
+        QCOMPARE(app.ExitCode(), 1);
+        QCOMPARE(warnings.entries.size(), std::size_t(1));
+        QCOMPARE(warnings.entries[0].caption, std::string(kFrameworkCaption));
+        QCOMPARE(warnings.entries[0].text,
+                 std::string(kFailedToPrintText) + "\n" + unwritable.toStdString());
+        QVERIFY(!QFile::exists(unwritable));
     }
 
     void commandLineFileOpensTitledWorld() {

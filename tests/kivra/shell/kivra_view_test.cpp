@@ -9,6 +9,7 @@
 #include "kivra/shell/fit_mode.h"
 #include "kivra/shell/print_canvas.h"
 #include "kivra/world/demo_worlds.h"
+#include "tests/kivra/shell/printed_page.h"
 #include "tests/kivra/shell/shell_test_support.h"
 
 namespace {
@@ -29,11 +30,6 @@ void InsideNextModalLoop(std::function<void(QWidget* modal)> check) {
         if (auto* dialog = qobject_cast<QDialog*>(modal))
             dialog->reject();
     });
-}
-
-int PageCount(const QByteArray& pdf) {
-    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"));
-    return int(QString::fromLatin1(pdf).count(page));
 }
 
 }  // namespace
@@ -244,19 +240,50 @@ class KivraViewTest : public QObject {
         QVERIFY(view_->hasMouseTracking());
     }
 
-    void printingToPdfGivesOnePageWithTheCanvas() {
-        app_->OnIdle();  // something on the canvas
+    // The printed page shows the canvas as the preview does: over a coloured background that
+    // fills the whole canvas, nearly all of the canvas's part of the page is coloured, and the
+    // sprites' main colours are there. Through the printer (as File > Print) and as a PDF file
+    // (as /pt FILE NAME.pdf).
+    void thePrintedPageShowsTheCanvas_data() {
+        QTest::addColumn<bool>("pdfFile");
+        QTest::newRow("print") << false;
+        QTest::newRow("PDF file") << true;
+    }
+    void thePrintedPageShowsTheCanvas() {
+        QFETCH(bool, pdfFile);
+        const Color background = MakeColor(170, 40, 170);
+        doc_->m_pBackground->SetColor(background);
+        doc_->m_pBackground->Clear();
+        view_->OnFit(FIT_CLIP);  // the world, and so the background, covers the whole canvas
+        doc_->Step();
+        const std::vector<QColor> sprites = MainColors(*doc_->m_pCanvas, background, 150, 3);
+        QCOMPARE(int(sprites.size()), 3);
+
         QTemporaryDir dir;
         const QString path = dir.filePath("world.pdf");
         QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path);
-        QVERIFY(PrintCanvas(printer, *doc_->m_pCanvas));
+        if (pdfFile) {
+            QVERIFY(PrintCanvasToPdf(printer, path, *doc_->m_pCanvas));
+        } else {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(path);
+            QVERIFY(PrintCanvas(printer, *doc_->m_pCanvas));
+        }
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray pdf = file.readAll();
-        QCOMPARE(PageCount(pdf), 1);
-        QVERIFY(pdf.contains("/Subtype /Image"));
+        QCOMPARE(PageCount(file.readAll()), 1);
+
+        const int dpi = 100;
+        const QImage page = RenderPdfPage(path, dpi);
+        QVERIFY2(!page.isNull(), "pdftoppm could not render the page");
+        const QRect area = CanvasAreaOnPage(
+            printer.pageLayout(), QSize(doc_->m_pCanvas->Width(), doc_->m_pCanvas->Height()), dpi);
+        QVERIFY2(NotWhiteShare(page, area) > 0.95,
+                 qPrintable(QString::number(NotWhiteShare(page, area))));
+        const QColor fill(ColorRed(background), ColorGreen(background), ColorBlue(background));
+        QVERIFY(PixelsNear(page, area, fill, 8) > area.width() * area.height() / 2);
+        for (const QColor& color : sprites)
+            QVERIFY2(PixelsNear(page, area, color, 24) >= 10, qPrintable(color.name()));
     }
 
     void printPreviewPausesTheWorldAndResumesIt_data() {

@@ -1,8 +1,10 @@
 #include <QAction>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QtTest>
@@ -10,8 +12,11 @@
 #include "kivra/shell/command_ids.h"
 #include "kivra/shell/fit_mode.h"
 #include "kivra/shell/params_dlg.h"
+#include "kivra/shell/recent_file_list.h"
 #include "kivra/shell/score_dlg.h"
 #include "kivra/world/demo_worlds.h"
+#include "platform/sys/warning_capture.h"
+#include "tests/kivra/shell/file_dialog_probe.h"
 #include "tests/kivra/shell/shell_test_support.h"
 
 namespace {
@@ -41,6 +46,29 @@ QMenu* VisibleMenu(QMenuBar* bar, const QString& title) {
             return action->menu();
     }
     return nullptr;
+}
+
+const QString kMainTitle = QStringLiteral("Kivra Version 5, April 1997");
+
+// Why a child window does not show its picture at a useful size (at least a third of the MDI
+// area each way, the whole frame inside the area); empty when it does.
+QString NotUseful(CMainFrame& frame, CChildFrame* child) {
+    const QSize area = frame.MdiArea()->viewport()->size();
+    const QSize view = child->View()->size();
+    const QString sizes = QStringLiteral("frame %1,%2 %3x%4, view %5x%6, area %7x%8")
+                              .arg(child->x())
+                              .arg(child->y())
+                              .arg(child->width())
+                              .arg(child->height())
+                              .arg(view.width())
+                              .arg(view.height())
+                              .arg(area.width())
+                              .arg(area.height());
+    if (!QRect(QPoint(0, 0), area).contains(child->geometry()))
+        return QStringLiteral("outside the area: ") + sizes;
+    if (view.width() < area.width() / 3 || view.height() < area.height() / 3)
+        return QStringLiteral("too small: ") + sizes;
+    return QString();
 }
 
 }  // namespace
@@ -276,6 +304,271 @@ class MainFrameTest : public QObject {
         QTest::keyClick(params.RunSpeedField(), Qt::Key_Return);
         QCOMPARE(first.m_world.runSpeed, 3.0);
         QCOMPARE(second.m_world.runSpeed, -2.0);
+    }
+
+    // Every child after Window > Cascade shows its picture, each title bar below the one
+    // before, whether the children were maximized or not, in every fit mode.
+    void cascadeShowsEveryPicture_data() {
+        QTest::addColumn<bool>("maximized");
+        QTest::addColumn<int>("fit");
+        QTest::newRow("maximized, vary") << true << int(FIT_VARY_BACKGROUND);
+        QTest::newRow("maximized, squeeze") << true << int(FIT_SQUEEZE);
+        QTest::newRow("normal, clip") << false << int(FIT_CLIP);
+    }
+    void cascadeShowsEveryPicture() {
+        QFETCH(bool, maximized);
+        QFETCH(int, fit);
+        auto app = StartedApp();
+        app->OnFileNew();
+        app->OnFileNew();
+        CMainFrame& frame = *app->MainFrame();
+        for (const auto& doc : app->Documents()) {
+            CChildFrame* child = frame.FrameOf(*doc);
+            if (!maximized)
+                child->showNormal();
+            child->View()->OnFit(fit);
+        }
+        frame.Action(ID_WINDOW_CASCADE)->trigger();
+        QCoreApplication::processEvents();
+        int lastTop = -1;
+        for (QMdiSubWindow* sub : frame.MdiArea()->subWindowList()) {
+            auto* child = qobject_cast<CChildFrame*>(sub);
+            QVERIFY(!child->isMaximized() && !child->isMinimized());
+            const QString fault = NotUseful(frame, child);
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
+            QVERIFY(child->y() > lastTop);
+            lastTop = child->y();
+        }
+    }
+
+    // A maximized child that is restored gets a frame of its own inside the area, with the
+    // picture at a useful size (in Squeeze mode the frame hugs the picture).
+    void aRestoredChildKeepsAUsefulSize_data() {
+        QTest::addColumn<int>("fit");
+        QTest::addColumn<int>("documents");
+        QTest::newRow("vary, one") << int(FIT_VARY_BACKGROUND) << 1;
+        QTest::newRow("clip, two") << int(FIT_CLIP) << 2;
+        QTest::newRow("squeeze, one") << int(FIT_SQUEEZE) << 1;
+        QTest::newRow("squeeze, three") << int(FIT_SQUEEZE) << 3;
+    }
+    void aRestoredChildKeepsAUsefulSize() {
+        QFETCH(int, fit);
+        QFETCH(int, documents);
+        auto app = StartedApp();
+        for (int i = 1; i < documents; ++i)
+            app->OnFileNew();
+        CMainFrame& frame = *app->MainFrame();
+        CChildFrame* child = frame.ActiveFrame();
+        QVERIFY(child->isMaximized());
+        child->View()->OnFit(fit);
+        QCoreApplication::processEvents();
+        child->showNormal();
+        QCoreApplication::processEvents();
+        QVERIFY(!child->isMaximized());
+        const QString fault = NotUseful(frame, child);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        if (fit == FIT_SQUEEZE)
+            QCOMPARE(child->View()->size(), child->View()->m_rcImage.size());
+        // Maximized and restored again: the same place.
+        const QRect restored = child->geometry();
+        child->showMaximized();
+        QCoreApplication::processEvents();
+        child->showNormal();
+        QCoreApplication::processEvents();
+        QCOMPARE(child->geometry(), restored);
+    }
+
+    // The main window's title names the active document: "- Kivra1" after the program's
+    // title while the child is a window of its own, "- [Kivra1]" while it is maximized, the
+    // program's title alone when no document is open.
+    void theTitleFollowsTheActiveDocument() {
+        auto app = StartedApp();
+        CKivraDoc* second = app->OnFileNew();
+        CMainFrame& frame = *app->MainFrame();
+        QCOMPARE(frame.windowTitle(), kMainTitle + QStringLiteral(" - [Kivra2]"));
+        frame.ActiveFrame()->showNormal();
+        QCoreApplication::processEvents();
+        QCOMPARE(frame.windowTitle(), kMainTitle + QStringLiteral(" - Kivra2"));
+        Activate(*app, *app->Documents()[0]);
+        QCoreApplication::processEvents();
+        QVERIFY(!frame.ActiveFrame()->isMaximized());
+        QCOMPARE(frame.windowTitle(), kMainTitle + QStringLiteral(" - Kivra1"));
+        frame.ActiveFrame()->showMaximized();
+        QCoreApplication::processEvents();
+        QCOMPARE(frame.windowTitle(), kMainTitle + QStringLiteral(" - [Kivra1]"));
+        Activate(*app, *second);
+        QCoreApplication::processEvents();
+        QCOMPARE(frame.windowTitle(), kMainTitle + QStringLiteral(" - [Kivra2]"));
+        CloseFrameOf(*app, *second);
+        CloseFrameOf(*app, *app->Documents()[0]);
+        QCoreApplication::processEvents();
+        QCOMPARE(frame.windowTitle(), kMainTitle);
+    }
+
+    // The bitmap dialogs show the design's filters; "BMP Files (*.BMP)" lists BMP files in
+    // either case, "All Files (*.*)" every file, names without a dot too.
+    void bitmapDialogsListTheFilesTheirFiltersName_data() {
+        QTest::addColumn<int>("command");
+        QTest::newRow("Load Background") << int(ID_LOAD_BACKGROUND);
+        QTest::newRow("Save Screen Bitmap") << int(ID_SAVE_SCREEN_BITMAP);
+    }
+    void bitmapDialogsListTheFilesTheirFiltersName() {
+        QFETCH(int, command);
+        auto app = StartedApp();
+        QTemporaryDir dir;
+        for (const char* name : {"Kivra2", "a.bmp", "B.BMP", "c.txt", "d.Bmp"}) {
+            QFile file(dir.filePath(QString::fromLatin1(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        bool checked = false;
+        InsideNextFileDialog([&](QFileDialog& dialog) {
+            QCOMPARE(ShownFilters(dialog), (QStringList{"BMP Files (*.BMP)", "All Files (*.*)"}));
+            QCOMPARE(dialog.selectedNameFilter(), QStringLiteral("BMP Files (*.BMP)"));
+            dialog.setDirectory(dir.path());
+            QTRY_COMPARE(ListedNames(dialog), (QStringList{"a.bmp", "B.BMP", "d.Bmp"}));
+            PickFilter(dialog, 1);
+            QCOMPARE(dialog.selectedNameFilter(), QStringLiteral("All Files (*.*)"));
+            QTRY_COMPARE(ListedNames(dialog),
+                         (QStringList{"a.bmp", "B.BMP", "c.txt", "d.Bmp", "Kivra2"}));
+            checked = true;
+        });
+        app->MainFrame()->Action(command)->trigger();
+        QVERIFY(checked);
+    }
+
+    // A file that is no BMP file, chosen as the background: every message names it.
+    void backgroundMessagesNameTheFile() {
+        auto app = StartedApp();
+        QTemporaryDir dir;
+        const QString path = dir.filePath("notes.BMP");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("not a picture");
+        }
+        WarningCapture warnings;
+        QTimer::singleShot(0, [path] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                dialog->selectFile(path);
+                QMetaObject::invokeMethod(dialog, "accept");
+            }
+        });
+        app->MainFrame()->Action(ID_LOAD_BACKGROUND)->trigger();
+        QVERIFY(!warnings.entries.empty());
+        for (const WarningCapture::Entry& entry : warnings.entries)
+            QVERIFY2(QString::fromStdString(entry.text).endsWith(QStringLiteral("\n") + path),
+                     entry.text.c_str());
+    }
+
+    // The Score and Parameters dialogs: a title bar with the close button only, as wide as
+    // their titles need beside a window manager's icon and close button.
+    void toolDialogsHaveACloseButtonOnlyAndRoomForTheirTitles() {
+        auto app = StartedApp();
+        CMainFrame& frame = *app->MainFrame();
+        frame.Action(ID_PARAMS)->trigger();
+        frame.Action(ID_SCORE)->trigger();
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        for (QDialog* dialog : {static_cast<QDialog*>(&frame.ScoreDlg()),
+                                static_cast<QDialog*>(&frame.ParamsDlg())}) {
+            const Qt::WindowFlags flags = dialog->windowFlags();
+            // Without the customize hint the window manager picks the buttons itself.
+            QVERIFY(flags & Qt::CustomizeWindowHint);
+            QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+            QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+            QVERIFY(flags & Qt::WindowCloseButtonHint);
+            QVERIFY(flags & Qt::WindowTitleHint);
+            QVERIFY(dialog->isVisible());
+            QVERIFY2(dialog->width() >=
+                         metrics.horizontalAdvance(dialog->windowTitle()) + 3 * metrics.height(),
+                     qPrintable(dialog->windowTitle()));
+            // Still the design's fixed size otherwise.
+            QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
+        }
+    }
+
+    // Opened for the first time, neither dialog covers the other or the main window's menu
+    // bar, and both are wholly on the screen.
+    void toolDialogsOpenApartAndClearOfTheMenuBar() {
+        auto app = StartedApp();
+        CMainFrame& frame = *app->MainFrame();
+        frame.Action(ID_PARAMS)->trigger();
+        frame.Action(ID_SCORE)->trigger();
+        const QRect params = frame.ParamsDlg().frameGeometry();
+        const QRect score = frame.ScoreDlg().frameGeometry();
+        const QRect menuBar(frame.menuBar()->mapToGlobal(QPoint(0, 0)), frame.menuBar()->size());
+        QVERIFY(!params.intersects(score));
+        QVERIFY(!params.intersects(menuBar));
+        QVERIFY(!score.intersects(menuBar));
+        const QRect screen = frame.screen()->availableGeometry();
+        QVERIFY(screen.contains(params));
+        QVERIFY(screen.contains(score));
+    }
+
+    // Each dialog reopens where the user left it: after Close, Escape or the close box, and in
+    // the next run of the program (the places are in the settings).
+    void toolDialogsReopenWhereTheyWereLeft() {
+        const QPoint paramsPlace(37, 210);
+        const QPoint scorePlace(301, 150);
+        {
+            auto app = StartedApp();
+            CMainFrame& frame = *app->MainFrame();
+            frame.Action(ID_PARAMS)->trigger();
+            frame.Action(ID_SCORE)->trigger();
+            frame.ParamsDlg().move(paramsPlace);
+            frame.ScoreDlg().move(QPoint(250, 90));
+            QTest::keyClick(frame.ParamsDlg().RunSpeedField(), Qt::Key_Escape);
+            QVERIFY(!frame.ParamsDlg().isVisible());
+            frame.ScoreDlg().OnOK();
+            frame.Action(ID_PARAMS)->trigger();
+            frame.Action(ID_SCORE)->trigger();
+            QCOMPARE(frame.ParamsDlg().pos(), paramsPlace);
+            QCOMPARE(frame.ScoreDlg().pos(), QPoint(250, 90));
+            // Moved again and left open as the program ends.
+            frame.ScoreDlg().move(scorePlace);
+        }
+        auto app = StartedApp();
+        CMainFrame& frame = *app->MainFrame();
+        frame.Action(ID_PARAMS)->trigger();
+        frame.Action(ID_SCORE)->trigger();
+        QCOMPARE(frame.ParamsDlg().pos(), paramsPlace);
+        QCOMPARE(frame.ScoreDlg().pos(), scorePlace);
+        QSettings settings(kSettingsOrganization, kSettingsApplication);
+        QCOMPARE(settings.value("Window Places/Parameters").toPoint(), paramsPlace);
+    }
+
+    // Some window managers offer to minimise the dialogs whatever they ask for: the command
+    // brings a minimised dialog back, where it was.
+    void theCommandsBringAMinimisedDialogBack() {
+        auto app = StartedApp();
+        CMainFrame& frame = *app->MainFrame();
+        frame.Action(ID_PARAMS)->trigger();
+        frame.Action(ID_SCORE)->trigger();
+        for (int id : {ID_PARAMS, ID_SCORE}) {
+            QWidget& dialog = id == ID_PARAMS ? static_cast<QWidget&>(frame.ParamsDlg())
+                                              : static_cast<QWidget&>(frame.ScoreDlg());
+            const QPoint place = dialog.pos();
+            dialog.showMinimized();
+            QVERIFY(dialog.isMinimized());
+            frame.Action(id)->trigger();
+            QVERIFY(!dialog.isMinimized());
+            QVERIFY(dialog.isVisible());
+            QCOMPARE(dialog.pos(), place);
+        }
+    }
+
+    // A place left on a screen that is no longer there (or beyond this one) is brought back
+    // wholly onto the screen.
+    void aRememberedPlaceOffTheScreenComesBack() {
+        {
+            QSettings settings(kSettingsOrganization, kSettingsApplication);
+            settings.setValue("Window Places/Score", QPoint(5000, -3000));
+        }
+        auto app = StartedApp();
+        CMainFrame& frame = *app->MainFrame();
+        frame.Action(ID_SCORE)->trigger();
+        QVERIFY(frame.screen()->availableGeometry().contains(frame.ScoreDlg().frameGeometry()));
     }
 
     void closingTheLastDocumentShowsTheShortMenu() {
