@@ -6,8 +6,8 @@
 #include "common/random.h"
 #include "platform/gfx/pen_brush.h"
 #include "platform/gfx/raster_op.h"
-#include "tarvel/session/figure_boxes.h"
 #include "platform/sys/warning.h"
+#include "tarvel/session/figure_boxes.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "tarvel/clock/hand.h"
 #include "tarvel/clock/plot_point.h"
 #include "tarvel/clock/tarvel_clock.h"
+#include "tarvel/session/clock_history.h"
 #include "tarvel/session/session_canvas.h"
 #include "tarvel/session/trace_layer.h"
-#include "tarvel/session/clock_history.h"
 
 // One running clock program: the clock, the view that maps its world onto pixels, the canvas it
 // draws on, and the settings of the dialogs that outlive them. The desktop program's idle loop

@@ -66,9 +66,12 @@ class MainWindowTest : public QObject {
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QStringList>("items");
         QTest::newRow("file") << "&File" << QStringList{"Open", "Save", "Reset", "&Exit"};
-        QTest::newRow("controls") << "&Controls"
-                                  << QStringList{"Quick Zapper...", "Parameters...", "View...",
-                                                 "Fit a Drawing...", "", "&Pace"};
+        QTest::newRow("controls") << "&Controls" << QStringList{"Quick Zapper...",
+                                                                "Parameters...",
+                                                                "View...",
+                                                                "Fit a Drawing...",
+                                                                "",
+                                                                "&Pace"};
     }
     void titleAndMenus() {
         QFETCH(QString, menu);
