@@ -250,17 +250,19 @@ std::size_t NameMax(const fs::path& folder) {
 // The part of a temporary's name that the target's name decides: ".NAME~"; or, where the whole
 // temporary's name would be longer than the folder allows, the start of NAME (cut between
 // characters), '#' and a hash of the whole name, so that each target keeps stems of its own.
+// The stems are appended piece by piece: GCC 12 warns falsely (-Wrestrict) about "." + name.
 std::string TemporaryStem(const std::string& name, std::size_t nameMax) {
     const std::size_t fixed = 2 + kPidDigits + kUniqueSuffix.size();  // '.', '~', id, letters
+    std::string stem(1, '.');
     if (fixed + name.size() <= nameMax)
-        return "." + name + kStemEnd;
+        return stem.append(name).append(1, kStemEnd);
     const std::size_t room = nameMax > fixed + kHashChars ? nameMax - fixed - kHashChars : 0;
     std::size_t cut = std::min(room, name.size());
     while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
         --cut;  // not inside a UTF-8 sequence
     char hash[kHashChars + 1];
     std::snprintf(hash, sizeof hash, "#%016llx", static_cast<unsigned long long>(NameHash(name)));
-    return "." + name.substr(0, cut) + hash + kStemEnd;
+    return stem.append(name, 0, cut).append(hash).append(1, kStemEnd);
 }
 
 // True for the "PID.XXXXXX" end of a temporary's name whose process no longer runs.
