@@ -88,8 +88,7 @@ void TransparentBitmap::DrawArea(Dc& target, const PixelRect& area) const {
         return;
     const int w = area.Width();
     const int h = area.Height();
-    target.BitBlt(area.left, area.top, w, h, *mask, area.left, area.top, RasterOp::And);
-    target.BitBlt(area.left, area.top, w, h, *this, area.left, area.top, RasterOp::Or);
+    target.MaskedBlt(area.left, area.top, w, h, *this, *mask, area.left, area.top);
 }
 
 void TransparentBitmap::DrawStretched(Dc& target, const PixelRect& rect, int flags) const {
@@ -103,8 +102,7 @@ void TransparentBitmap::DrawStretched(Dc& target, const PixelRect& rect, int fla
 void TransparentBitmap::DrawAt(Dc& target, PixelPoint p) const {
     if (!CanDraw())
         return;
-    target.BitBlt(p.x, p.y, Width(), Height(), *mask, 0, 0, RasterOp::And);
-    target.BitBlt(p.x, p.y, Width(), Height(), *this, 0, 0, RasterOp::Or);
+    target.MaskedBlt(p.x, p.y, Width(), Height(), *this, *mask, 0, 0);
 }
 
 void TransparentBitmap::StretchInto(MemoryBitmap& target) const {

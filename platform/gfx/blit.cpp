@@ -106,3 +106,22 @@ void BitBlt(Bitmap& dst, int dstX, int dstY, int w, int h, const Bitmap& src, in
     else
         CopyRowsGeneric(dst, src, b, op, bottomUp, backward);
 }
+
+void MaskedBlt(Bitmap& dst, int dstX, int dstY, int w, int h, const Bitmap& picture,
+               const Bitmap& mask, int srcX, int srcY) {
+    const bool fused = dst.BitCount() == 32 && picture.BitCount() == 32 && mask.BitCount() == 32 &&
+                       &dst != &picture && &dst != &mask && picture.Width() == mask.Width() &&
+                       picture.Height() == mask.Height() && picture.Stride() == mask.Stride();
+    if (!fused) {
+        BitBlt(dst, dstX, dstY, w, h, mask, srcX, srcY, RasterOp::And);
+        BitBlt(dst, dstX, dstY, w, h, picture, srcX, srcY, RasterOp::Or);
+        return;
+    }
+    Block b;
+    if (!ClipBlock(dst, picture, ClampCoordinate(dstX), ClampCoordinate(dstY), ClampCoordinate(w),
+                   ClampCoordinate(h), ClampCoordinate(srcX), ClampCoordinate(srcY), b))
+        return;
+    blit_detail::MaskedRows32(dst.Row32(b.dstY) + b.dstX, dst.Stride() / 4,
+                              picture.Row32(b.srcY) + b.srcX, mask.Row32(b.srcY) + b.srcX,
+                              picture.Stride() / 4, b.w, b.h);
+}

@@ -25,3 +25,10 @@ void BitBlt(Bitmap& dst, int dstX, int dstY, int w, int h, const Bitmap& src, in
 // picture inside the destination block.
 void StretchBlt(Bitmap& dst, int dstX, int dstY, int dstW, int dstH, const Bitmap& src, int srcX,
                 int srcY, int srcW, int srcH, RasterOp op);
+
+// A masked sprite drawn in one pass: the same pixels as BitBlt of mask with And and then BitBlt
+// of picture with Or, each from (srcX, srcY) to (dstX, dstY). picture and mask have the same
+// size. When all three are 32-bit and distinct, each destination pixel is read and written
+// once; otherwise the two transfers run as such.
+void MaskedBlt(Bitmap& dst, int dstX, int dstY, int w, int h, const Bitmap& picture,
+               const Bitmap& mask, int srcX, int srcY);

@@ -68,7 +68,19 @@ KT_WIDE_LOOP void OrRows(Pixel32* dst, std::ptrdiff_t dstStride, const Pixel32* 
             dst[i] |= src[i];
 }
 
+KT_WIDE_LOOP void MaskRows(Pixel32* dst, std::ptrdiff_t dstStride, const Pixel32* picture,
+                           const Pixel32* mask, std::ptrdiff_t srcStride, int w, int h) {
+    for (int r = 0; r < h; ++r, dst += dstStride, picture += srcStride, mask += srcStride)
+        for (int i = 0; i < w; ++i)
+            dst[i] = (dst[i] & mask[i]) | picture[i];
+}
+
 }  // namespace
+
+void MaskedRows32(Pixel32* dst, std::ptrdiff_t dstStride, const Pixel32* picture,
+                  const Pixel32* mask, std::ptrdiff_t srcStride, int w, int h) {
+    MaskRows(dst, dstStride, picture, mask, srcStride, w, h);
+}
 
 void CombineRows32(Pixel32* dst, std::ptrdiff_t dstStride, const Pixel32* src,
                    std::ptrdiff_t srcStride, int w, int h, RasterOp op) {

@@ -55,6 +55,11 @@ void Combine32(Pixel32* dst, const Pixel32* src, int n, RasterOp op, bool backwa
 void CombineRows32(Pixel32* dst, std::ptrdiff_t dstStride, const Pixel32* src,
                    std::ptrdiff_t srcStride, int w, int h, RasterOp op);
 
+// h rows of w pixels, each dst = (dst & mask) | picture; picture and mask share a stride.
+// Neither may overlap dst.
+void MaskedRows32(Pixel32* dst, std::ptrdiff_t dstStride, const Pixel32* picture,
+                  const Pixel32* mask, std::ptrdiff_t srcStride, int w, int h);
+
 // n pixels set to, or exclusive-or-ed with, one raw value.
 void Fill32(Pixel32* dst, int n, Pixel32 value);
 void Xor32(Pixel32* dst, int n, Pixel32 value);

@@ -104,6 +104,12 @@ void Dc::BitBlt(int dstX, int dstY, int w, int h, const Bitmap& src, int srcX, i
         ::BitBlt(*bitmap_, dstX, dstY, w, h, src, srcX, srcY, op);
 }
 
+void Dc::MaskedBlt(int dstX, int dstY, int w, int h, const Dc& picture, const Dc& mask, int srcX,
+                   int srcY) {
+    if (bitmap_ && picture.bitmap_ && mask.bitmap_)
+        ::MaskedBlt(*bitmap_, dstX, dstY, w, h, *picture.bitmap_, *mask.bitmap_, srcX, srcY);
+}
+
 void Dc::StretchBlt(int dstX, int dstY, int dstW, int dstH, const Dc& src, int srcX, int srcY,
                     int srcW, int srcH, RasterOp op) {
     if (src.bitmap_)

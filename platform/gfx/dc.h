@@ -70,6 +70,10 @@ class Dc {
                 RasterOp op = RasterOp::Copy);
     void StretchBlt(int dstX, int dstY, int dstW, int dstH, const Dc& src, int srcX, int srcY,
                     int srcW, int srcH, RasterOp op = RasterOp::Copy);
+    // A masked picture in one pass (see MaskedBlt in blit.h); nothing when either context has
+    // no bitmap selected.
+    void MaskedBlt(int dstX, int dstY, int w, int h, const Dc& picture, const Dc& mask, int srcX,
+                   int srcY);
     void StretchBlt(int dstX, int dstY, int dstW, int dstH, const Bitmap& src, int srcX, int srcY,
                     int srcW, int srcH, RasterOp op = RasterOp::Copy);
 

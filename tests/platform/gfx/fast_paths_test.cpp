@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "platform/gfx/blit.h"
@@ -163,6 +164,33 @@ TEST(FastPaths, LongFillsMatchPixelByPixelFilling) {
 }
 
 // --- Block transfers ---------------------------------------------------------------------------
+
+// The one-pass masked sprite against its two transfers, at every clipping and, through an
+// 8-bit target, on the path that runs the two transfers as such.
+TEST(FastPaths, MaskedBlocksMatchTheMaskAndThePictureTransferredInTurn) {
+    Sequence seq;
+    for (int n = 0; n < 200; ++n) {
+        const int w = seq.Between(1, 90), h = seq.Between(1, 6);
+        auto picture = RandomBitmap(seq, w, h);
+        auto mask = RandomBitmap(seq, w, h);
+        const int bits = n % 10 == 0 ? 8 : 32;
+        auto dst = Bitmap::Create(seq.Between(1, 100), seq.Between(1, 8), bits);
+        if (bits == 32)
+            dst = RandomBitmap(seq, dst->Width(), dst->Height());
+        auto expected = Bitmap::Create(dst->Width(), dst->Height(), bits);
+        BitBlt(*expected, 0, 0, dst->Width(), dst->Height(), *dst, 0, 0, RasterOp::Copy);
+        const int dx = seq.Between(-5, dst->Width()), dy = seq.Between(-3, dst->Height());
+        const int sx = seq.Between(-2, 3), sy = seq.Between(-1, 2);
+        BitBlt(*expected, dx, dy, w, h, *mask, sx, sy, RasterOp::And);
+        BitBlt(*expected, dx, dy, w, h, *picture, sx, sy, RasterOp::Or);
+        MaskedBlt(*dst, dx, dy, w, h, *picture, *mask, sx, sy);
+        for (int y = 0; y < dst->Height(); ++y)
+            ASSERT_EQ(std::memcmp(dst->Scanline(y), expected->Scanline(y),
+                                  static_cast<std::size_t>(dst->Width() * bits / 8)),
+                      0)
+                << "case " << n << " row " << y;
+    }
+}
 
 TEST(FastPaths, AndAndOrBlocksMatchPixelByPixelCombining) {
     Sequence seq;
