@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "common/option_values.h"
+#include "tarvel/clock/clock_svg.h"
 #include "tarvel/clock/display_style.h"
 #include "tarvel/clock/hand.h"
 #include "tarvel/clock/presets.h"
@@ -105,8 +106,9 @@ enum class ValueType {
     kStyle,
     kOnOff,
     kZoom,
-    kPath,  // a file name or "-"
-    kFile,  // a file name
+    kMillimetres,  // a page size of a pixel the figure takes
+    kPath,         // a file name or "-"
+    kFile,         // a file name
 };
 
 struct OptionInfo {
@@ -140,6 +142,9 @@ constexpr OptionInfo kOptions[] = {
     {"--steps", ValueType::kCount, BatchActionKind::kSteps, "an integer 0 or more"},
     {"--out", ValueType::kFile, BatchActionKind::kOut, "a file name"},
     {"--state", ValueType::kPath, BatchActionKind::kState, "a file name or '-'"},
+    {"--svg", ValueType::kFile, BatchActionKind::kSvg, "a file name"},
+    {"--svg-hands", ValueType::kOnOff, BatchActionKind::kSvgHands, "on or off"},
+    {"--svg-px-mm", ValueType::kMillimetres, BatchActionKind::kSvgPxMm, "a number 0.001 ... 100"},
 };
 
 const OptionInfo* FindOption(std::string_view name) {
@@ -192,6 +197,11 @@ bool ApplyValue(const OptionInfo& info, std::string_view value, BatchOptions& op
             break;
         case ValueType::kZoom:
             ok = ParseZoom(value, action);
+            break;
+        case ValueType::kMillimetres:
+            ok = ParseFiniteNumber(value, action.value) &&
+                 action.value >= FigureOptions::kMinMillimetresPerPixel &&
+                 action.value <= FigureOptions::kMaxMillimetresPerPixel;
             break;
         case ValueType::kPath:
             action.path = std::string(value);
@@ -275,5 +285,11 @@ const char* BatchUsage() {
            "  --zoom PX,PY,FACTOR   zoom by FACTOR around the world point under pixel PX,PY\n"
            "  --steps N             run N ticks: project, clear when erasing, draw, step\n"
            "  --out FILE            write the picture as a BMP file\n"
-           "  --state FILE          write the state as JSON to FILE ('-': standard output)\n";
+           "  --state FILE          write the state as JSON to FILE ('-': standard output)\n"
+           "  --svg FILE            write the figure as an SVG file: the trace in world\n"
+           "                        coordinates over the view, on a page in millimetres\n"
+           "  --svg-hands on|off    include the hands at the current time in later --svg\n"
+           "                        files (default off; pies and disks as outlines)\n"
+           "  --svg-px-mm V         millimetres a picture pixel in later --svg files\n"
+           "                        (default 0.25)\n";
 }

@@ -33,6 +33,9 @@ enum class BatchActionKind {
     kSteps,       // integer: ticks to run (project, clear when erasing, draw, step)
     kOut,         // path: the canvas as a BMP file
     kState,       // path: state JSON, "-" for standard output
+    kSvg,         // path: the figure as an SVG file
+    kSvgHands,    // integer: the hands in later SVG files, 1 on, 0 off
+    kSvgPxMm,     // value: millimetres a picture pixel in later SVG files
 };
 
 struct BatchAction {

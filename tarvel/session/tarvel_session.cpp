@@ -31,3 +31,7 @@ void TarvelSession::Tick() {
     clock.Draw(canvas.DC(), view);
     clock.Step();
 }
+
+bool TarvelSession::ExportFigure(const std::string& path) const {
+    return SaveClockFigure(path, clock, view, figureOptions);
+}

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "common/screen_canvas.h"
 #include "common/world_window.h"
+#include "tarvel/clock/clock_svg.h"
 #include "tarvel/clock/hand.h"
 #include "tarvel/clock/tarvel_clock.h"
 
@@ -31,6 +33,10 @@ class TarvelSession {
     // own growth while it records.
     void Tick();
 
+    // The figure as an SVG file (see clock_svg.h): the clock as it is now, through the view,
+    // with figureOptions. False after the warning when the file cannot be written.
+    bool ExportFigure(const std::string& path) const;
+
     TarvelClock clock;
     WorldWindow view;
     ScreenCanvas canvas;
@@ -38,4 +44,5 @@ class TarvelSession {
     // Dialog state that outlives the dialogs: reopening one shows it as it was left.
     int editingField = 0;  // the Parameters field that last notified; 0 = none
     int randomizeFlags = RANDOM_HAND_COUNT | RANDOM_COLORS | RANDOM_LENGTHS;  // Quick Zap boxes
+    FigureOptions figureOptions;  // Export Figure's choices, and tarvel-batch's --svg options
 };
