@@ -54,7 +54,7 @@ class SvgText {
         }
         return *this << std::string_view(text, sizeof text);
     }
-    // A stroke attribute pair: the colour and the width of a pen of `pixels`.
+    // The stroke attributes: a colour and a width in world units.
     SvgText& Stroke(Color c, double width) {
         *this << " stroke=\"";
         Rgb(c) << "\" stroke-width=\"";
