@@ -1,19 +1,15 @@
 #include "common/json_writer.h"
 
 #include <cassert>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+
+#include "common/number_text.h"
 
 std::string FormatJsonNumber(double v) {
     if (!std::isfinite(v))
         return "null";
-    // to_chars is locale-independent and, with a precision, formats exactly as printf's
-    // "%.*g" does in the C locale.
-    char buffer[32];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 17);
-    return std::string(buffer, result.ptr);
+    return std::string(FormatNumber(v).view());
 }
 
 std::string QuoteJsonString(std::string_view s) {

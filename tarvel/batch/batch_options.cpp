@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "common/option_values.h"
+#include "tarvel/clock/clock_svg.h"
 #include "tarvel/clock/display_style.h"
 #include "tarvel/clock/hand.h"
 #include "tarvel/clock/presets.h"
@@ -106,8 +107,9 @@ enum class ValueType {
     kStyle,
     kOnOff,
     kZoom,
-    kPath,  // a file name or "-"
-    kFile,  // a file name
+    kMillimetres,  // a page size of a pixel the figure takes
+    kPath,         // a file name or "-"
+    kFile,         // a file name
 };
 
 struct OptionInfo {
@@ -144,6 +146,9 @@ constexpr OptionInfo kOptions[] = {
     {"--fit-points", ValueType::kFile, BatchActionKind::kFitPoints, "a file name"},
     {"--fit-svg", ValueType::kFile, BatchActionKind::kFitSvg, "a file name"},
     {"--resample", ValueType::kResample, BatchActionKind::kFit, ""},
+    {"--svg", ValueType::kFile, BatchActionKind::kSvg, "a file name"},
+    {"--svg-hands", ValueType::kOnOff, BatchActionKind::kSvgHands, "on or off"},
+    {"--svg-px-mm", ValueType::kMillimetres, BatchActionKind::kSvgPxMm, "a number 0.001 ... 100"},
 };
 
 const OptionInfo* FindOption(std::string_view name) {
@@ -200,6 +205,11 @@ bool ApplyValue(const OptionInfo& info, std::string_view value, BatchOptions& op
             break;
         case ValueType::kZoom:
             ok = ParseZoom(value, action);
+            break;
+        case ValueType::kMillimetres:
+            ok = ParseFiniteNumber(value, action.value) &&
+                 action.value >= FigureOptions::kMinMillimetresPerPixel &&
+                 action.value <= FigureOptions::kMaxMillimetresPerPixel;
             break;
         case ValueType::kPath:
             action.path = std::string(value);
@@ -293,5 +303,11 @@ const char* BatchUsage() {
            "  --resample            read every --fit-points file as a drawn curve: resampled\n"
            "                        by arc length to 1024 points\n"
            "  --fit-svg FILE        fit the hands to an SVG file's first path, resampled\n"
-           "                        by arc length to 1024 points\n";
+           "                        by arc length to 1024 points\n"
+           "  --svg FILE            write the figure as an SVG file: the trace in world\n"
+           "                        coordinates over the view, on a page in millimetres\n"
+           "  --svg-hands on|off    include the hands at the current time in later --svg\n"
+           "                        files (default off; pies and disks as outlines)\n"
+           "  --svg-px-mm V         millimetres a picture pixel in later --svg files\n"
+           "                        (default 0.25)\n";
 }

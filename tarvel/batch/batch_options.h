@@ -36,6 +36,9 @@ enum class BatchActionKind {
     kState,       // path: state JSON, "-" for standard output
     kFitPoints,   // path: a points file fitted with the active hand count
     kFitSvg,      // path: an SVG file's first path fitted with the active hand count
+    kSvg,         // path: the figure as an SVG file
+    kSvgHands,    // integer: the hands in later SVG files, 1 on, 0 off
+    kSvgPxMm,     // value: millimetres a picture pixel in later SVG files
 };
 
 struct BatchAction {

@@ -170,6 +170,17 @@ bool RunAction(Run& run, const BatchAction& a) {
             if (!SaveCanvas(s.canvas, a.path))
                 return false;
             break;
+        case BatchActionKind::kSvg:
+            // The warning names the file; a file not written ends the run.
+            if (!s.ExportFigure(a.path))
+                return false;
+            break;
+        case BatchActionKind::kSvgHands:
+            s.figureOptions.hands = a.integer != 0;
+            break;
+        case BatchActionKind::kSvgPxMm:
+            s.figureOptions.millimetresPerPixel = a.value;
+            break;
         case BatchActionKind::kState:
             if (!WriteJsonOutput(a.path, TarvelStateJson(clock, s.view), kProgram, "state", run.out,
                                  run.err))

@@ -5,6 +5,7 @@
 #include <new>
 #include <system_error>
 
+#include "common/number_text.h"
 #include "platform/sys/file.h"
 #include "platform/sys/warning.h"
 #include "tarvel/clock/tarvel_clock.h"
@@ -13,12 +14,9 @@ namespace {
 
 // --- Writing ------------------------------------------------------------------------------------
 
-// %.6g, in the C locale: std::to_chars ignores the process locale.
+// %.6g, in the C locale.
 void AppendReal(std::string& text, double value) {
-    char buffer[32];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
-    text.append(buffer, result.ptr);
+    text += FormatNumber(value, 6).view();
 }
 
 void AppendInteger(std::string& text, int value) {

@@ -173,3 +173,7 @@ void TarvelSession::NoteChange() {
     if (changed)
         changed();
 }
+
+bool TarvelSession::ExportFigure(const std::string& path) const {
+    return SaveClockFigure(path, clock, view, figureOptions);
+}

@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "common/world_window.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/color.h"
 #include "platform/gfx/pixel_rect.h"
+#include "tarvel/clock/clock_svg.h"
 #include "tarvel/clock/hand.h"
 #include "tarvel/clock/plot_point.h"
 #include "tarvel/clock/tarvel_clock.h"
@@ -58,6 +60,10 @@ class TarvelSession {
     bool Undo();
     bool Redo();
 
+    // The figure as an SVG file (see clock_svg.h): the clock as it is now, through the view,
+    // with figureOptions. False after the warning when the file cannot be written.
+    bool ExportFigure(const std::string& path) const;
+
     TarvelClock clock;
     WorldWindow view;
     SessionCanvas canvas;
@@ -77,6 +83,8 @@ class TarvelSession {
 
     // Counts a change and tells whoever listens.
     void NoteChange();
+
+    FigureOptions figureOptions;  // Export Figure's choices, and tarvel-batch's --svg options
 
   private:
     bool Restore(std::optional<ClockState> (ClockHistory::*take)(ClockState), const char* name);

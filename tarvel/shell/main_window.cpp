@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
@@ -22,6 +23,7 @@
 #include "tarvel/session/clock_change.h"
 #include "tarvel/shell/clock_area.h"
 #include "tarvel/shell/edit_commands.h"
+#include "tarvel/shell/export_figure_dialog.h"
 #include "tarvel/shell/figure_status.h"
 #include "tarvel/shell/parameters_dialog.h"
 #include "tarvel/shell/quick_zap_dialog.h"
@@ -54,6 +56,8 @@ void MainWindow::createActions() {
     connect(openAct_, &QAction::triggered, this, &MainWindow::open);
     saveAct_ = new QAction(QStringLiteral("Save"), this);
     connect(saveAct_, &QAction::triggered, this, &MainWindow::save);
+    exportFigureAct_ = new QAction(QStringLiteral("Export Figure..."), this);
+    connect(exportFigureAct_, &QAction::triggered, this, &MainWindow::showExportFigure);
     resetAct_ = new QAction(QStringLiteral("Reset"), this);
     connect(resetAct_, &QAction::triggered, this, &MainWindow::reset);
     exitAct_ = new QAction(QStringLiteral("&Exit"), this);
@@ -89,6 +93,7 @@ void MainWindow::createMenus() {
     fileMenu_ = menuBar()->addMenu(QStringLiteral("&File"));
     fileMenu_->addAction(openAct_);
     fileMenu_->addAction(saveAct_);
+    fileMenu_->addAction(exportFigureAct_);
     fileMenu_->addAction(resetAct_);
     fileMenu_->addAction(exitAct_);
 
@@ -271,6 +276,30 @@ void MainWindow::saveFile(const QString& path) {
         return;
     const ScopedWaitCursor wait;
     session_->clock.Save(LocalPath(path));
+}
+
+// The clock stands still while the dialog is open; the figure is the clock as it is once the
+// dialog has closed.
+void MainWindow::showExportFigure() {
+    if (!session_)
+        return;
+    QString path = figurePath_;
+    if (path.isEmpty() && !fileDirectory_.isEmpty())
+        path = QDir(fileDirectory_).filePath(QStringLiteral("figure.svg"));
+    ExportFigureDialog dialog(path, session_->figureOptions, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    session_->figureOptions = dialog.options();
+    exportFigure(dialog.path());
+}
+
+// A file that cannot be written has been reported by the export, and an earlier one kept.
+void MainWindow::exportFigure(const QString& path) {
+    if (!session_)
+        return;
+    figurePath_ = path;
+    const ScopedWaitCursor wait;
+    session_->ExportFigure(LocalPath(path));
 }
 
 // Colours and parameters stay; the trace starts again at clock time 0.

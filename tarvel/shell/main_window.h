@@ -74,6 +74,8 @@ class MainWindow final : public QMainWindow {
     // The work of Open and Save after their file dialogs.
     void openFile(const QString& path);
     void saveFile(const QString& path);
+    // The work of Export Figure after its dialog: the figure as the session's options say.
+    void exportFigure(const QString& path);
     // After a fatal box: no more ticks, and the window closes once control is back in the
     // event loop, which ends the program.
     void endAfterFatal();
@@ -85,6 +87,7 @@ class MainWindow final : public QMainWindow {
     void idle();
     void open();
     void save();
+    void showExportFigure();
     void reset();
     void showQuickZap();
     void showParameters();
@@ -120,6 +123,7 @@ class MainWindow final : public QMainWindow {
     std::unique_ptr<RateMeter> rateMeter_;
     bool shutDown_ = false;
     QString fileDirectory_;  // where the file dialogs open: the folder chosen last
+    QString figurePath_;     // the file Export Figure wrote last
 
     QMenu* fileMenu_ = nullptr;
     QMenu* editMenu_ = nullptr;
@@ -129,6 +133,7 @@ class MainWindow final : public QMainWindow {
     std::uint64_t shownChange_ = 0;  // the session's changeCount the window last showed
     QAction* openAct_ = nullptr;
     QAction* saveAct_ = nullptr;
+    QAction* exportFigureAct_ = nullptr;
     QAction* resetAct_ = nullptr;
     QAction* exitAct_ = nullptr;
     QAction* quickZapAct_ = nullptr;

@@ -119,6 +119,22 @@ TEST(BatchOptions, FitsAreActionsAndResampleHoldsEverywhere) {
     EXPECT_EQ(a[2].path, "b.svg");
 }
 
+TEST(BatchOptions, FigureOptionsKeepTheirOrderAndValues) {
+    const BatchOptions options = Parse({"--svg", "a.svg", "--svg-hands", "on", "--svg-px-mm=0.1",
+                                        "--svg", "b.svg", "--svg-hands=off", "--svg-px-mm", "100"});
+    const auto& a = options.actions;
+    ASSERT_EQ(a.size(), 6u);
+    EXPECT_EQ(a[0].kind, BatchActionKind::kSvg);
+    EXPECT_EQ(a[0].path, "a.svg");
+    EXPECT_EQ(a[1].kind, BatchActionKind::kSvgHands);
+    EXPECT_EQ(a[1].integer, 1);
+    EXPECT_EQ(a[2].kind, BatchActionKind::kSvgPxMm);
+    EXPECT_EQ(a[2].value, 0.1);
+    EXPECT_EQ(a[3].path, "b.svg");
+    EXPECT_EQ(a[4].integer, 0);
+    EXPECT_EQ(a[5].value, 100.0);
+}
+
 TEST(BatchOptions, PresetNamesMatchIgnoringCase) {
     const struct {
         const char* text;
@@ -180,6 +196,14 @@ TEST(BatchOptions, BadArgumentsGiveAOneLineMessage) {
         {{"--style", "1009"}, "--style: invalid value"},
         {{"--erase", "1"}, "--erase: invalid value '1' (expected on or off)"},
         {{"--state"}, "--state needs a value"},
+        {{"--svg", "-"}, "--svg: invalid value '-' (expected a file name)"},
+        {{"--svg"}, "--svg needs a value"},
+        {{"--svg-hands", "yes"}, "--svg-hands: invalid value 'yes' (expected on or off)"},
+        {{"--svg-px-mm", "0"}, "--svg-px-mm: invalid value '0' (expected a number 0.001 ... 100)"},
+        {{"--svg-px-mm", "100.5"}, "--svg-px-mm: invalid value"},
+        {{"--svg-px-mm", "nan"}, "--svg-px-mm: invalid value"},
+        {{"--svg-px-mm", "inf"}, "--svg-px-mm: invalid value"},
+        {{"--svg-px-mm", "-0.25"}, "--svg-px-mm: invalid value"},
         {{"--state="}, "--state: invalid value ''"},
         {{"--fit-points"}, "--fit-points needs a value"},
         {{"--fit-points", "-"}, "--fit-points: invalid value '-' (expected a file name)"},

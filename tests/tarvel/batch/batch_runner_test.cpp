@@ -299,6 +299,7 @@ TEST_F(BatchFiles, FileThatCannotBeReadOrWrittenStopsWithStatusOne) {
         {"--save", {missing, "Can't write file!", false}},
         {"--out",
          {"QUILDDIB module", "ReadBitmapFile(): Unable to open bitmap file for writing", false}},
+        {"--svg", {missing, "Can't write file!\nNo such file or directory", false}},
     };
     for (const auto& c : cases) {
         WarningCapture capture;
@@ -512,6 +513,60 @@ TEST_F(BatchFiles, StepsDrawEveryTickAndOutWritesTheCanvas) {
     ASSERT_NE(eight, nullptr);
     EXPECT_TRUE(SamePixels(*eight, *Frame(9, 48, 40, DISPLAY_PIES, 8, seven.get())));
     EXPECT_FALSE(SamePixels(*eight, *Frame(9, 48, 40, DISPLAY_PIES, 8)));
+}
+
+// --- Figures ------------------------------------------------------------------------------------
+
+// Each --svg writes the clock as it is at that point of the command line, with the figure
+// options given before it; the options run in order like the others.
+TEST_F(BatchFiles, SvgRunsInOrderWithTheOptionsBeforeIt) {
+    const fs::path first = dir_ / "first.svg";
+    const fs::path later = dir_ / "later.svg";
+    const fs::path hands = dir_ / "hands.svg";
+    const BatchRun run =
+        RunBatch({"--seed", "3", "--size", "400x300", "--svg", first.string(), "--steps", "20",
+                  "--svg", later.string(), "--svg-hands", "on", "--svg-px-mm", "0.5", "--style",
+                  "hands", "--svg", hands.string()});
+    ASSERT_EQ(run.status, kBatchOk) << run.err;
+    EXPECT_TRUE(run.out.empty());
+    EXPECT_TRUE(run.err.empty());
+    const std::string a = ReadAll(first);
+    const std::string b = ReadAll(later);
+    const std::string c = ReadAll(hands);
+    EXPECT_NE(a.find("width=\"100mm\" height=\"75mm\""), std::string::npos);
+    EXPECT_NE(c.find("width=\"200mm\" height=\"150mm\""), std::string::npos);
+    // The trace grew by 20 marks: 40 numbers more in the one path.
+    EXPECT_EQ(std::count(a.begin(), a.end(), '<'), std::count(b.begin(), b.end(), '<'));
+    EXPECT_GT(b.size(), a.size() + 20 * 2 * 10);
+    // Five coloured hands after the trace.
+    const auto paths = [](const std::string& text) {
+        std::size_t n = 0;
+        for (std::size_t at = text.find("<path"); at != std::string::npos;
+             at = text.find("<path", at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(paths(b), 1u);
+    EXPECT_EQ(paths(c), 6u);
+}
+
+// A figure that cannot be completed (a full disk) leaves the earlier file and says why.
+TEST_F(BatchFiles, SvgWriteThatFailsKeepsTheEarlierFile) {
+    const fs::path path = dir_ / "fig.svg";
+    std::ofstream(path) << "earlier";
+    BatchRun run;
+    WarningCapture capture;
+    {
+        FileSizeLimit limit(1000);
+        ASSERT_TRUE(limit.Valid());
+        run = RunBatch({"--seed", "5", "--steps", "100", "--svg", path.string(), "--state", "-"});
+    }
+    EXPECT_EQ(run.status, kBatchFailed);
+    EXPECT_TRUE(run.out.empty());
+    EXPECT_EQ(capture.entries, (std::vector<WarningCapture::Entry>{
+                                   {path.string(), "Can't write file!\nFile too large", false}}));
+    EXPECT_EQ(ReadAll(path), "earlier");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
 }  // namespace

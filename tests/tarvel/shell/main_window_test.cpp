@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -17,6 +19,7 @@
 #include "platform/sys/warning_capture.h"
 #include "tarvel/clock/presets.h"
 #include "tarvel/shell/clock_area.h"
+#include "tarvel/shell/export_figure_dialog.h"
 #include "tests/tarvel/shell/shell_test_support.h"
 
 namespace {
@@ -65,7 +68,8 @@ class MainWindowTest : public QObject {
     void titleAndMenus_data() {
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QStringList>("items");
-        QTest::newRow("file") << "&File" << QStringList{"Open", "Save", "Reset", "&Exit"};
+        QTest::newRow("file") << "&File"
+                              << QStringList{"Open", "Save", "Export Figure...", "Reset", "&Exit"};
         QTest::newRow("controls") << "&Controls" << QStringList{"Quick Zapper...",
                                                                 "Parameters...",
                                                                 "View...",
@@ -489,6 +493,70 @@ class MainWindowTest : public QObject {
         QVERIFY(SameView(s.view, FittedView(s.clock, s.view)));
         QCOMPARE(window->parametersDialog()->field(ParametersDialog::kTimeStepField)->text(),
                  QStringLiteral("0.250"));
+        QCOMPARE(CurrentCursorShape(), CursorShape::Arrow);
+    }
+
+    // Export Figure asks for the file and the options, writes the clock as it is and offers the
+    // same choices next time; Cancel writes nothing.
+    void exportFigureThroughItsDialog() {
+        auto window = ShownMainWindow();
+        TarvelSession& s = *window->session();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("figure.svg"));
+        for (int i = 0; i < 30; ++i)
+            window->tick();
+        const int width = s.view.pixelWidth;
+        bool checked = false;
+        InsideNextModalLoop([&](QWidget* modal) {
+            auto* dialog = qobject_cast<ExportFigureDialog*>(modal);
+            QVERIFY(dialog);
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Export Figure"));
+            QVERIFY(!dialog->handsBox()->isChecked());
+            QCOMPARE(dialog->millimetresBox()->value(), 0.25);
+            dialog->pathField()->setText(path);
+            dialog->handsBox()->setChecked(true);
+            dialog->millimetresBox()->setValue(0.5);
+            checked = true;
+            dialog->accept();
+        });
+        ActionNamed(*window, QStringLiteral("Export Figure..."))->trigger();
+        QVERIFY(checked);
+        QVERIFY(s.figureOptions.hands);
+        QCOMPARE(s.figureOptions.millimetresPerPixel, 0.5);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        QVERIFY(text.contains(QByteArray("width=\"") + QByteArray::number(width / 2.0) + "mm\""));
+        QVERIFY(text.contains("<circle"));  // the disks' outlines
+        QVERIFY(text.contains("at clock time " + QByteArray::number(s.clock.time, 'g', 17) + ". "));
+        QCOMPARE(CurrentCursorShape(), CursorShape::Arrow);
+
+        // Next time: the same file and options; cancelling leaves the file alone.
+        file.close();
+        QVERIFY(QFile::remove(path));
+        checked = false;
+        InsideNextModalLoop([&](QWidget* modal) {
+            auto* dialog = qobject_cast<ExportFigureDialog*>(modal);
+            QVERIFY(dialog);
+            QCOMPARE(dialog->pathField()->text(), path);
+            QVERIFY(dialog->handsBox()->isChecked());
+            QCOMPARE(dialog->millimetresBox()->value(), 0.5);
+            checked = true;
+        });
+        ActionNamed(*window, QStringLiteral("Export Figure..."))->trigger();
+        QVERIFY(checked);
+        QVERIFY(!QFile::exists(path));
+    }
+
+    void exportFigureThatCannotBeWrittenWarns() {
+        auto window = ShownMainWindow();
+        WarningCapture warnings;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("missing/figure.svg"));
+        window->exportFigure(path);
+        const std::vector<WarningCapture::Entry> expected = {
+            {path.toStdString(), "Can't write file!\nNo such file or directory", false}};
+        QVERIFY(warnings.entries == expected);
         QCOMPARE(CurrentCursorShape(), CursorShape::Arrow);
     }
 

@@ -1,0 +1,308 @@
+#include "tarvel/clock/clock_svg.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <numbers>
+#include <string_view>
+
+#include "common/number_text.h"
+#include "common/piece_writer.h"
+#include "common/world_window.h"
+#include "platform/sys/file.h"
+#include "platform/sys/warning.h"
+#include "tarvel/clock/tarvel_clock.h"
+
+namespace {
+
+// The picture's pens, in pixels (see clock_draw.cpp).
+constexpr double kTracePen = 2.0;
+constexpr double kHandPen = 3.0;
+constexpr double kThinPen = 1.0;
+
+// Points per line of path data: short lines for people who read or diff the file.
+constexpr int kPointsPerLine = 6;
+
+// Swept angles this close to none or to a full turn count as rays that coincide: the full disk.
+constexpr double kSameRay = 1e-9;
+
+// The document's text, gathered into pieces for the file as it is made.
+class SvgText {
+  public:
+    explicit SvgText(File& file) : out_(file) {}
+
+    SvgText& operator<<(std::string_view text) {
+        out_.Append(text.data(), text.size());
+        return *this;
+    }
+    SvgText& Number(double v) { return *this << FormatNumber(v).view(); }
+    SvgText& Point(double x, double y) {
+        Number(x) << " ";
+        return Number(y);
+    }
+    SvgText& Point(const PlotPoint& p) { return Point(p.x, p.y); }
+    // "#rrggbb" of a colour as the programs define it.
+    SvgText& Rgb(Color c) {
+        static constexpr char kHex[] = "0123456789abcdef";
+        const int channels[] = {ColorRed(c), ColorGreen(c), ColorBlue(c)};
+        char text[7] = {'#'};
+        for (int i = 0; i < 3; ++i) {
+            text[1 + 2 * i] = kHex[channels[i] >> 4];
+            text[2 + 2 * i] = kHex[channels[i] & 0xF];
+        }
+        return *this << std::string_view(text, sizeof text);
+    }
+    // The stroke attributes: a colour and a width in world units.
+    SvgText& Stroke(Color c, double width) {
+        *this << " stroke=\"";
+        Rgb(c) << "\" stroke-width=\"";
+        return Number(width) << "\"";
+    }
+
+    bool Finish() { return out_.Finish(); }
+
+  private:
+    PieceWriter out_;
+};
+
+// How the view puts the world on the page.
+struct Page {
+    double left = 0.0;   // world x at the left edge
+    double top = 0.0;    // world y at the top edge
+    double width = 0.0;  // world units across
+    double height = 0.0;
+    double pixelWorld = 0.0;  // world units a picture pixel, for the pens
+    double widthMm = 0.0;
+    double heightMm = 0.0;
+};
+
+bool Positive(double v) {
+    return std::isfinite(v) && v > 0.0;
+}
+
+// The world rectangle under the view's pixels: pixel (px, py) shows world (px - offsetX) /
+// scaleX, (offsetY - py) / scaleY.
+bool MakePage(const WorldWindow& view, double millimetresPerPixel, Page& page) {
+    page.left = -view.offsetX / view.scaleX;
+    page.top = view.offsetY / view.scaleY;
+    page.width = view.pixelWidth / view.scaleX;
+    page.height = view.pixelHeight / view.scaleY;
+    page.pixelWorld = 1.0 / std::sqrt(view.scaleX * view.scaleY);
+    page.widthMm = view.pixelWidth * millimetresPerPixel;
+    page.heightMm = view.pixelHeight * millimetresPerPixel;
+    return std::isfinite(page.left) && std::isfinite(page.top) && Positive(page.width) &&
+           Positive(page.height) && Positive(page.pixelWorld) && Positive(page.widthMm) &&
+           Positive(page.heightMm);
+}
+
+const PlotPoint& Pivot(const TarvelClock& clock, int i) {
+    return i == 0 ? clock.origin : clock.tips[i - 1];
+}
+
+bool XorStyle(int style) {
+    return style == DISPLAY_PIES || style == DISPLAY_DISKS;
+}
+
+void WriteHeader(SvgText& svg, const TarvelClock& clock, const Page& page,
+                 const FigureOptions& options) {
+    svg << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
+           "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"";
+    svg.Number(page.widthMm) << "mm\" height=\"";
+    svg.Number(page.heightMm) << "mm\"\n     viewBox=\"";
+    svg.Point(page.left, -page.top) << " ";
+    svg.Point(page.width, page.height) << "\" preserveAspectRatio=\"none\">\n";
+    svg << "<!-- Tarvel Clock figure at clock time ";
+    svg.Number(clock.time) << ". Coordinates are world units with y up, turned onto the page by "
+                              "the transform scale(1,-1); one picture pixel is ";
+    svg.Number(options.millimetresPerPixel) << " mm. -->\n";
+    if (options.hands && XorStyle(clock.displayStyle)) {
+        svg << "<!-- The window mixes the "
+            << (clock.displayStyle == DISPLAY_PIES ? "pies" : "disks")
+            << " by exclusive or, which has no exact vector form: this file holds the trace and "
+               "the shapes' outlines only. -->\n";
+    }
+}
+
+// One path through the marks, as the picture draws it: a line from the first mark to every
+// later one in turn (to itself when there is only one), closed once the trace is complete.
+void WriteTrace(SvgText& svg, const TarvelClock& clock, const Page& page) {
+    const int count = clock.markCount();
+    if (count <= 0)
+        return;
+    svg << "<path fill=\"none\"";
+    svg.Stroke(kBlack, kTracePen * page.pixelWorld) << " d=\"M ";
+    svg.Point(clock.marks[0]) << " L";
+    for (int i = count == 1 ? 0 : 1; i < count; ++i) {
+        svg << (i % kPointsPerLine == 0 ? "\n" : " ");
+        svg.Point(clock.marks[i]);
+    }
+    if (count == clock.markCapacity)
+        svg << " Z";
+    svg << "\"/>\n";
+}
+
+void WriteHandSegments(SvgText& svg, const TarvelClock& clock, const Page& page) {
+    for (int i = 0; i < clock.handCount; ++i) {
+        svg << "<path";
+        svg.Stroke(clock.hands[i].color, kHandPen * page.pixelWorld) << " d=\"M ";
+        svg.Point(Pivot(clock, i)) << " L ";
+        svg.Point(clock.tips[i]) << "\"/>\n";
+    }
+}
+
+// An outline in the hand's colour and the thin pen.
+struct Outline {
+    Color color;
+    double width;
+};
+
+void WriteCircle(SvgText& svg, const Outline& outline, const PlotPoint& centre, double radius) {
+    svg << "<circle";
+    svg.Stroke(outline.color, outline.width) << " cx=\"";
+    svg.Number(centre.x) << "\" cy=\"";
+    svg.Number(centre.y) << "\" r=\"";
+    svg.Number(radius) << "\"/>\n";
+}
+
+// The outline of the wedge the picture fills: counter-clockwise in the world from the ray
+// through `from` to the ray through `to`, both on the circle; the whole circle when the rays
+// coincide. In these y-up coordinates SVG's positive-angle sweep is counter-clockwise.
+void WritePie(SvgText& svg, const Outline& outline, const PlotPoint& centre, double radius,
+              Vector2 from, Vector2 to) {
+    const double start = std::atan2(from.y - centre.y, from.x - centre.x);
+    const double end = std::atan2(to.y - centre.y, to.x - centre.x);
+    constexpr double kTurn = 2.0 * std::numbers::pi;
+    double swept = std::fmod(end - start, kTurn);
+    if (swept < 0.0)
+        swept += kTurn;
+    if (swept < kSameRay || swept > kTurn - kSameRay) {
+        WriteCircle(svg, outline, centre, radius);
+        return;
+    }
+    svg << "<path";
+    svg.Stroke(outline.color, outline.width) << " d=\"M ";
+    svg.Point(centre.x, centre.y) << " L ";
+    svg.Point(from.x, from.y) << " A ";
+    svg.Point(radius, radius) << " 0 " << (swept > std::numbers::pi ? "1" : "0") << " 1 ";
+    svg.Point(to.x, to.y) << " Z\"/>\n";
+}
+
+// Each hand's disk or pie around its pivot, of radius |length|, outlined in its colour; a hand
+// of length 0 has no outline.
+void WriteXorOutlines(SvgText& svg, const TarvelClock& clock, const Page& page, bool pies) {
+    for (int i = 0; i < clock.handCount; ++i) {
+        const Hand& hand = clock.hands[i];
+        const double radius = std::fabs(hand.length);
+        if (!(radius > 0.0))
+            continue;
+        const PlotPoint& pivot = Pivot(clock, i);
+        const Outline outline{hand.color, kThinPen * page.pixelWorld};
+        if (!pies) {
+            WriteCircle(svg, outline, pivot, radius);
+            continue;
+        }
+        // The starting direction as the picture converts it: the length keeps its sign.
+        const Vector2 start(pivot.x + hand.length * std::cos(hand.phase),
+                            pivot.y + hand.length * std::sin(hand.phase));
+        const Vector2 tip(clock.tips[i].x, clock.tips[i].y);
+        if (hand.rate > 0.0)
+            WritePie(svg, outline, pivot, radius, start, tip);
+        else
+            WritePie(svg, outline, pivot, radius, tip, start);
+    }
+}
+
+void WriteThinChain(SvgText& svg, const TarvelClock& clock, const Page& page) {
+    if (clock.handCount <= 0)
+        return;
+    svg << "<path";
+    svg.Stroke(kBlack, kThinPen * page.pixelWorld) << " d=\"M ";
+    svg.Point(clock.origin) << " L";
+    for (int i = 0; i < clock.handCount; ++i) {
+        svg << " ";
+        svg.Point(clock.tips[i]);
+    }
+    svg << "\"/>\n";
+}
+
+void WriteHands(SvgText& svg, const TarvelClock& clock, const Page& page) {
+    switch (clock.displayStyle) {
+        case DISPLAY_HANDS:
+            WriteHandSegments(svg, clock, page);
+            break;
+        case DISPLAY_PIES:
+            WriteXorOutlines(svg, clock, page, true);
+            break;
+        case DISPLAY_DISKS:
+            WriteXorOutlines(svg, clock, page, false);
+            WriteThinChain(svg, clock, page);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+FigureOptions Clamped(FigureOptions options) {
+    options.millimetresPerPixel =
+        std::clamp(options.millimetresPerPixel, FigureOptions::kMinMillimetresPerPixel,
+                   FigureOptions::kMaxMillimetresPerPixel);
+    return options;
+}
+
+void WriteDocument(SvgText& svg, const TarvelClock& clock, const Page& page,
+                   const FigureOptions& options) {
+    WriteHeader(svg, clock, page, options);
+    svg << "<g transform=\"scale(1,-1)\" fill=\"none\" stroke-linecap=\"round\" "
+           "stroke-linejoin=\"round\">\n";
+    WriteTrace(svg, clock, page);
+    if (options.hands)
+        WriteHands(svg, clock, page);
+    svg << "</g>\n</svg>\n";
+}
+
+}  // namespace
+
+bool WriteClockFigure(File& file, const TarvelClock& clock, const WorldWindow& view,
+                      const FigureOptions& requested) {
+    const FigureOptions options = Clamped(requested);
+    Page page;
+    if (!MakePage(view, options.millimetresPerPixel, page))
+        return false;
+    SvgText svg(file);
+    WriteDocument(svg, clock, page, options);
+    return svg.Finish();
+}
+
+bool SaveClockFigure(const std::string& path, const TarvelClock& clock, const WorldWindow& view,
+                     const FigureOptions& requested) {
+    const FigureOptions options = Clamped(requested);
+    Page page;
+    int reason = 0;  // errno of the failure, 0 when the system gave none
+    bool written = false;
+    if (MakePage(view, options.millimetresPerPixel, page)) {
+        errno = 0;
+        if (const std::unique_ptr<ReplacingFileWriter> file = ReplacingFileWriter::Create(path)) {
+            errno = 0;
+            SvgText svg(*file);
+            WriteDocument(svg, clock, page, options);
+            // Without a commit the writer removes what it wrote, and an earlier file stays whole.
+            written = svg.Finish() && file->Commit();
+            reason = errno;  // before the writer's clean-up can change it
+        } else {
+            reason = errno;
+        }
+    }
+    if (!written) {
+        std::string text = "Can't write file!";
+        if (reason != 0)
+            text.append("\n").append(std::strerror(reason));
+        ShowWarning(path, text);
+    }
+    return written;
+}

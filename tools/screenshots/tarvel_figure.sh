@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Screenshots of tarvel's Export Figure under Xvfb with openbox, driven with xdotool.
+#
+#   BUILD=<build dir> OUT=<out dir> bash tools/screenshots/tarvel_figure.sh
+#
+# (./dev screenshots tarvel_figure sets both.) Writes into OUT:
+#   tarvel-figure-menu.png     the File menu with "Export Figure..."
+#   tarvel-figure-dialog.png   the Export Figure dialog, filled in
+#   tarvel-figure-window.png   the window when the figure was written
+#   tarvel-figure.svg          the exported figure (hands included)
+#   tarvel-figure-svg.png      that figure as rsvg-convert renders it, on white
+set -euo pipefail
+
+: "${BUILD:?set BUILD to the build directory}"
+: "${OUT:?set OUT to the output directory}"
+name=tarvel_figure
+program="$BUILD/tarvel/shell/tarvel"
+# shellcheck source=tools/screenshots/xvfb_session.bash
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb_session.bash"
+command -v rsvg-convert >/dev/null || { echo "$name.sh: rsvg-convert is missing" >&2; exit 1; }
+
+# A window manager gives the dialogs their frames and titles.
+wm_pid=""
+if command -v openbox >/dev/null; then
+    openbox >"$work/openbox.log" 2>&1 &
+    wm_pid=$!
+    sleep 1
+fi
+stop_wm() { [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null; wait "$wm_pid" 2>/dev/null || true; }
+
+# Three hands of lengths 2, 1 and 0.5 turning at the rates 1, -4 and 9.
+cat >"$work/figure.TVL" <<'TVL'
+
+Timestep is 0.02
+File handcount is 3
+Active handcount is 3
+Hand 0
+Length 2
+Rate 1
+Phase 0
+Hand 1
+Length 1
+Rate -4
+Phase 0
+Hand 2
+Length 0.5
+Rate 9
+Phase 0.5
+TVL
+
+shot() {
+    import -window root "$OUT/tarvel-figure-$1.png"
+    echo "  tarvel-figure-$1.png"
+}
+
+echo "Screenshots of tarvel's Export Figure into $OUT:"
+"$program" "$work/figure.TVL" >"$work/tarvel.log" 2>&1 &
+app_pid=$!
+main="$(xdotool search --sync --name '^Tarvel Clock, Ver' | head -1)"
+xdotool windowmove "$main" 0 0 windowactivate --sync "$main"
+sleep 4
+eval "$(xdotool getwindowgeometry --shell "$main" | grep -E '^(X|Y)=')"
+
+# The File menu, from the keyboard.
+xdotool key --window "$main" alt+f
+sleep 0.7
+shot menu
+xdotool key Down Down Return
+dialog="$(xdotool search --sync --name '^Export Figure$' | head -1)"
+sleep 0.7
+# The file name field has the focus: a name, then the hands box (Tab, Tab past Browse...).
+xdotool key ctrl+a
+xdotool type --delay 20 "$OUT/tarvel-figure.svg"
+xdotool key Tab Tab space
+sleep 0.5
+shot dialog
+xdotool key Return
+sleep 1
+shot window
+stop_tarvel() { kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; app_pid=""; }
+stop_tarvel
+stop_wm
+
+[ -s "$OUT/tarvel-figure.svg" ] || { echo "$name.sh: no figure was written" >&2; exit 1; }
+echo "  tarvel-figure.svg"
+rsvg-convert -b white -o "$OUT/tarvel-figure-svg.png" "$OUT/tarvel-figure.svg"
+echo "  tarvel-figure-svg.png"
