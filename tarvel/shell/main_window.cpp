@@ -3,8 +3,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -12,8 +14,10 @@
 
 #include "platform/qt/local_path.h"
 #include "platform/qt/modal_loop.h"
+#include "platform/qt/plain_file_icons.h"
 #include "platform/qt/rate_meter.h"
 #include "platform/sys/cursor.h"
+#include "platform/sys/pseudo_file_system.h"
 #include "tarvel/shell/clock_area.h"
 #include "tarvel/shell/parameters_dialog.h"
 #include "tarvel/shell/quick_zap_dialog.h"
@@ -22,6 +26,22 @@
 namespace {
 
 const QString kTitle = QStringLiteral("Tarvel Clock, Ver 2.0, May 6, 1997");
+const QString kParameterFiles = QStringLiteral("TVL Files (*.TVL)");
+const QString kAllFiles = QStringLiteral("All Files (*.*)");
+
+// The dialog takes a filter's patterns from its text, and "*.*" would hide every file without
+// a dot in its name. Under "All Files (*.*)" the folder's model is given "*" instead, each time
+// that filter is chosen. (The model compares names without regard to case, so the first filter
+// shows ".tvl" files too.)
+void MatchEveryFileUnderAllFiles(QFileDialog& dialog) {
+    auto matchEveryFile = [&dialog](const QString& filter) {
+        if (filter != kAllFiles)
+            return;
+        if (auto* model = dialog.findChild<QFileSystemModel*>())
+            model->setNameFilters({QStringLiteral("*")});
+    };
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, matchEveryFile);
+}
 
 }  // namespace
 
@@ -144,20 +164,33 @@ void MainWindow::resizeView(QSize clientSize) {
 // The file dialogs offer the parameter files first and add ".TVL" to a name typed without an
 // extension. Open takes any name (a missing file is reported by the loading); Save asks before
 // replacing a file. An empty result means the dialog was cancelled.
+//
+// Showing a folder reads none of its files (PlainFileIcons), and a folder of the kernel's file
+// systems is not remembered, so that no dialog opens by itself where a file may block.
 QString MainWindow::chooseFile(bool saving) {
-    QFileDialog dialog(this);
+    PlainFileIcons icons;
+    // Given a folder, the dialog does not open where any file dialog of the program was last
+    // accepted (Qt remembers that for the whole process, kernel folders too).
+    QString start = fileDirectory_;
+    if (start.isEmpty())
+        start = IsOnPseudoFileSystem(LocalPath(QDir::currentPath())) ? QDir::homePath()
+                                                                     : QDir::currentPath();
+    QFileDialog dialog(this, QString(), start);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::DontUseCustomDirectoryIcons);
+    dialog.setIconProvider(&icons);
     dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters({QStringLiteral("TVL Files (*.TVL)"), QStringLiteral("All Files (*.*)")});
-    dialog.selectNameFilter(QStringLiteral("TVL Files (*.TVL)"));
+    dialog.setNameFilters({kParameterFiles, kAllFiles});
+    dialog.selectNameFilter(kParameterFiles);
+    MatchEveryFileUnderAllFiles(dialog);
     dialog.setDefaultSuffix(QStringLiteral("TVL"));
-    if (!fileDirectory_.isEmpty())
-        dialog.setDirectory(fileDirectory_);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     const QString path = dialog.selectedFiles().constFirst();
-    fileDirectory_ = QFileInfo(path).absolutePath();
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!IsOnPseudoFileSystem(LocalPath(folder)))
+        fileDirectory_ = folder;
     return path;
 }
 

@@ -1,5 +1,7 @@
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -15,6 +17,7 @@
 #include "platform/sys/warning_capture.h"
 #include "tarvel/clock/presets.h"
 #include "tarvel/shell/clock_area.h"
+#include "tests/support/file_open_watch.h"
 #include "tests/tarvel/shell/shell_test_support.h"
 
 namespace {
@@ -36,6 +39,37 @@ void InsideNextModalLoop(std::function<void(QWidget* modal)> check) {
         if (dialog && dialog->isVisible())
             dialog->reject();
     });
+}
+
+// The names a file dialog lists in its folder, sorted, once the listing has settled.
+QStringList ListedNames(QFileDialog* dialog) {
+    auto* model = dialog->findChild<QFileSystemModel*>();
+    if (!model)
+        return {};
+    const QModelIndex root = model->index(dialog->directory().absolutePath());
+    QStringList names;
+    for (int row = 0; row < model->rowCount(root); ++row) {
+        const QModelIndex index = model->index(row, 0, root);
+        if (model->flags(index) & Qt::ItemIsEnabled)
+            names << model->fileName(index);
+    }
+    names.sort();
+    return names;
+}
+
+// Chooses a filter in the dialog's list as the user does.
+void ChooseFilter(QFileDialog* dialog, int index) {
+    auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    QVERIFY(types);
+    types->setCurrentIndex(index);
+    emit types->activated(index);
+    emit types->textActivated(types->itemText(index));
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
 }
 
 }  // namespace
@@ -322,6 +356,89 @@ class MainWindowTest : public QObject {
         // Cancelling changes nothing.
         QVERIFY(window->session()->clock.hands == hands);
         QCOMPARE(window->session()->clock.timeStep, timeStep);
+    }
+
+    // The first filter shows the parameter files whatever the case of their extension; "All
+    // Files (*.*)" shows every file, also those without a dot in their names. Listing the folder,
+    // also in the detail view, reads none of its files.
+    void fileDialogFiltersAndListing_data() {
+        QTest::addColumn<QString>("item");
+        QTest::newRow("open") << "Open";
+        QTest::newRow("save") << "Save";
+    }
+    void fileDialogFiltersAndListing() {
+        QFETCH(QString, item);
+        auto window = ShownMainWindow();
+        QTemporaryDir dir;
+        WriteFile(dir.filePath(QStringLiteral("lower.tvl")), "\nTimestep is 0.5");
+        WriteFile(dir.filePath(QStringLiteral("UPPER.TVL")), "\nTimestep is 0.5");
+        WriteFile(dir.filePath(QStringLiteral("Kivra2")), "\x89PNG\r\n\x1a\n");
+        WriteFile(dir.filePath(QStringLiteral("notes.txt")), "words");
+        FileOpenWatch watch(dir.path().toStdString());
+        QVERIFY(watch.watching());
+        bool checked = false;
+        InsideNextModalLoop([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(dialog);
+            dialog->setViewMode(QFileDialog::Detail);
+            dialog->setDirectory(dir.path());
+            QTRY_COMPARE(ListedNames(dialog), (QStringList{"UPPER.TVL", "lower.tvl"}));
+            ChooseFilter(dialog, 1);
+            QCOMPARE(dialog->selectedNameFilter(), QStringLiteral("All Files (*.*)"));
+            QTRY_COMPARE(ListedNames(dialog),
+                         (QStringList{"Kivra2", "UPPER.TVL", "lower.tvl", "notes.txt"}));
+            ChooseFilter(dialog, 0);
+            QTRY_COMPARE(ListedNames(dialog), (QStringList{"UPPER.TVL", "lower.tvl"}));
+            dialog->grab();  // paints the icons and types of the listed files
+            QTest::qWait(200);
+            QCOMPARE(watch.OpenedFiles(), std::vector<std::string>{});
+            checked = true;
+        });
+        ActionNamed(*window, item)->trigger();
+        QVERIFY(checked);
+    }
+
+    // The folder of a file chosen last is where the next dialog opens, unless it is one of the
+    // kernel's folders, whose files may block when read.
+    void fileDialogsRememberOnlyOrdinaryFolders() {
+        auto window = ShownMainWindow();
+        QTemporaryDir dir;
+        const QString ordinary = QFileInfo(dir.path()).canonicalFilePath();
+        auto chooseIn = [&](const QString& folder, const QString& item) {
+            InsideNextModalLoop([folder](QWidget* modal) {
+                auto* dialog = qobject_cast<QFileDialog*>(modal);
+                QVERIFY(dialog);
+                dialog->setDirectory(folder);
+                dialog->selectFile(QStringLiteral("no such clock.TVL"));
+                static_cast<QDialog*>(dialog)->accept();
+            });
+            WarningCapture warnings;  // the file cannot be read or written there
+            ActionNamed(*window, item)->trigger();
+        };
+        QString opensIn;
+        auto nextOpensIn = [&] {
+            InsideNextModalLoop([&](QWidget* modal) {
+                auto* dialog = qobject_cast<QFileDialog*>(modal);
+                QVERIFY(dialog);
+                opensIn = dialog->directory().absolutePath();
+            });
+            ActionNamed(*window, QStringLiteral("Open"))->trigger();
+        };
+        chooseIn(ordinary, QStringLiteral("Save"));
+        nextOpensIn();
+        QCOMPARE(opensIn, ordinary);
+        // Not even the superuser can make a file in /proc, so Save fails there as it did for the
+        // user who found the fault; the other folders are only opened from, since Save could
+        // write into them.
+        chooseIn(QStringLiteral("/proc"), QStringLiteral("Save"));
+        nextOpensIn();
+        QCOMPARE(opensIn, ordinary);
+        for (const QString& pseudo :
+             {QStringLiteral("/proc"), QStringLiteral("/sys/kernel"), QStringLiteral("/dev")}) {
+            chooseIn(pseudo, QStringLiteral("Open"));
+            nextOpensIn();
+            QCOMPARE(opensIn, ordinary);
+        }
     }
 
     // Save through its dialog (a name without extension gets ".TVL"), then Open through its
