@@ -326,6 +326,32 @@ class MainWindowTest : public QObject {
         QCOMPARE(CurrentCursorShape(), CursorShape::Arrow);
     }
 
+    // A file whose values would need a trace beyond any buffer loads nothing and says so in a
+    // box captioned with its name; the program goes on with the clock it had.
+    void openFileNeedingTooLongATraceKeepsTheClock() {
+        auto window = ShownMainWindow();
+        TarvelSession& s = *window->session();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("slow.TVL"));
+        WriteFile(path,
+                  "\nTimestep is 0.003\nFile handcount is 1\nActive handcount is 1\n"
+                  "Hand 0\nLength 1\nRate 1e-07\nPhase 0");
+        window->tick();
+        const TarvelClock before = s.clock;
+        WarningCapture warnings;
+        window->openFile(path);
+        QCOMPARE(warnings.entries.size(), std::size_t{1});
+        QCOMPARE(QString::fromStdString(warnings.entries[0].caption), path);
+        QVERIFY(!warnings.entries[0].fatal);
+        QVERIFY(!FatalRequested());
+        QVERIFY(s.clock.hands == before.hands);
+        QCOMPARE(s.clock.timeStep, before.timeStep);
+        QVERIFY(s.clock.marks == before.marks);
+        const long at = window->tickCount();
+        QTRY_VERIFY(window->tickCount() > at + 5);
+        QVERIFY(window->isVisible());
+    }
+
     void fileDialogs_data() {
         QTest::addColumn<QString>("item");
         QTest::addColumn<bool>("saving");
