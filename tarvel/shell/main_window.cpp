@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -59,13 +60,20 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::createActions() {
+    // The file commands' keys work from the dialogs too.
     openAct_ = new QAction(QStringLiteral("Open"), this);
+    openAct_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    openAct_->setShortcutContext(Qt::ApplicationShortcut);
     connect(openAct_, &QAction::triggered, this, &MainWindow::open);
     saveAct_ = new QAction(QStringLiteral("Save"), this);
+    saveAct_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    saveAct_->setShortcutContext(Qt::ApplicationShortcut);
     connect(saveAct_, &QAction::triggered, this, &MainWindow::save);
     resetAct_ = new QAction(QStringLiteral("Reset"), this);
     connect(resetAct_, &QAction::triggered, this, &MainWindow::reset);
     exitAct_ = new QAction(QStringLiteral("&Exit"), this);
+    exitAct_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    exitAct_->setShortcutContext(Qt::ApplicationShortcut);
     connect(exitAct_, &QAction::triggered, this, &QWidget::close);
 
     // Checked while their dialog is open (updateCheckMarks).

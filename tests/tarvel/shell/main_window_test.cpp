@@ -235,6 +235,72 @@ class MainWindowTest : public QObject {
         QVERIFY(action->isChecked());
     }
 
+    // Escape closes a dialog the same way as its close box: the check mark goes, and the menu
+    // opens the dialog again.
+    void escapeClosesADialogLikeItsCloseBox_data() {
+        QTest::addColumn<QString>("item");
+        QTest::newRow("parameters") << "Parameters...";
+        QTest::newRow("quick zap") << "Quick Zapper...";
+        QTest::newRow("view") << "View...";
+    }
+    void escapeClosesADialogLikeItsCloseBox() {
+        QFETCH(QString, item);
+        auto window = ShownMainWindow();
+        QAction* action = ActionNamed(*window, item);
+        action->trigger();
+        QPointer<ControlDialog> dialog = window->findChildren<ControlDialog*>().value(0);
+        QVERIFY(dialog);
+        dialog->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), dialog.data());
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : dialog.data(), Qt::Key_Escape);
+        QVERIFY(!action->isChecked());
+        QTRY_VERIFY(dialog.isNull());
+        action->trigger();
+        QCOMPARE(window->findChildren<ControlDialog*>().size(), 1);
+        QVERIFY(window->findChildren<ControlDialog*>().first()->isVisible());
+        QVERIFY(action->isChecked());
+    }
+
+    // Ctrl+O, Ctrl+S and Ctrl+Q, from the main window and from a dialog.
+    void fileCommandKeys_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("fromDialog");
+        QTest::newRow("open") << int{Qt::Key_O} << false;
+        QTest::newRow("save") << int{Qt::Key_S} << false;
+        QTest::newRow("exit") << int{Qt::Key_Q} << false;
+        QTest::newRow("open from a dialog") << int{Qt::Key_O} << true;
+        QTest::newRow("exit from a dialog") << int{Qt::Key_Q} << true;
+    }
+    void fileCommandKeys() {
+        QFETCH(int, key);
+        QFETCH(bool, fromDialog);
+        auto window = ShownMainWindow();
+        QWidget* target = window.get();
+        if (fromDialog) {
+            target = OpenDialog(*window, window->parametersAction(), &MainWindow::parametersDialog);
+            QVERIFY(target);
+            target = QApplication::focusWidget();
+        }
+        QString opened;
+        QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
+        InsideNextModalLoop([&](QWidget* modal) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+                opened = QStringLiteral("file dialog");
+                mode = dialog->acceptMode();
+            }
+        });
+        QTest::keyClick(target, static_cast<Qt::Key>(key), Qt::ControlModifier);
+        if (key == Qt::Key_Q) {
+            QTRY_VERIFY(!window->isVisible());
+            QVERIFY(!window->session());
+            return;
+        }
+        QCOMPARE(opened, QStringLiteral("file dialog"));
+        QCOMPARE(mode, key == Qt::Key_S ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        QVERIFY(window->isVisible());
+    }
+
     void leftThenRightClickRestoresHalfSizes_data() {
         QTest::addColumn<QPoint>("pixel");
         QTest::newRow("near the top-left corner") << QPoint(1, 1);

@@ -227,13 +227,12 @@ class ParametersDialogTest : public QObject {
         QCOMPARE(clock_->time, time);
     }
 
-    void keysDoNotCloseTheDialog_data() {
+    void enterDoesNotCloseTheDialog_data() {
         QTest::addColumn<int>("key");
         QTest::newRow("enter") << int{Qt::Key_Return};
         QTest::newRow("keypad enter") << int{Qt::Key_Enter};
-        QTest::newRow("escape") << int{Qt::Key_Escape};
     }
-    void keysDoNotCloseTheDialog() {
+    void enterDoesNotCloseTheDialog() {
         QFETCH(int, key);
         QTest::keyClick(dialog_->field(P::kTimeStepField), static_cast<Qt::Key>(key));
         QVERIFY(dialog_->isVisible());
