@@ -20,6 +20,7 @@
 #include "platform/sys/cursor.h"
 #include "platform/sys/pseudo_file_system.h"
 #include "tarvel/shell/clock_area.h"
+#include "tarvel/shell/dialog_places.h"
 #include "tarvel/shell/parameters_dialog.h"
 #include "tarvel/shell/quick_zap_dialog.h"
 #include "tarvel/shell/view_dialog.h"
@@ -275,9 +276,31 @@ void MainWindow::showView() {
     updateCheckMarks();
 }
 
-// The dialogs open at the top-left corner of the drawing area.
+// A dialog opens where the user left it, or else in the first free place beside, below or (on
+// a small screen) over the drawing area, clear of the menu bar and the other dialogs
+// (DialogPlaces). Frames are taken to be as wide as the main window's.
 void MainWindow::showDialog(ControlDialog* dialog) {
-    dialog->move(area_->viewport()->mapToGlobal(QPoint(0, 0)));
+    dialog->adjustSize();
+    const QRect frame = frameGeometry();
+    const QRect inner = geometry();
+    const QSize margins(frame.width() - inner.width(), frame.height() - inner.height());
+    const QSize dialogFrame = dialog->size() + margins;
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : frame;
+
+    QPoint place;
+    if (const std::optional<QPoint> remembered = DialogPlaces::Remembered(dialog->windowTitle())) {
+        place = DialogPlaces::OnScreen(*remembered, dialogFrame, available);
+    } else {
+        std::vector<QRect> open;
+        for (const ControlDialog* other : findChildren<ControlDialog*>()) {
+            if (other != dialog && other->isVisible())
+                open.push_back(other->frameGeometry());
+        }
+        const QRect client(area_->mapToGlobal(QPoint(0, 0)), area_->size());
+        place = DialogPlaces::FirstFree(dialogFrame, frame, client, available, open);
+    }
+    dialog->move(place);
     dialog->show();
 }
 
@@ -285,8 +308,10 @@ void MainWindow::showDialog(ControlDialog* dialog) {
 // where the dialog was.
 template <typename Dialog>
 void MainWindow::forgetDialog(QPointer<Dialog>& dialog) {
-    if (dialog)
+    if (dialog) {
+        DialogPlaces::Remember(dialog->windowTitle(), dialog->pos());
         dialog->deleteLater();
+    }
     dialog = nullptr;
     updateCheckMarks();
     area_->viewport()->update();
@@ -322,6 +347,12 @@ void MainWindow::shutDown() {
         return;
     shutDown_ = true;
     idleTimer_.stop();
+    for (const ControlDialog* dialog : {static_cast<ControlDialog*>(parameters_.data()),
+                                        static_cast<ControlDialog*>(quickZap_.data()),
+                                        static_cast<ControlDialog*>(view_.data())}) {
+        if (dialog)
+            DialogPlaces::Remember(dialog->windowTitle(), dialog->pos());
+    }
     delete parameters_.data();
     delete quickZap_.data();
     delete view_.data();

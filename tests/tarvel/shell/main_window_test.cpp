@@ -301,6 +301,58 @@ class MainWindowTest : public QObject {
         QVERIFY(window->isVisible());
     }
 
+    // The three dialogs open each in a place of its own: fully on the screen, clear of the menu
+    // bar and of each other, whatever the order. A dialog reopens where it was left, also in
+    // the next run.
+    void dialogsOpenInPlacesOfTheirOwn_data() {
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("menu order") << QStringList{"Quick Zapper...", "Parameters...", "View..."};
+        QTest::newRow("view first") << QStringList{"View...", "Parameters...", "Quick Zapper..."};
+    }
+    void dialogsOpenInPlacesOfTheirOwn() {
+        QFETCH(QStringList, order);
+        auto window = ShownMainWindow();
+        const QRect screen = window->screen()->availableGeometry();
+        const QRect menuBar(window->menuBar()->mapToGlobal(QPoint(0, 0)),
+                            window->menuBar()->size());
+        std::vector<QRect> frames;
+        for (const QString& item : order)
+            ActionNamed(*window, item)->trigger();
+        for (ControlDialog* dialog : window->findChildren<ControlDialog*>()) {
+            QVERIFY(dialog->isVisible());
+            frames.push_back(dialog->frameGeometry());
+        }
+        QCOMPARE(frames.size(), std::size_t{3});
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            QVERIFY2(screen.contains(frames[i]), qPrintable(QString::number(i)));
+            QVERIFY(!frames[i].intersects(menuBar));
+            for (std::size_t j = i + 1; j < frames.size(); ++j)
+                QVERIFY(!frames[i].intersects(frames[j]));
+        }
+
+        // Moved, closed and opened again: where it was left; then in a new window too.
+        ControlDialog* view = window->viewDialog();
+        const QPoint left = screen.topLeft() + QPoint(40, 300);
+        view->move(left);
+        QTRY_COMPARE(view->pos(), left);
+        view->close();
+        QTRY_VERIFY(!window->viewDialog());
+        window->viewAction()->trigger();
+        QCOMPARE(window->viewDialog()->pos(), left);
+        window->close();
+        MainWindow next;
+        next.show();
+        next.viewAction()->trigger();
+        QCOMPARE(next.viewDialog()->pos(), left);
+        // A place off the screen now is brought onto it.
+        next.viewDialog()->move(screen.bottomRight() + QPoint(500, 500));
+        next.close();
+        MainWindow third;
+        third.show();
+        third.viewAction()->trigger();
+        QVERIFY(screen.contains(third.viewDialog()->frameGeometry()));
+    }
+
     void leftThenRightClickRestoresHalfSizes_data() {
         QTest::addColumn<QPoint>("pixel");
         QTest::newRow("near the top-left corner") << QPoint(1, 1);

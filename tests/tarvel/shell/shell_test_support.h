@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
 #include <memory>
@@ -11,8 +13,19 @@
 #include "tarvel/clock/tarvel_clock.h"
 #include "tarvel/shell/main_window.h"
 
-// A shown main window, made fresh for every test function.
+// The settings (the dialogs' places) of a test run go to a folder of their own, never to the
+// user's; ForgetSettings empties them.
+inline void ForgetSettings() {
+    static QTemporaryDir dir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
+    QSettings(QStringLiteral("tarvel"), QStringLiteral("tarvel")).clear();
+}
+
+// A shown main window, made fresh for every test function, with no settings left from an
+// earlier one.
 inline std::unique_ptr<MainWindow> ShownMainWindow() {
+    ForgetSettings();
     auto window = std::make_unique<MainWindow>();
     window->show();
     // Waiting for the activation too keeps it from arriving late and taking the focus away
