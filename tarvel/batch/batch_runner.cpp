@@ -22,6 +22,29 @@ namespace {
 
 constexpr const char* kProgram = "tarvel-batch";
 
+// Notes whether a warning was shown, and passes it on to the sink it stands in for. A value the
+// clock refused has been reported; the run goes on with the clock as it was and fails at its end.
+class WarningNotes final : public WarningSink {
+  public:
+    WarningNotes() : next_(SetWarningSink(this)) {}
+    ~WarningNotes() override { SetWarningSink(next_); }
+    WarningNotes(const WarningNotes&) = delete;
+    WarningNotes& operator=(const WarningNotes&) = delete;
+
+    void Warning(std::string_view caption, std::string_view text) override {
+        warned = true;
+        next_->Warning(caption, text);
+    }
+    void Fatal(std::string_view caption, std::string_view text) override {
+        next_->Fatal(caption, text);
+    }
+
+    bool warned = false;
+
+  private:
+    WarningSink* next_;
+};
+
 struct Run {
     TarvelSession& session;
     std::ostream& out;
@@ -132,8 +155,10 @@ bool RunAction(Run& run, const BatchAction& a) {
             clock.Reset();
             break;
         case BatchActionKind::kRate:
-            clock.SetRate(clock.selectedHand, a.value);
-            clock.Reset();
+            clock.ChangeAsOne([&] {
+                clock.SetRate(clock.selectedHand, a.value);
+                clock.Reset();
+            });
             break;
         case BatchActionKind::kPhase:
             clock.SetPhase(clock.selectedHand, a.value);
@@ -208,12 +233,13 @@ int RunTarvelBatch(const BatchOptions& options, std::ostream& out, std::ostream&
     if (!session.canvas.Picture() || FatalRequested())
         return kBatchFailed;
 
+    WarningNotes warnings;
     Run run{session, out, err, kBatchFailed, options.resample, {}, 0, false};
     for (const BatchAction& action : options.actions) {
         if (!RunAction(run, action))
             return run.failure;
     }
-    return kBatchOk;
+    return warnings.warned ? kBatchFailed : kBatchOk;
 }
 
 int TarvelBatchMain(std::span<const std::string> args, std::ostream& out, std::ostream& err) {

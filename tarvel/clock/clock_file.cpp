@@ -204,14 +204,18 @@ std::string ClockFileText(const TarvelClock& clock) {
     return text;
 }
 
-void ApplyClockFileText(TarvelClock& clock, std::string_view text) {
+std::optional<double> ApplyClockFileText(TarvelClock& clock, std::string_view text) {
     // Editors that save UTF-8 may put a byte-order mark first; it is no part of the first word.
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     if (text.starts_with(kByteOrderMark))
         text.remove_prefix(kByteOrderMark.size());
-    ApplyValues(clock, text);
-    // Also after an early end: the field setters do not Reset themselves.
-    clock.Reset();
+    // Only the clock the whole file makes must fit: on the way a new time step may meet the
+    // old rates.
+    return clock.TryChange([&] {
+        ApplyValues(clock, text);
+        // Also after an early end: the field setters do not Reset themselves.
+        clock.Reset();
+    });
 }
 
 int TarvelClock::Save(const std::string& fileName) const {
@@ -228,6 +232,10 @@ int TarvelClock::Load(const std::string& fileName) {
         ShowWarning(fileName, "Can't open file!");
         return 0;
     }
-    ApplyClockFileText(*this, text);
+    if (const std::optional<double> refused = ApplyClockFileText(*this, text)) {
+        ShowWarning(fileName, TraceTooLongText(*refused,
+                                               "Nothing was loaded from this file; the "
+                                               "clock goes on as it was."));
+    }
     return 1;
 }

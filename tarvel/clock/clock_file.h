@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,9 @@ class TarvelClock;
 // (each at least eight words with their separators: kMinHandRecordBytes); a larger growth
 // counts as storage that cannot be had and is refused, leaving count and capacity as they were.
 // Records are still read for the hands that exist.
+//
+// The values are applied as one change of the clock (TarvelClock::ChangeAsOne): when the clock
+// they make would need a longer trace than the clock can hold, none of them is kept.
 
 // The shortest text a hand record can take: eight one-letter words, each after a separator.
 inline constexpr std::size_t kMinHandRecordBytes = 16;
@@ -47,4 +51,6 @@ inline constexpr std::size_t kMaxClockFileBytes = std::size_t{64} << 20;
 std::string ClockFileText(const TarvelClock& clock);
 
 // Applies the values of a parameter file's text as described above, then Resets the clock.
-void ApplyClockFileText(TarvelClock& clock, std::string_view text);
+// When they would need too long a trace the clock stays exactly as it was, and the result is
+// the length of that trace in marks (see TarvelClock::TryChange); nothing reports it here.
+std::optional<double> ApplyClockFileText(TarvelClock& clock, std::string_view text);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <new>
 
@@ -31,8 +32,15 @@ double ClampToRange(double v, double lo, double hi) {
     return v;
 }
 
+constexpr const char* kMarkCaption = "Out of _mark Memory!";
+
 void ReportNoMarkStorage() {
-    ShowFatal("Out of _mark Memory!", "TarvelClock::Reset");
+    ShowFatal(kMarkCaption, "TarvelClock::Reset");
+}
+
+bool TraceFits(double length) {
+    // Also false for a length that is not a number (a time step set directly to NaN).
+    return length <= static_cast<double>(TarvelClock::kMaxMarkCapacity);
 }
 
 }  // namespace
@@ -90,37 +98,107 @@ double TarvelClock::TraceTurnRate() const {
     return m;
 }
 
-std::optional<int> TarvelClock::TraceLength() const {
-    const double length = std::trunc(kClockTwoPi / TraceTurnRate() / timeStep);
-    // Also refuses a length that is not a number (a time step set directly to NaN).
-    if (!(length <= static_cast<double>(kMaxMarkCapacity)))
-        return std::nullopt;
-    return length < 1.0 ? 1 : static_cast<int>(length);
+double TarvelClock::TraceLength() const {
+    return std::trunc(kClockTwoPi / TraceTurnRate() / timeStep);
 }
 
-void TarvelClock::Reset() {
-    // The new trace storage is obtained before anything changes, so a failure leaves the
-    // clock (time, tips and the old trace) as it was.
-    const std::optional<int> length = TraceLength();
-    std::vector<PlotPoint> fresh;
-    bool obtained = length.has_value();
-    if (obtained) {
-        try {
-            fresh.reserve(static_cast<std::size_t>(std::min(*length, kInitialMarkReserve)));
-        } catch (const std::bad_alloc&) {
-            obtained = false;
-        }
+bool TarvelClock::Reset() {
+    if (changeDepth_ > 0) {
+        resetPending_ = true;
+        return true;
     }
-    if (!obtained) {
-        ReportNoMarkStorage();
-        return;
+    const double length = TraceLength();
+    if (!TraceFits(length)) {
+        ShowWarning(kMarkCaption, TraceTooLongText(length, "The clock goes on as it was."));
+        return false;
     }
+    return MakeNewTrace(length < 1.0 ? 1 : static_cast<int>(length));
+}
 
+// The new trace storage is obtained before anything changes, so a failure leaves the clock
+// (time, tips and the old trace) as it was.
+bool TarvelClock::MakeNewTrace(int length) {
+    std::vector<PlotPoint> fresh;
+    try {
+        fresh.reserve(static_cast<std::size_t>(std::min(length, kInitialMarkReserve)));
+    } catch (const std::bad_alloc&) {
+        ReportNoMarkStorage();
+        return false;
+    }
     time = 0.0;
     ComputeTips();
     marks.swap(fresh);
-    markCapacity = *length;
+    markCapacity = length;
     RecordMark();  // within the reserved storage: cannot fail
+    return true;
+}
+
+std::optional<double> TarvelClock::TryChange(const std::function<void()>& change) {
+    if (changeDepth_ > 0) {
+        change();
+        return std::nullopt;
+    }
+    // What a refused change puts back. Time, tips values and trace change only in the Reset at
+    // the end, which a refused change does not make; a growth may replace the tips, though.
+    std::vector<Hand> keptHands;
+    std::vector<PlotPoint> keptTips;
+    try {
+        keptHands = hands;
+        keptTips = tips;
+    } catch (const std::bad_alloc&) {
+        ShowFatal("Out of Memory!", "TarvelClock::ChangeAsOne");
+        return std::nullopt;
+    }
+    const double keptTimeStep = timeStep;
+    const int keptHandCount = handCount;
+    const int keptSelectedHand = selectedHand;
+    const int keptPresetType = presetType;
+
+    ++changeDepth_;
+    resetPending_ = false;
+    change();
+    --changeDepth_;
+
+    const double length = TraceLength();
+    if (!TraceFits(length)) {
+        hands.swap(keptHands);
+        tips.swap(keptTips);
+        timeStep = keptTimeStep;
+        handCount = keptHandCount;
+        selectedHand = keptSelectedHand;
+        presetType = keptPresetType;
+        resetPending_ = false;
+        return length;
+    }
+    if (resetPending_) {
+        resetPending_ = false;
+        Reset();
+    }
+    return std::nullopt;
+}
+
+bool TarvelClock::ChangeAsOne(const std::function<void()>& change) {
+    const std::optional<double> refused = TryChange(change);
+    if (!refused)
+        return true;
+    ShowWarning(kMarkCaption, TraceTooLongText(*refused, "The change was not made."));
+    return false;
+}
+
+std::string TraceTooLongText(double length, const char* notDone) {
+    char text[512];
+    if (std::isnan(length)) {
+        std::snprintf(text, sizeof text,
+                      "The length of the trace cannot be worked out from these values. %s",
+                      notDone);
+    } else {
+        std::snprintf(text, sizeof text,
+                      "One turn of the slowest hand would take %.0f steps, more than the %d "
+                      "points a trace can hold (1 GiB). %s A larger time step or a faster "
+                      "slowest hand takes fewer steps.",
+                      length, TarvelClock::kMaxMarkCapacity, notDone);
+    }
+    return text;
 }
 
 void TarvelClock::Step() {
@@ -168,6 +246,14 @@ const PlotPoint& TarvelClock::LastTip() const {
 bool TarvelClock::SetHandCount(int count) {
     if (count <= 0)
         return false;
+    bool changed = false;
+    const bool kept = ChangeAsOne([&] { changed = GrowHandCount(count); });
+    return changed && kept;
+}
+
+// The count and, for a larger one, the grown arrays; false with nothing changed when the
+// growth cannot be had.
+bool TarvelClock::GrowHandCount(int count) {
     if (count > capacity()) {
         if (count > kMaxHandCapacity)
             return false;
@@ -204,8 +290,10 @@ bool TarvelClock::AddHands(int delta) {
 }
 
 void TarvelClock::SetTimeStep(double v) {
-    timeStep = ClampToRange(v, 0.003, 6.0);
-    Reset();
+    ChangeAsOne([&] {
+        timeStep = ClampToRange(v, 0.003, 6.0);
+        Reset();
+    });
 }
 
 void TarvelClock::SelectHand(int i) {
@@ -245,12 +333,14 @@ double TarvelClock::SelectedPhase() const {
 }
 
 void TarvelClock::Randomize(int flags) {
-    if (flags & RANDOM_HAND_COUNT)
-        SetHandCount(2 + static_cast<int>(RandomBelow(6)));
-    for (int i = 0; i < handCount; ++i)
-        hands[i].RandomizeHand(flags);
-    if (flags != 0)
-        Reset();
+    ChangeAsOne([&] {
+        if (flags & RANDOM_HAND_COUNT)
+            SetHandCount(2 + static_cast<int>(RandomBelow(6)));
+        for (int i = 0; i < handCount; ++i)
+            hands[i].RandomizeHand(flags);
+        if (flags != 0)
+            Reset();
+    });
 }
 
 void TarvelClock::ApplyPreset(int type) {

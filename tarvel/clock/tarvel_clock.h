@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +27,10 @@ class WorldWindow;
 // Storage that cannot be had is fatal (ShowFatal), except for a hand-count growth, which is
 // refused. The failing operation goes no further and leaves a whole clock behind: as it was
 // before the operation, or, for a trace that cannot grow, with the trace cut short.
+//
+// A change whose clock would need a longer trace than kMaxMarkCapacity (a tiny rate with a
+// small time step) is not a shortage but a value beyond the clock's bound: it is refused as a
+// whole with a warning that says why, and the clock goes on exactly as it was (ChangeAsOne).
 class TarvelClock {
   public:
     // count is clamped to 1 ... 20 (the program passes 5). Hand i of the 20 gets the rate
@@ -35,21 +40,25 @@ class TarvelClock {
     // Time 0, tips at t = 0, and a new trace holding the last tip: markCapacity =
     // trunc(6.2831852 / m / timeStep), at least 1, where m is the smallest non-zero |rate| of
     // the active hands (rates that are not a number are skipped), starting from 1000000 and
-    // clamped to 1e-7 ... 1. A capacity beyond kMaxMarkCapacity (or not an int) is fatal
-    // ("Out of _mark Memory!") and leaves the clock as it was.
-    void Reset();
+    // clamped to 1e-7 ... 1. A capacity beyond kMaxMarkCapacity (or not a number) is refused
+    // with the warning of ChangeAsOne, and storage for the new trace that cannot be had is fatal
+    // ("Out of _mark Memory!"); either leaves the clock as it was and returns false. Inside
+    // ChangeAsOne the Reset is only noted, and made once at its end.
+    bool Reset();
     // time += timeStep; new tips; while recording, the last tip becomes the next mark. The
     // mark storage grows geometrically up to markCapacity; if it cannot grow, the trace is
     // cut where it is (markCapacity = markCount, so it counts as complete) and that is fatal.
     void Step();
 
     // Refuses count <= 0 and a growth beyond kMaxHandCapacity or whose arrays cannot be had,
-    // returning false with nothing changed. Growing gives each new hand i the rate
+    // returning false with nothing changed; also a count whose hands would need too long a
+    // trace (with the warning of ChangeAsOne). Growing gives each new hand i the rate
     // +-(i div 2 + 1) and a random colour, length and phase, in index order. Shrinking only
     // deactivates hands: they keep their values and capacity never falls.
     bool SetHandCount(int count);
     bool AddHands(int delta);
-    // Clamped to 0.003 ... 6.0 (not a number: 0.003), then Reset.
+    // Clamped to 0.003 ... 6.0 (not a number: 0.003), then Reset; as one change, so a step that
+    // would need too long a trace is refused and the clock keeps the step it had.
     void SetTimeStep(double v);
     // Ignored unless 0 <= i < handCount.
     void SelectHand(int i);
@@ -67,7 +76,7 @@ class TarvelClock {
     void SetDisplayStyle(int style) { displayStyle = style; }
 
     // RANDOM_HAND_COUNT first sets 2 + RandomBelow(6) hands; then every active hand, in index
-    // order, gets RandomizeHand(flags); then, for any non-zero flags, Reset.
+    // order, gets RandomizeHand(flags); then, for any non-zero flags, Reset. All as one change.
     void Randomize(int flags);
     // Types 0 ... kPresetCount - 1 set rate, length and phase 0 of every hand record (inactive
     // ones too; colours stay) and presetType. Any type then Resets.
@@ -99,9 +108,24 @@ class TarvelClock {
     // an earlier file of that name then stays as it was. Load returns 0 after the warning
     // "Can't open file!" (caption: the file name), changing nothing, when the file cannot be
     // opened or read, or is larger than kMaxClockFileBytes; otherwise it applies the file's
-    // values through the setters, Resets and returns 1.
+    // values through the setters, Resets and returns 1. Values that would need too long a
+    // trace are all refused, with a warning captioned with the file name; Load still returns 1
+    // (the file was read).
     int Save(const std::string& fileName) const;
     int Load(const std::string& fileName);
+
+    // Runs change, any sequence of the operations above, as one change of the clock. The Resets
+    // asked for inside it are held back and made once at its end. When the clock it leaves would
+    // need a longer trace than kMaxMarkCapacity, the change is refused as a whole: hands,
+    // counts, selection, time step and preset are put back, the clock keeps its time, tips and
+    // trace, and the warning "Out of _mark Memory!" says in words why; false. Changes nest: an
+    // inner one is part of the outer one. Storage for the copy that makes this possible that
+    // cannot be had is fatal ("Out of Memory!"), and the change is not made.
+    bool ChangeAsOne(const std::function<void()>& change);
+    // As ChangeAsOne without the warning: the length of the trace a refused change would have
+    // needed, in marks (not a number when it cannot be worked out), for the caller's own
+    // warning; nothing when the change was kept, or not made after the fatal box.
+    std::optional<double> TryChange(const std::function<void()>& change);
 
     // The tip that leaves the trace (the origin when there are no hands).
     const PlotPoint& LastTip() const;
@@ -138,7 +162,16 @@ class TarvelClock {
   private:
     void ComputeTips();
     void RecordMark();
-    std::optional<int> TraceLength() const;
+    double TraceLength() const;
+    bool MakeNewTrace(int length);
+    bool GrowHandCount(int count);
     bool AcceptsHandIndex(int i) const;
     void BecomeEmpty();
+
+    int changeDepth_ = 0;        // ChangeAsOne calls under way
+    bool resetPending_ = false;  // a Reset asked for inside them
 };
+
+// The words of the warning for a trace of length marks (a number beyond kMaxMarkCapacity, or
+// not a number) that the clock cannot take, ending with notDone: what was not done.
+std::string TraceTooLongText(double length, const char* notDone);

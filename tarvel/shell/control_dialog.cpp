@@ -22,11 +22,18 @@ void ControlDialog::keyPressEvent(QKeyEvent* event) {
             event->accept();
             return;
         case Qt::Key_Escape:
+            // The same way as the close box: the main window forgets the dialog, so the menu
+            // opens it again.
             event->accept();
+            close();
             return;
         default:
             QDialog::keyPressEvent(event);
     }
+}
+
+void ControlDialog::reject() {
+    close();
 }
 
 void ControlDialog::closeEvent(QCloseEvent* event) {

@@ -7,17 +7,21 @@ class QKeyEvent;
 class QPushButton;
 
 // Base of the three dialogs of the Controls menu: modeless, not resizable, without OK or
-// Cancel, closed only with the close box. No push button is ever the default one (see addButton):
-// Enter clicks the focused push button and otherwise gives the dialog its accept command
-// (enterPressed); Escape does nothing, so it cannot hide a dialog behind the main window's back.
+// Cancel, closed with the close box or Escape, which take the same way (a dialog is never just
+// hidden behind the main window's back). No push button is ever the default one (see
+// addButton): Enter clicks the focused push button and otherwise gives the dialog its accept
+// command (enterPressed).
 class ControlDialog : public QDialog {
     Q_OBJECT
 
   public:
     ControlDialog(const QString& title, QWidget* owner);
 
+    // Closes, as the close box does, instead of hiding.
+    void reject() override;
+
   signals:
-    // The close box was used; the main window forgets the dialog and deletes it.
+    // The close box or Escape was used; the main window forgets the dialog and deletes it.
     void closed();
 
   protected:

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -18,10 +20,13 @@
 #include "platform/qt/idle_loop.h"
 #include "platform/qt/local_path.h"
 #include "platform/qt/modal_loop.h"
+#include "platform/qt/plain_file_icons.h"
 #include "platform/qt/rate_meter.h"
 #include "platform/sys/cursor.h"
+#include "platform/sys/pseudo_file_system.h"
 #include "tarvel/session/clock_change.h"
 #include "tarvel/shell/clock_area.h"
+#include "tarvel/shell/dialog_places.h"
 #include "tarvel/shell/edit_commands.h"
 #include "tarvel/shell/export_figure_dialog.h"
 #include "tarvel/shell/figure_status.h"
@@ -34,6 +39,22 @@ namespace {
 
 const QString kTitle = QStringLiteral("Tarvel Clock, Ver 2.0, May 6, 1997");
 const QString kPaceKey = QStringLiteral("Settings/Pace");
+const QString kParameterFiles = QStringLiteral("TVL Files (*.TVL)");
+const QString kAllFiles = QStringLiteral("All Files (*.*)");
+
+// The dialog takes a filter's patterns from its text, and "*.*" would hide every file without
+// a dot in its name. Under "All Files (*.*)" the folder's model is given "*" instead, each time
+// that filter is chosen. (The model compares names without regard to case, so the first filter
+// shows ".tvl" files too.)
+void MatchEveryFileUnderAllFiles(QFileDialog& dialog) {
+    auto matchEveryFile = [&dialog](const QString& filter) {
+        if (filter != kAllFiles)
+            return;
+        if (auto* model = dialog.findChild<QFileSystemModel*>())
+            model->setNameFilters({QStringLiteral("*")});
+    };
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, matchEveryFile);
+}
 
 }  // namespace
 
@@ -52,15 +73,22 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::createActions() {
+    // The file commands' keys work from the dialogs too.
     openAct_ = new QAction(QStringLiteral("Open"), this);
+    openAct_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    openAct_->setShortcutContext(Qt::ApplicationShortcut);
     connect(openAct_, &QAction::triggered, this, &MainWindow::open);
     saveAct_ = new QAction(QStringLiteral("Save"), this);
+    saveAct_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    saveAct_->setShortcutContext(Qt::ApplicationShortcut);
     connect(saveAct_, &QAction::triggered, this, &MainWindow::save);
     exportFigureAct_ = new QAction(QStringLiteral("Export Figure..."), this);
     connect(exportFigureAct_, &QAction::triggered, this, &MainWindow::showExportFigure);
     resetAct_ = new QAction(QStringLiteral("Reset"), this);
     connect(resetAct_, &QAction::triggered, this, &MainWindow::reset);
     exitAct_ = new QAction(QStringLiteral("&Exit"), this);
+    exitAct_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    exitAct_->setShortcutContext(Qt::ApplicationShortcut);
     connect(exitAct_, &QAction::triggered, this, &QWidget::close);
 
     // Checked while their dialog is open (updateCheckMarks).
@@ -227,20 +255,33 @@ void MainWindow::resizeView(QSize clientSize) {
 // The file dialogs offer the parameter files first and add ".TVL" to a name typed without an
 // extension. Open takes any name (a missing file is reported by the loading); Save asks before
 // replacing a file. An empty result means the dialog was cancelled.
+//
+// Showing a folder reads none of its files (PlainFileIcons), and a folder of the kernel's file
+// systems is not remembered, so that no dialog opens by itself where a file may block.
 QString MainWindow::chooseFile(bool saving) {
-    QFileDialog dialog(this);
+    PlainFileIcons icons;
+    // Given a folder, the dialog does not open where any file dialog of the program was last
+    // accepted (Qt remembers that for the whole process, kernel folders too).
+    QString start = fileDirectory_;
+    if (start.isEmpty())
+        start = IsOnPseudoFileSystem(LocalPath(QDir::currentPath())) ? QDir::homePath()
+                                                                     : QDir::currentPath();
+    QFileDialog dialog(this, QString(), start);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::DontUseCustomDirectoryIcons);
+    dialog.setIconProvider(&icons);
     dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters({QStringLiteral("TVL Files (*.TVL)"), QStringLiteral("All Files (*.*)")});
-    dialog.selectNameFilter(QStringLiteral("TVL Files (*.TVL)"));
+    dialog.setNameFilters({kParameterFiles, kAllFiles});
+    dialog.selectNameFilter(kParameterFiles);
+    MatchEveryFileUnderAllFiles(dialog);
     dialog.setDefaultSuffix(QStringLiteral("TVL"));
-    if (!fileDirectory_.isEmpty())
-        dialog.setDirectory(fileDirectory_);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     const QString path = dialog.selectedFiles().constFirst();
-    fileDirectory_ = QFileInfo(path).absolutePath();
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!IsOnPseudoFileSystem(LocalPath(folder)))
+        fileDirectory_ = folder;
     return path;
 }
 
@@ -361,9 +402,31 @@ void MainWindow::showFittedClock() {
         figure_->showFigure(*session_);
 }
 
-// The dialogs open at the top-left corner of the drawing area.
+// A dialog opens where the user left it, or else in the first free place beside, below or (on
+// a small screen) over the drawing area, clear of the menu bar and the other dialogs
+// (DialogPlaces). Frames are taken to be as wide as the main window's.
 void MainWindow::showDialog(ControlDialog* dialog) {
-    dialog->move(area_->viewport()->mapToGlobal(QPoint(0, 0)));
+    dialog->adjustSize();
+    const QRect frame = frameGeometry();
+    const QRect inner = geometry();
+    const QSize margins(frame.width() - inner.width(), frame.height() - inner.height());
+    const QSize dialogFrame = dialog->size() + margins;
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : frame;
+
+    QPoint place;
+    if (const std::optional<QPoint> remembered = DialogPlaces::Remembered(dialog->windowTitle())) {
+        place = DialogPlaces::OnScreen(*remembered, dialogFrame, available);
+    } else {
+        std::vector<QRect> open;
+        for (const ControlDialog* other : findChildren<ControlDialog*>()) {
+            if (other != dialog && other->isVisible())
+                open.push_back(other->frameGeometry());
+        }
+        const QRect client(area_->mapToGlobal(QPoint(0, 0)), area_->size());
+        place = DialogPlaces::FirstFree(dialogFrame, frame, client, available, open);
+    }
+    dialog->move(place);
     dialog->show();
 }
 
@@ -371,8 +434,10 @@ void MainWindow::showDialog(ControlDialog* dialog) {
 // where the dialog was.
 template <typename Dialog>
 void MainWindow::forgetDialog(QPointer<Dialog>& dialog) {
-    if (dialog)
+    if (dialog) {
+        DialogPlaces::Remember(dialog->windowTitle(), dialog->pos());
         dialog->deleteLater();
+    }
     dialog = nullptr;
     updateCheckMarks();
     area_->viewport()->update();
@@ -418,6 +483,13 @@ void MainWindow::shutDown() {
         return;
     shutDown_ = true;
     idleLoop_->Stop();
+    for (const ControlDialog* dialog : {static_cast<ControlDialog*>(parameters_.data()),
+                                        static_cast<ControlDialog*>(quickZap_.data()),
+                                        static_cast<ControlDialog*>(view_.data()),
+                                        static_cast<ControlDialog*>(fitDrawing_.data())}) {
+        if (dialog)
+            DialogPlaces::Remember(dialog->windowTitle(), dialog->pos());
+    }
     delete parameters_.data();
     delete quickZap_.data();
     delete view_.data();

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <string>
 
+#include "platform/sys/warning.h"
 #include "tarvel/clock/clock_constants.h"
 #include "tarvel/session/clock_change.h"
 #include "tarvel/session/tarvel_session.h"
@@ -20,6 +21,12 @@ constexpr double kInversePi = 0.31830989161357204;
 
 QString Text(const std::string& s) {
     return QString::fromStdString(s);
+}
+
+std::string HandLimitText() {
+    return "A clock can have at most " + std::to_string(TarvelClock::kMaxHandCapacity) +
+           " hands, so that a number typed by mistake cannot take all of the computer's memory. "
+           "The number of hands stays as it was.";
 }
 
 }  // namespace
@@ -103,7 +110,7 @@ void ParametersDialog::applyEditedField() {
                 clock.SetTimeStep(TextToReal(text));
                 break;
             case kHandCountField:
-                clock.SetHandCount(TextToInt(text));
+                applyHandCount(TextToInt(text));
                 break;
             case kHandIdField:
                 clock.SelectHand(TextToInt(text));
@@ -113,8 +120,11 @@ void ParametersDialog::applyEditedField() {
                 clock.Reset();
                 break;
             case kRateField:
-                clock.SetRate(clock.selectedHand, TextToReal(text));
-                clock.Reset();
+                // A rate whose trace the clock cannot hold is refused whole, with a warning.
+                clock.ChangeAsOne([&] {
+                    clock.SetRate(clock.selectedHand, TextToReal(text));
+                    clock.Reset();
+                });
                 break;
             case kPhaseField:
                 clock.SetPhase(clock.selectedHand, TextToReal(text) * kClockPi);
@@ -124,6 +134,16 @@ void ParametersDialog::applyEditedField() {
     }
     session_.editingField = 0;
     refresh();
+}
+
+// A count beyond the clock's limit is refused like 0, but with a box that says why; a growth
+// that cannot be had is refused silently, as the Quick Zap arrow refuses it with a beep.
+void ParametersDialog::applyHandCount(int count) {
+    if (count > TarvelClock::kMaxHandCapacity) {
+        ShowWarning("Number of Hands", HandLimitText());
+        return;
+    }
+    session_.clock.SetHandCount(count);
 }
 
 void ParametersDialog::refresh() {

@@ -49,6 +49,7 @@ class ParametersDialog final : public ControlDialog {
     void createFields();
     QLineEdit* addField(int id, const char* objectName);
     void applyEditedField();
+    void applyHandCount(int count);
     void refresh();
 
     TarvelSession& session_;

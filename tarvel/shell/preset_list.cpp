@@ -1,10 +1,22 @@
 #include "tarvel/shell/preset_list.h"
 
 #include <QAbstractItemView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
 #include "tarvel/clock/presets.h"
+
+namespace {
+
+bool IsEnter(const QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+}  // namespace
 
 PresetList::PresetList(QWidget* parent) : QComboBox(parent) {
     setEditable(true);
@@ -13,9 +25,11 @@ PresetList::PresetList(QWidget* parent) : QComboBox(parent) {
     setCompleter(nullptr);
     for (const char* name : kPresetNames)
         addItem(QString::fromLatin1(name));
-    connect(this, &QComboBox::currentIndexChanged, this, &PresetList::notified);
-    connect(this, &QComboBox::activated, this, &PresetList::notified);
-    connect(lineEdit(), &QLineEdit::textEdited, this, &PresetList::notified);
+    connect(this, &QComboBox::currentIndexChanged, this, &PresetList::chosen);
+    // Enter is taken before the list's own handling, which would select an exactly typed name
+    // but report an unchanged one only as an activation.
+    lineEdit()->installEventFilter(this);
+    view()->installEventFilter(this);
 }
 
 bool PresetList::isDroppedDown() const {
@@ -30,22 +44,42 @@ void PresetList::selectPreset(int type) {
     setEditText(currentIndex() >= 0 ? itemText(currentIndex()) : QString());
 }
 
-void PresetList::showPopup() {
-    emit notified();
-    QComboBox::showPopup();
+int PresetList::presetNamed(const QString& typed) const {
+    const QString text = typed.trimmed();
+    if (text.isEmpty())
+        return -1;
+    for (int i = 0; i < count(); ++i) {
+        if (itemText(i).compare(text, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    for (int i = 0; i < count(); ++i) {
+        if (itemText(i).startsWith(text, Qt::CaseInsensitive))
+            return i;
+    }
+    return -1;
 }
 
-void PresetList::hidePopup() {
-    QComboBox::hidePopup();
-    emit notified();
+bool PresetList::eventFilter(QObject* watched, QEvent* event) {
+    if (IsEnter(event)) {
+        if (watched == lineEdit() && !isDroppedDown()) {
+            chooseTyped();
+            return true;
+        }
+        // A new item chosen with Enter is a change of selection; the selected one again is not,
+        // but it is Enter in the list. The list then closes as usual.
+        if (watched == view() && view()->currentIndex().row() == currentIndex())
+            emit chosen();
+    }
+    return QComboBox::eventFilter(watched, event);
 }
 
-void PresetList::focusInEvent(QFocusEvent* event) {
-    QComboBox::focusInEvent(event);
-    emit notified();
-}
-
-void PresetList::focusOutEvent(QFocusEvent* event) {
-    QComboBox::focusOutEvent(event);
-    emit notified();
+// Text that names no preset leaves the selection as it is; Enter applies that one.
+void PresetList::chooseTyped() {
+    const int named = presetNamed(lineEdit()->text());
+    if (named >= 0 && named != currentIndex()) {
+        setCurrentIndex(named);  // reports the change
+        return;
+    }
+    setEditText(currentIndex() >= 0 ? itemText(currentIndex()) : QString());
+    emit chosen();
 }

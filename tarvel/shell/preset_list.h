@@ -3,9 +3,12 @@
 #include <QComboBox>
 
 // The Quick Zap preset list: an editable, unsorted drop-down list of the preset names in preset
-// order, so that an item's index is its preset type. It reports every notification a list
-// gives as one signal: a change of selection, a choice, typing, focus coming or going, and
-// dropping down or closing up. Selections made by the program itself report nothing.
+// order, so that an item's index is its preset type. It asks for its preset to be applied
+// (chosen) only when the user changes the selection, or presses Enter in the list: in the edit
+// field, where a preset's name or its first letters (in any case) select that preset first, or
+// on the item already selected in the dropped-down list. Clicking into the list, the focus
+// coming or going, opening and closing it and typing apply nothing, so they cannot wipe hands
+// the user made. Selections made by the program itself report nothing.
 class PresetList final : public QComboBox {
     Q_OBJECT
 
@@ -17,13 +20,16 @@ class PresetList final : public QComboBox {
     // beyond the list selects nothing), with its name in the edit field, without notifying.
     void selectPreset(int type);
 
-    void showPopup() override;
-    void hidePopup() override;
+    // The item a typed text names: the preset of that name, else the first whose name starts
+    // with it, in any case; -1 for none.
+    int presetNamed(const QString& typed) const;
 
   signals:
-    void notified();
+    void chosen();
 
   protected:
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void chooseTyped();
 };

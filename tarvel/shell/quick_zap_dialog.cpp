@@ -36,16 +36,18 @@ constexpr FlagBoxEntry kFlagBoxes[] = {
 };
 
 // The two scroll bars are only a pair of arrows: their position stays in the middle, so both
-// arrows always work, and nothing but the arrows has an effect.
+// arrows always work, and nothing but the arrows has an effect. They take the focus with Tab or
+// a click, and then the Up and Down keys press their arrows.
 constexpr int kArrowBarMiddle = 1;
 
-QScrollBar* ArrowBar(const char* objectName) {
+QScrollBar* ArrowBar(const char* objectName, const QString& name) {
     auto* bar = new QScrollBar(Qt::Vertical);
     bar->setObjectName(QString::fromLatin1(objectName));
+    bar->setAccessibleName(name);
     bar->setRange(0, 2 * kArrowBarMiddle);
     bar->setPageStep(1);
     bar->setValue(kArrowBarMiddle);
-    bar->setFocusPolicy(Qt::NoFocus);
+    bar->setFocusPolicy(Qt::StrongFocus);
     const int extent = bar->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     bar->setFixedSize(extent, 2 * extent + extent / 2);
     return bar;
@@ -78,7 +80,7 @@ QuickZapDialog::QuickZapDialog(TarvelSession& session, QWidget* owner)
 
     presets_ = new PresetList;
     presets_->setObjectName(QStringLiteral("presetList"));
-    connect(presets_, &PresetList::notified, this, &QuickZapDialog::applyPreset);
+    connect(presets_, &PresetList::chosen, this, &QuickZapDialog::applyPreset);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
@@ -109,8 +111,8 @@ void QuickZapDialog::createFlagBoxes(QWidget* group) {
 }
 
 void QuickZapDialog::createArrows() {
-    handCount_ = ArrowBar("handCountBar");
-    clockSpeed_ = ArrowBar("clockSpeedBar");
+    handCount_ = ArrowBar("handCountBar", QStringLiteral("Hand Count"));
+    clockSpeed_ = ArrowBar("clockSpeedBar", QStringLiteral("Clock Speed"));
     connect(handCount_, &QScrollBar::actionTriggered, this, &QuickZapDialog::handCountArrow);
     connect(clockSpeed_, &QScrollBar::actionTriggered, this, &QuickZapDialog::clockSpeedArrow);
 }
@@ -143,8 +145,8 @@ void QuickZapDialog::rearrangeHands() {
     refresh();
 }
 
-// Every notification of the list applies its selection again, so clicking into the list or
-// opening it restarts the trace with that preset.
+// A change of selection, or Enter in the list (see PresetList): clicking into the list or
+// opening it applies nothing.
 void QuickZapDialog::applyPreset() {
     const ClockChange change(session_);
     session_.clock.ApplyPreset(presets_->currentIndex());

@@ -23,6 +23,8 @@ name=tarvel
 program="$BUILD/tarvel/shell/tarvel"
 # shellcheck source=tools/screenshots/xvfb_session.bash
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_session.bash"
+# The program's settings (the dialogs' places) go to this run's scratch folder.
+export XDG_CONFIG_HOME="$work/config"
 
 # A fixed figure for the style pictures: three hands of lengths 2, 1 and 0.5 turning at the
 # rates 1, -4 and 9, traced with a time step of 0.02.
@@ -126,8 +128,8 @@ click_at 70 8
 shot menu
 xdotool key Escape
 sleep 0.3
-# "Square" from the preset list: a click into the list (which applies the selection shown, as
-# every notification of the list does), then three steps down the list.
+# "Square" from the preset list: a click into the list (which applies nothing), then three steps
+# down the list, each a change of selection that applies its preset.
 click_in "Quick Zap" 60 210
 xdotool key Down Down Down
 sleep 2

@@ -153,13 +153,29 @@ TEST(BatchRunner, OutputThatCannotBeWrittenIsStatusOne) {
     }
 }
 
-TEST(BatchRunner, FatalErrorStopsWithStatusOne) {
+// A value the clock refuses (its trace would not fit) is reported, the clock stays as it was
+// and the run goes on to its end, which then fails.
+TEST(BatchRunner, RefusedValueIsReportedAndTheRunGoesOnToFail) {
+    const BatchRun before = RunBatch({"--seed", "1946", "--time-step", "0.003", "--state", "-"});
+    ASSERT_EQ(before.status, kBatchOk);
     WarningCapture capture;
-    const BatchRun run = RunBatch({"--seed", "1946", "--rate", "1e-7", "--state", "-"});
+    const BatchRun run = RunBatch({"--seed", "1946", "--time-step", "0.003", "--rate", "0.00004",
+                                   "--state", "-", "--steps", "2", "--state", "-"});
     EXPECT_EQ(run.status, kBatchFailed);
-    EXPECT_TRUE(run.out.empty());
     ASSERT_EQ(capture.entries.size(), 1u);
     EXPECT_EQ(capture.entries[0].caption, "Out of _mark Memory!");
+    EXPECT_FALSE(capture.entries[0].fatal);
+    EXPECT_EQ(run.out.substr(0, before.out.size()), before.out);
+    EXPECT_EQ(Field(run.out.substr(before.out.size()), "markCount"), "3");
+}
+
+// Without a sink of its own the program writes the warning to standard error.
+TEST(BatchRunner, RefusedValueWarnsOnStandardError) {
+    testing::internal::CaptureStderr();
+    const BatchRun run = RunBatch({"--seed", "1946", "--time-step", "0.003", "--rate", "4e-5"});
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(run.status, kBatchFailed);
+    EXPECT_EQ(err.rfind("Out of _mark Memory!: One turn of the slowest hand", 0), 0u) << err;
 }
 
 TEST(BatchRunner, BadOptionGivesStatusTwoAndOneLine) {
@@ -287,6 +303,20 @@ TEST_F(BatchFiles, SavedParametersLoadIntoAnotherRun) {
     EXPECT_EQ(loadedRates[6], HandRates(plain.out)[6]);
     // Loading is the bare model operation: the view is not refitted.
     EXPECT_EQ(FromKey(loaded.out, "view"), FromKey(plain.out, "view"));
+}
+
+// A file whose values the clock cannot take loads nothing; the run goes on and then fails.
+TEST_F(BatchFiles, FileNeedingATraceBeyondTheBoundLoadsNothingAndTheRunFails) {
+    const std::string path = (dir_ / "slow.TVL").string();
+    std::ofstream(path) << "\nTimestep is 0.003\nFile handcount is 1\nActive handcount is 1\n"
+                           "Hand 0\nLength 1\nRate 1e-07\nPhase 0";
+    WarningCapture capture;
+    const BatchRun run = RunBatch({"--seed", "2", "--load", path, "--state", "-"});
+    EXPECT_EQ(run.status, kBatchFailed);
+    ASSERT_EQ(capture.entries.size(), 1u);
+    EXPECT_EQ(capture.entries[0].caption, path);
+    const BatchRun plain = RunBatch({"--seed", "2", "--state", "-"});
+    EXPECT_EQ(run.out, plain.out);
 }
 
 TEST_F(BatchFiles, FileThatCannotBeReadOrWrittenStopsWithStatusOne) {

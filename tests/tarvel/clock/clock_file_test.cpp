@@ -51,11 +51,11 @@ std::string FileText(const std::string& timeStep, int fileCount, int activeCount
     return text;
 }
 
-// Twenty records of the given length, rate 1 + j and phase 0.1.
-std::vector<Record> Records(int count, double length) {
+// count records of the given length, rate 1 + j (firstRate for the first) and phase 0.1.
+std::vector<Record> Records(int count, double length, double firstRate = 1.0) {
     std::vector<Record> records;
     for (int j = 0; j < count; ++j)
-        records.push_back({length, 1.0 + j, 0.1});
+        records.push_back({length, j == 0 ? firstRate : 1.0 + j, 0.1});
     return records;
 }
 
@@ -236,6 +236,38 @@ TEST(ClockFile, FileHandCountGrowsTheCapacityBeforeTheRecordsAreRead) {
     // Beyond the active hands plus one, the new hands keep their default rates.
     EXPECT_EQ(clock.hands[23].rate, -12.0);
     EXPECT_EQ(clock.hands[24].rate, 13.0);
+}
+
+// A file whose values make a clock with too long a trace loads nothing: the clock keeps its
+// values, time and trace. Only the clock the whole file makes is judged: a small time step read
+// first, while the slow rates of the clock before are still in place, is taken.
+TEST(ClockFile, ValuesNeedingATraceBeyondTheBoundLoadNothing) {
+    TarvelClock clock = NewClock();
+    clock.SetTimeStep(6.0);
+    clock.ChangeAsOne([&] {
+        clock.SetRate(0, 0.00001);  // 6.2831852 / 0.00001 / 6 is about 104720 marks
+        clock.Reset();
+    });
+    clock.Step();
+    const TarvelClock before = clock;
+    WarningCapture capture;
+
+    // Rate 1e-7 with step 0.003: about 2e10 marks.
+    EXPECT_EQ(ApplyClockFileText(clock, FileText("0.003", 25, 3, Records(25, 2.0, 0.0000001))),
+              std::trunc(6.2831852 / 0.0000001 / 0.003));
+    EXPECT_EQ(ClockFileText(clock), ClockFileText(before));
+    EXPECT_EQ(clock.capacity(), 20);
+    EXPECT_EQ(clock.hands, before.hands);
+    EXPECT_EQ(clock.tips, before.tips);
+    EXPECT_EQ(clock.time, before.time);
+    EXPECT_EQ(clock.marks, before.marks);
+    EXPECT_EQ(clock.markCapacity, before.markCapacity);
+    EXPECT_TRUE(capture.entries.empty());  // the caller says why
+
+    EXPECT_EQ(ApplyClockFileText(clock, FileText("0.003", 5, 5, Records(5, 1.0))), std::nullopt);
+    EXPECT_EQ(clock.timeStep, 0.003);
+    EXPECT_EQ(clock.hands[0].rate, 1.0);
+    EXPECT_EQ(clock.markCount(), 1);
 }
 
 // Each case starts from the same clock and shows how far the values of a broken text are
@@ -440,6 +472,24 @@ TEST_F(ClockFileFolder, FileThatCannotBeOpenedIsReportedAndChangesNothing) {
         EXPECT_EQ(clock.time, before.time);
         EXPECT_EQ(clock.markCount(), before.markCount());
     }
+}
+
+TEST_F(ClockFileFolder, FileNeedingATraceBeyondTheBoundIsReportedWithItsName) {
+    TarvelClock clock = NewClock();
+    clock.Step();
+    const TarvelClock before = clock;
+    const std::string path = Path("slow.TVL");
+    WriteWhole(path, FileText("0.003", 5, 5, Records(5, 1.0, 0.00004)));
+    WarningCapture capture;
+    EXPECT_EQ(clock.Load(path), 1);
+    ASSERT_EQ(capture.entries.size(), 1u);
+    EXPECT_EQ(capture.entries[0].caption, path);
+    EXPECT_FALSE(capture.entries[0].fatal);
+    EXPECT_NE(capture.entries[0].text.find("Nothing was loaded from this file"), std::string::npos)
+        << capture.entries[0].text;
+    EXPECT_EQ(ClockFileText(clock), ClockFileText(before));
+    EXPECT_EQ(clock.marks, before.marks);
+    EXPECT_EQ(clock.time, before.time);
 }
 
 TEST_F(ClockFileFolder, SaveThatCannotCreateTheFileWarns) {

@@ -382,34 +382,118 @@ TEST(TarvelClock, RandomizeTouchesOnlyActiveHandsAndFlaggedFields) {
     }
 }
 
-TEST(TarvelClock, TraceBeyondTheBoundIsFatalAndLeavesTheClockAsItWas) {
-    // Rate 1e-7 with step 0.003 asks for about 2e10 marks: more than an int holds.
-    TarvelClock clock = NewClock();
-    clock.Step();
-    clock.Step();
-    WarningCapture capture;
-    clock.SetRate(0, 1e-7);
-    TarvelClock expected = clock;
-    expected.timeStep = 0.003;
-    clock.SetTimeStep(0.003);
-    ASSERT_EQ(capture.entries.size(), 1u);
-    EXPECT_EQ(capture.entries[0],
-              (WarningCapture::Entry{"Out of _mark Memory!", "TarvelClock::Reset", true}));
-    ExpectSameClock(clock, expected);
-    EXPECT_LE(clock.marks.capacity(), static_cast<std::size_t>(TarvelClock::kInitialMarkReserve));
+// Values that would need a longer trace than the clock holds, each reached the way a user or a
+// file reaches it. The whole change is refused with a warning (not a fatal box) and the clock
+// goes on exactly as it was, trace and time included.
+struct TooLongCase {
+    const char* name;
+    std::function<void(TarvelClock&)> prepare;  // before the clock is recorded
+    std::function<void(TarvelClock&)> change;
+};
 
-    // Still usable: the trace goes on where it was.
-    clock.Step();
-    EXPECT_EQ(clock.markCount(), 4);
+const TooLongCase kTooLongCases[] = {
+    // Rate 1e-7 with step 0.003 asks for about 2e10 marks: more than an int holds.
+    {"a typed rate", [](TarvelClock& c) { c.SetTimeStep(0.003); },
+     [](TarvelClock& c) {
+         c.ChangeAsOne([&] {
+             c.SetRate(c.selectedHand, 0.000001);
+             c.Reset();
+         });
+     }},
+    // 6.2831852 / 0.00004 / 0.003 is about 5.2e7 marks, beyond the 1 GiB of the trace.
+    {"a smaller time step",
+     [](TarvelClock& c) {
+         c.ChangeAsOne([&] {
+             c.SetRate(0, 0.00004);
+             c.Reset();
+         });
+     },
+     [](TarvelClock& c) { c.SetTimeStep(0.003); }},
+    {"more hands, taking in a slow inactive one",
+     [](TarvelClock& c) { c.ChangeAsOne([&] { c.SetRate(c.handCount, 0.000001); }); },
+     [](TarvelClock& c) { EXPECT_FALSE(c.SetHandCount(c.handCount + 1)); }},
+    {"a random hand count taking in slow inactive hands",
+     [](TarvelClock& c) {
+         c.SetHandCount(1);
+         for (int i = 1; i < c.capacity(); ++i)
+             c.ChangeAsOne([&] { c.SetRate(i, 0.000001); });
+     },
+     [](TarvelClock& c) { c.Randomize(RANDOM_HAND_COUNT | RANDOM_COLORS | RANDOM_LENGTHS); }},
+    {"the fastest arrow of a slow clock",
+     [](TarvelClock& c) {
+         c.ChangeAsOne([&] {
+             c.SetRate(0, 0.00004);
+             c.Reset();
+         });
+         c.SetTimeStep(0.0045);
+     },
+     [](TarvelClock& c) { c.SetTimeStep(c.timeStep * 0.6666666666666666); }},
+};
+
+TEST(TarvelClock, ChangeNeedingATraceBeyondTheBoundIsRefusedWholeAndTheClockGoesOn) {
+    for (const TooLongCase& c : kTooLongCases) {
+        SCOPED_TRACE(c.name);
+        TarvelClock clock = NewClock();
+        c.prepare(clock);
+        clock.Step();
+        clock.Step();
+        const TarvelClock before = clock;
+        WarningCapture capture;
+        c.change(clock);
+        ASSERT_EQ(capture.entries.size(), 1u);
+        EXPECT_EQ(capture.entries[0].caption, "Out of _mark Memory!");
+        EXPECT_FALSE(capture.entries[0].fatal);
+        EXPECT_NE(capture.entries[0].text.find("The change was not made."), std::string::npos)
+            << capture.entries[0].text;
+        EXPECT_NE(capture.entries[0].text.find("44739242"), std::string::npos);
+        EXPECT_FALSE(FatalRequested());
+        ExpectSameClock(clock, before);
+        EXPECT_LE(clock.marks.capacity(),
+                  static_cast<std::size_t>(TarvelClock::kInitialMarkReserve));
+
+        // Still usable: the trace goes on where it was, and other changes are taken.
+        clock.Step();
+        EXPECT_EQ(clock.markCount(), 4);
+        clock.SetTimeStep(0.5);
+        EXPECT_EQ(clock.timeStep, 0.5);
+        EXPECT_EQ(clock.markCount(), 1);
+        EXPECT_EQ(capture.entries.size(), 1u);
+    }
 }
 
-TEST(TarvelClock, TraceLengthThatIsNotANumberIsFatal) {
+// Inside one change only the clock at its end must fit: a step that would be refused with the
+// old rates is taken together with faster rates.
+TEST(TarvelClock, OneChangeIsJudgedByTheClockItLeaves) {
+    TarvelClock clock = NewClock();
+    clock.ChangeAsOne([&] {
+        clock.SetRate(0, 0.00004);
+        clock.Reset();
+    });
+    WarningCapture capture;
+    EXPECT_TRUE(clock.ChangeAsOne([&] {
+        clock.SetTimeStep(0.003);
+        clock.SetRate(0, 1.0);
+        clock.Reset();
+    }));
+    EXPECT_TRUE(capture.entries.empty());
+    EXPECT_EQ(clock.timeStep, 0.003);
+    EXPECT_EQ(clock.markCapacity, static_cast<int>(6.2831852 / 0.003));
+    EXPECT_EQ(clock.markCount(), 1);
+
+    // A change that asks for no Reset makes none.
+    clock.Step();
+    EXPECT_TRUE(clock.ChangeAsOne([&] { clock.SetLength(0, 2.0); }));
+    EXPECT_EQ(clock.markCount(), 2);
+}
+
+TEST(TarvelClock, TraceLengthThatIsNotANumberIsRefused) {
     TarvelClock clock = NewClock();
     WarningCapture capture;
     clock.timeStep = kNaN;  // only reachable by writing the field: the setter clamps
-    clock.Reset();
+    EXPECT_FALSE(clock.Reset());
     ASSERT_EQ(capture.entries.size(), 1u);
     EXPECT_EQ(capture.entries[0].caption, "Out of _mark Memory!");
+    EXPECT_FALSE(capture.entries[0].fatal);
     EXPECT_EQ(clock.markCapacity, 104);
     EXPECT_EQ(clock.markCount(), 1);
 }

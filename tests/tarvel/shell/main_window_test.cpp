@@ -1,7 +1,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QComboBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -20,6 +22,7 @@
 #include "tarvel/clock/presets.h"
 #include "tarvel/shell/clock_area.h"
 #include "tarvel/shell/export_figure_dialog.h"
+#include "tests/support/file_open_watch.h"
 #include "tests/tarvel/shell/shell_test_support.h"
 
 namespace {
@@ -55,6 +58,36 @@ class PaintCounter final : public QObject {
         return false;
     }
 };
+// The names a file dialog lists in its folder, sorted, once the listing has settled.
+QStringList ListedNames(QFileDialog* dialog) {
+    auto* model = dialog->findChild<QFileSystemModel*>();
+    if (!model)
+        return {};
+    const QModelIndex root = model->index(dialog->directory().absolutePath());
+    QStringList names;
+    for (int row = 0; row < model->rowCount(root); ++row) {
+        const QModelIndex index = model->index(row, 0, root);
+        if (model->flags(index) & Qt::ItemIsEnabled)
+            names << model->fileName(index);
+    }
+    names.sort();
+    return names;
+}
+
+// Chooses a filter in the dialog's list as the user does.
+void ChooseFilter(QFileDialog* dialog, int index) {
+    auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    QVERIFY(types);
+    types->setCurrentIndex(index);
+    emit types->activated(index);
+    emit types->textActivated(types->itemText(index));
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
 
 }  // namespace
 
@@ -336,6 +369,124 @@ class MainWindowTest : public QObject {
         QVERIFY(action->isChecked());
     }
 
+    // Escape closes a dialog the same way as its close box: the check mark goes, and the menu
+    // opens the dialog again.
+    void escapeClosesADialogLikeItsCloseBox_data() {
+        QTest::addColumn<QString>("item");
+        QTest::newRow("parameters") << "Parameters...";
+        QTest::newRow("quick zap") << "Quick Zapper...";
+        QTest::newRow("view") << "View...";
+    }
+    void escapeClosesADialogLikeItsCloseBox() {
+        QFETCH(QString, item);
+        auto window = ShownMainWindow();
+        QAction* action = ActionNamed(*window, item);
+        action->trigger();
+        QPointer<ControlDialog> dialog = window->findChildren<ControlDialog*>().value(0);
+        QVERIFY(dialog);
+        dialog->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), dialog.data());
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : dialog.data(), Qt::Key_Escape);
+        QVERIFY(!action->isChecked());
+        QTRY_VERIFY(dialog.isNull());
+        action->trigger();
+        QCOMPARE(window->findChildren<ControlDialog*>().size(), 1);
+        QVERIFY(window->findChildren<ControlDialog*>().first()->isVisible());
+        QVERIFY(action->isChecked());
+    }
+
+    // Ctrl+O, Ctrl+S and Ctrl+Q, from the main window and from a dialog.
+    void fileCommandKeys_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("fromDialog");
+        QTest::newRow("open") << int{Qt::Key_O} << false;
+        QTest::newRow("save") << int{Qt::Key_S} << false;
+        QTest::newRow("exit") << int{Qt::Key_Q} << false;
+        QTest::newRow("open from a dialog") << int{Qt::Key_O} << true;
+        QTest::newRow("exit from a dialog") << int{Qt::Key_Q} << true;
+    }
+    void fileCommandKeys() {
+        QFETCH(int, key);
+        QFETCH(bool, fromDialog);
+        auto window = ShownMainWindow();
+        QWidget* target = window.get();
+        if (fromDialog) {
+            target = OpenDialog(*window, window->parametersAction(), &MainWindow::parametersDialog);
+            QVERIFY(target);
+            target = QApplication::focusWidget();
+        }
+        QString opened;
+        QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
+        InsideNextModalLoop([&](QWidget* modal) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+                opened = QStringLiteral("file dialog");
+                mode = dialog->acceptMode();
+            }
+        });
+        QTest::keyClick(target, static_cast<Qt::Key>(key), Qt::ControlModifier);
+        if (key == Qt::Key_Q) {
+            QTRY_VERIFY(!window->isVisible());
+            QVERIFY(!window->session());
+            return;
+        }
+        QCOMPARE(opened, QStringLiteral("file dialog"));
+        QCOMPARE(mode, key == Qt::Key_S ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        QVERIFY(window->isVisible());
+    }
+
+    // The three dialogs open each in a place of its own: fully on the screen, clear of the menu
+    // bar and of each other, whatever the order. A dialog reopens where it was left, also in
+    // the next run.
+    void dialogsOpenInPlacesOfTheirOwn_data() {
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("menu order") << QStringList{"Quick Zapper...", "Parameters...", "View..."};
+        QTest::newRow("view first") << QStringList{"View...", "Parameters...", "Quick Zapper..."};
+    }
+    void dialogsOpenInPlacesOfTheirOwn() {
+        QFETCH(QStringList, order);
+        auto window = ShownMainWindow();
+        const QRect screen = window->screen()->availableGeometry();
+        const QRect menuBar(window->menuBar()->mapToGlobal(QPoint(0, 0)),
+                            window->menuBar()->size());
+        std::vector<QRect> frames;
+        for (const QString& item : order)
+            ActionNamed(*window, item)->trigger();
+        for (ControlDialog* dialog : window->findChildren<ControlDialog*>()) {
+            QVERIFY(dialog->isVisible());
+            frames.push_back(dialog->frameGeometry());
+        }
+        QCOMPARE(frames.size(), std::size_t{3});
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            QVERIFY2(screen.contains(frames[i]), qPrintable(QString::number(i)));
+            QVERIFY(!frames[i].intersects(menuBar));
+            for (std::size_t j = i + 1; j < frames.size(); ++j)
+                QVERIFY(!frames[i].intersects(frames[j]));
+        }
+
+        // Moved, closed and opened again: where it was left; then in a new window too.
+        ControlDialog* view = window->viewDialog();
+        const QPoint left = screen.topLeft() + QPoint(40, 300);
+        view->move(left);
+        QTRY_COMPARE(view->pos(), left);
+        view->close();
+        QTRY_VERIFY(!window->viewDialog());
+        window->viewAction()->trigger();
+        QCOMPARE(window->viewDialog()->pos(), left);
+        window->close();
+        MainWindow next;
+        next.show();
+        next.viewAction()->trigger();
+        QCOMPARE(next.viewDialog()->pos(), left);
+        // A place off the screen now is brought onto it.
+        next.viewDialog()->move(screen.bottomRight() + QPoint(500, 500));
+        next.close();
+        MainWindow third;
+        third.show();
+        third.viewAction()->trigger();
+        QVERIFY(screen.contains(third.viewDialog()->frameGeometry()));
+    }
+
     void leftThenRightClickRestoresHalfSizes_data() {
         QTest::addColumn<QPoint>("pixel");
         QTest::newRow("near the top-left corner") << QPoint(1, 1);
@@ -427,6 +578,32 @@ class MainWindowTest : public QObject {
         QCOMPARE(CurrentCursorShape(), CursorShape::Arrow);
     }
 
+    // A file whose values would need a trace beyond any buffer loads nothing and says so in a
+    // box captioned with its name; the program goes on with the clock it had.
+    void openFileNeedingTooLongATraceKeepsTheClock() {
+        auto window = ShownMainWindow();
+        TarvelSession& s = *window->session();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("slow.TVL"));
+        WriteFile(path,
+                  "\nTimestep is 0.003\nFile handcount is 1\nActive handcount is 1\n"
+                  "Hand 0\nLength 1\nRate 1e-07\nPhase 0");
+        window->tick();
+        const TarvelClock before = s.clock;
+        WarningCapture warnings;
+        window->openFile(path);
+        QCOMPARE(warnings.entries.size(), std::size_t{1});
+        QCOMPARE(QString::fromStdString(warnings.entries[0].caption), path);
+        QVERIFY(!warnings.entries[0].fatal);
+        QVERIFY(!FatalRequested());
+        QVERIFY(s.clock.hands == before.hands);
+        QCOMPARE(s.clock.timeStep, before.timeStep);
+        QVERIFY(s.clock.marks == before.marks);
+        const long at = window->tickCount();
+        QTRY_VERIFY(window->tickCount() > at + 5);
+        QVERIFY(window->isVisible());
+    }
+
     void fileDialogs_data() {
         QTest::addColumn<QString>("item");
         QTest::addColumn<bool>("saving");
@@ -457,6 +634,89 @@ class MainWindowTest : public QObject {
         // Cancelling changes nothing.
         QVERIFY(window->session()->clock.hands == hands);
         QCOMPARE(window->session()->clock.timeStep, timeStep);
+    }
+
+    // The first filter shows the parameter files whatever the case of their extension; "All
+    // Files (*.*)" shows every file, also those without a dot in their names. Listing the folder,
+    // also in the detail view, reads none of its files.
+    void fileDialogFiltersAndListing_data() {
+        QTest::addColumn<QString>("item");
+        QTest::newRow("open") << "Open";
+        QTest::newRow("save") << "Save";
+    }
+    void fileDialogFiltersAndListing() {
+        QFETCH(QString, item);
+        auto window = ShownMainWindow();
+        QTemporaryDir dir;
+        WriteFile(dir.filePath(QStringLiteral("lower.tvl")), "\nTimestep is 0.5");
+        WriteFile(dir.filePath(QStringLiteral("UPPER.TVL")), "\nTimestep is 0.5");
+        WriteFile(dir.filePath(QStringLiteral("Kivra2")), "\x89PNG\r\n\x1a\n");
+        WriteFile(dir.filePath(QStringLiteral("notes.txt")), "words");
+        FileOpenWatch watch(dir.path().toStdString());
+        QVERIFY(watch.watching());
+        bool checked = false;
+        InsideNextModalLoop([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(dialog);
+            dialog->setViewMode(QFileDialog::Detail);
+            dialog->setDirectory(dir.path());
+            QTRY_COMPARE(ListedNames(dialog), (QStringList{"UPPER.TVL", "lower.tvl"}));
+            ChooseFilter(dialog, 1);
+            QCOMPARE(dialog->selectedNameFilter(), QStringLiteral("All Files (*.*)"));
+            QTRY_COMPARE(ListedNames(dialog),
+                         (QStringList{"Kivra2", "UPPER.TVL", "lower.tvl", "notes.txt"}));
+            ChooseFilter(dialog, 0);
+            QTRY_COMPARE(ListedNames(dialog), (QStringList{"UPPER.TVL", "lower.tvl"}));
+            dialog->grab();  // paints the icons and types of the listed files
+            QTest::qWait(200);
+            QCOMPARE(watch.OpenedFiles(), std::vector<std::string>{});
+            checked = true;
+        });
+        ActionNamed(*window, item)->trigger();
+        QVERIFY(checked);
+    }
+
+    // The folder of a file chosen last is where the next dialog opens, unless it is one of the
+    // kernel's folders, whose files may block when read.
+    void fileDialogsRememberOnlyOrdinaryFolders() {
+        auto window = ShownMainWindow();
+        QTemporaryDir dir;
+        const QString ordinary = QFileInfo(dir.path()).canonicalFilePath();
+        auto chooseIn = [&](const QString& folder, const QString& item) {
+            InsideNextModalLoop([folder](QWidget* modal) {
+                auto* dialog = qobject_cast<QFileDialog*>(modal);
+                QVERIFY(dialog);
+                dialog->setDirectory(folder);
+                dialog->selectFile(QStringLiteral("no such clock.TVL"));
+                static_cast<QDialog*>(dialog)->accept();
+            });
+            WarningCapture warnings;  // the file cannot be read or written there
+            ActionNamed(*window, item)->trigger();
+        };
+        QString opensIn;
+        auto nextOpensIn = [&] {
+            InsideNextModalLoop([&](QWidget* modal) {
+                auto* dialog = qobject_cast<QFileDialog*>(modal);
+                QVERIFY(dialog);
+                opensIn = dialog->directory().absolutePath();
+            });
+            ActionNamed(*window, QStringLiteral("Open"))->trigger();
+        };
+        chooseIn(ordinary, QStringLiteral("Save"));
+        nextOpensIn();
+        QCOMPARE(opensIn, ordinary);
+        // Not even the superuser can make a file in /proc, so Save fails there as it did for the
+        // user who found the fault; the other folders are only opened from, since Save could
+        // write into them.
+        chooseIn(QStringLiteral("/proc"), QStringLiteral("Save"));
+        nextOpensIn();
+        QCOMPARE(opensIn, ordinary);
+        for (const QString& pseudo :
+             {QStringLiteral("/proc"), QStringLiteral("/sys/kernel"), QStringLiteral("/dev")}) {
+            chooseIn(pseudo, QStringLiteral("Open"));
+            nextOpensIn();
+            QCOMPARE(opensIn, ordinary);
+        }
     }
 
     // Save through its dialog (a name without extension gets ".TVL"), then Open through its

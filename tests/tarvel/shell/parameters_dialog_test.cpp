@@ -1,6 +1,7 @@
 #include <QLineEdit>
 #include <QtTest>
 
+#include "platform/sys/warning_capture.h"
 #include "tarvel/shell/parameters_dialog.h"
 #include "tests/tarvel/shell/shell_test_support.h"
 
@@ -82,6 +83,65 @@ class ParametersDialogTest : public QObject {
         QTest::keyClick(dialog_->field(P::kHandCountField), Qt::Key_Return);
         QCOMPARE(clock_->handCount, 5);
         QCOMPARE(clock_->time, 0.0);
+    }
+
+    // Values the clock cannot take are refused with a box that says why; the clock and its
+    // trace stay as they were, the field shows the stored value again and the program goes on.
+    void refusedValuesSayWhy_data() {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("slowRate");  // hand 1's rate before, 0: as made
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("a rate whose trace would not fit")
+            << P::kRateField << "0.000001" << 0.0 << "Out of _mark Memory!"
+            << "The change was not made.";
+        QTest::newRow("a time step whose trace would not fit")
+            << P::kTimeStepField << "0.003" << 0.00004 << "Out of _mark Memory!"
+            << "The change was not made.";
+        QTest::newRow("more hands than a clock can have")
+            << P::kHandCountField << "100000" << 0.0 << "Number of Hands"
+            << "at most 65536 hands";
+    }
+    void refusedValuesSayWhy() {
+        QFETCH(int, field);
+        QFETCH(QString, typed);
+        QFETCH(double, slowRate);
+        QFETCH(QString, caption);
+        QFETCH(QString, words);
+        if (slowRate != 0.0) {
+            clock_->ChangeAsOne([&] {
+                clock_->SetRate(1, slowRate);
+                clock_->Reset();
+            });
+            dialog_->refreshRequest();
+        }
+        clock_->Step();
+        const TarvelClock before = *clock_;
+        const QString shown = dialog_->field(field)->text();
+        WarningCapture warnings;
+        QLineEdit* edit = dialog_->field(field);
+        TypeInto(edit, typed);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(warnings.entries.size(), std::size_t{1});
+        QCOMPARE(QString::fromStdString(warnings.entries[0].caption), caption);
+        QVERIFY2(QString::fromStdString(warnings.entries[0].text).contains(words),
+                 warnings.entries[0].text.c_str());
+        QVERIFY(!warnings.entries[0].fatal);
+        QVERIFY(!FatalRequested());
+        QVERIFY(clock_->hands == before.hands);
+        QCOMPARE(clock_->timeStep, before.timeStep);
+        QCOMPARE(clock_->handCount, before.handCount);
+        QCOMPARE(clock_->time, before.time);
+        QVERIFY(clock_->marks == before.marks);
+        QCOMPARE(edit->text(), shown);
+        // The program goes on: the clock runs and the dialog takes the next value.
+        window_->tick();
+        QCOMPARE(clock_->markCount(), before.markCount() + 1);
+        TypeInto(dialog_->field(P::kLengthField), QStringLiteral("2"));
+        QTest::keyClick(dialog_->field(P::kLengthField), Qt::Key_Return);
+        QCOMPARE(clock_->SelectedLength(), 2.0);
+        QVERIFY(window_->isVisible());
     }
 
     void enterAppliesTheTypedField_data() {
@@ -167,13 +227,12 @@ class ParametersDialogTest : public QObject {
         QCOMPARE(clock_->time, time);
     }
 
-    void keysDoNotCloseTheDialog_data() {
+    void enterDoesNotCloseTheDialog_data() {
         QTest::addColumn<int>("key");
         QTest::newRow("enter") << int{Qt::Key_Return};
         QTest::newRow("keypad enter") << int{Qt::Key_Enter};
-        QTest::newRow("escape") << int{Qt::Key_Escape};
     }
-    void keysDoNotCloseTheDialog() {
+    void enterDoesNotCloseTheDialog() {
         QFETCH(int, key);
         QTest::keyClick(dialog_->field(P::kTimeStepField), static_cast<Qt::Key>(key));
         QVERIFY(dialog_->isVisible());

@@ -1,3 +1,4 @@
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -233,37 +234,145 @@ class QuickZapDialogTest : public QObject {
         QCOMPARE(list->currentText(), QStringLiteral("Square"));
     }
 
-    // Any notification of the list applies its selection again: opening it restores the
-    // preset after a Randomize.
-    void everyNotificationReappliesThePreset() {
+    // Only a change of selection or Enter in the list applies a preset. Clicking into the list,
+    // the focus coming or going, opening and closing it and typing leave random hands alone.
+    void presetAppliesOnlyOnAChangeOrEnter() {
         PresetList* list = dialog_->presetList();
         list->setCurrentIndex(4);
+        QCOMPARE(clock_->hands[0].rate, 0.2);
         window_->session()->randomizeFlags = RANDOM_LENGTHS | RANDOM_RATES;
         QTest::mouseClick(dialog_->randomizeButton(), Qt::LeftButton);
-        QVERIFY(clock_->hands[0].rate != 0.2);
+        const std::vector<Hand> random = clock_->hands;
+        QVERIFY(random[0].rate != 0.2);
+
+        QTest::mouseClick(list->lineEdit(), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), list);
         list->showPopup();
-        QCOMPARE(clock_->hands[0].rate, 0.2);
+        QTRY_VERIFY(list->isDroppedDown());
         list->hidePopup();
-    }
-
-    // Typed text applies the selected preset and is replaced by its name.
-    void typingIntoTheListAppliesTheSelection() {
-        PresetList* list = dialog_->presetList();
-        list->setCurrentIndex(2);
-        clock_->SetRate(0, 9.0);
+        QTRY_VERIFY(!list->isDroppedDown());
         QTest::keyClicks(list->lineEdit(), QStringLiteral("x"));
-        QCOMPARE(clock_->hands[0].rate, 1.0);
-        QCOMPARE(list->currentText(), QStringLiteral("Triangle"));
+        dialog_->randomizeButton()->setFocus();
+        QVERIFY(clock_->hands == random);
+
+        // Enter in the list applies the preset shown (the typed "x" names none).
+        QTest::keyClick(list->lineEdit(), Qt::Key_Return);
+        QCOMPARE(clock_->hands[0].rate, 0.2);
+        QCOMPARE(list->currentText(), QStringLiteral("Pentagon"));
+
+        // A new selection from the keyboard applies at once.
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->currentIndex(), 5);
+        QCOMPARE(clock_->presetType, 5);
     }
 
-    // Enter outside a push button and Escape do nothing: no button is the dialog's default.
-    void keysDoNotCloseTheDialog() {
+    // The click on the dialog that brought the focus back to the list no longer undoes a rate
+    // typed into the Parameters dialog.
+    void focusBackToTheListKeepsATypedRate() {
+        window_->parametersAction()->trigger();
+        ParametersDialog* parameters = window_->parametersDialog();
+        QLineEdit* rate = parameters->field(ParametersDialog::kRateField);
+        rate->setFocus();
+        rate->setText(QStringLiteral("7.5"));
+        QTest::keyClick(rate, Qt::Key_Return);
+        QCOMPARE(clock_->SelectedRate(), 7.5);
+        dialog_->activateWindow();
+        dialog_->presetList()->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), dialog_->presetList());
+        QCOMPARE(clock_->SelectedRate(), 7.5);
+        QCOMPARE(rate->text(), QStringLiteral("7.500"));
+    }
+
+    // A preset's name, or its first letters, typed in any case and then Enter selects and
+    // applies that preset.
+    void typedNameAndEnterSelectThePreset_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("preset");
+        QTest::newRow("whole name") << "Square" << 3;
+        QTest::newRow("first letters") << "sq" << 3;
+        QTest::newRow("any case") << "SEVEN" << 5;
+        QTest::newRow("first of two that start alike") << "t" << 2;
+        QTest::newRow("the whole name before a longer one") << "triangle" << 2;
+        QTest::newRow("with spaces") << "  smooth " << 1;
+        QTest::newRow("the one already shown") << "Line" << 0;
+        QTest::newRow("no preset of that name") << "Hexagon" << 0;
+    }
+    void typedNameAndEnterSelectThePreset() {
+        QFETCH(QString, typed);
+        QFETCH(int, preset);
+        PresetList* list = dialog_->presetList();
+        QCOMPARE(list->currentIndex(), 0);
+        clock_->SetRate(0, 9.0);
+        clock_->SetRate(1, 9.0);
+        QTest::mouseClick(list->lineEdit(), Qt::LeftButton);
+        list->lineEdit()->selectAll();
+        QTest::keyClicks(list->lineEdit(), typed);
+        QCOMPARE(clock_->hands[1].rate, 9.0);  // typing alone applies nothing
+        QTest::keyClick(list->lineEdit(), Qt::Key_Return);
+        QCOMPARE(clock_->presetType, preset);
+        QCOMPARE(list->currentIndex(), preset);
+        QCOMPARE(list->currentText(), list->itemText(preset));
+        double rate = 0.0;
+        double length = 0.0;
+        PresetHand(preset, 1, rate, length);
+        QCOMPARE(clock_->hands[1].rate, rate);
+        QVERIFY(dialog_->isVisible());
+    }
+
+    // In the dropped-down list, Enter on the item already selected applies it; a click on it
+    // does not.
+    void enterOnTheSelectedItemOfTheOpenListAppliesIt() {
+        PresetList* list = dialog_->presetList();
+        clock_->SetRate(1, 9.0);
+        list->showPopup();
+        QTRY_VERIFY(list->isDroppedDown());
+        QTest::keyClick(list->view(), Qt::Key_Return);
+        QTRY_VERIFY(!list->isDroppedDown());
+        QCOMPARE(clock_->hands[1].rate, -1.0);
+    }
+
+    // Enter outside a push button does nothing: no button is the dialog's default.
+    void enterOutsideAButtonDoesNothing() {
         const std::vector<Hand> hands = clock_->hands;
-        QTest::keyClick(dialog_->flagBox(RANDOM_COLORS), Qt::Key_Escape);
         QTest::keyClick(dialog_->flagBox(RANDOM_COLORS), Qt::Key_Return);
         QVERIFY(clock_->hands == hands);
         QVERIFY(dialog_->isVisible());
         QCOMPARE(window_->quickZapDialog(), dialog_.data());
+    }
+
+    // Tab reaches the two arrow bars, and Up and Down then press their upper and lower arrows.
+    void arrowsWorkFromTheKeyboard_data() {
+        QTest::addColumn<QString>("bar");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("handCount");
+        QTest::addColumn<double>("timeStep");
+        QTest::newRow("hand count up") << "handCountBar" << int{Qt::Key_Up} << 6 << 0.06;
+        QTest::newRow("hand count down") << "handCountBar" << int{Qt::Key_Down} << 4 << 0.06;
+        QTest::newRow("clock speed up") << "clockSpeedBar" << int{Qt::Key_Up} << 5 << 0.09;
+        QTest::newRow("clock speed down")
+            << "clockSpeedBar" << int{Qt::Key_Down} << 5 << 0.06 * 0.6666666666666666;
+    }
+    void arrowsWorkFromTheKeyboard() {
+        QFETCH(QString, bar);
+        QFETCH(int, key);
+        QFETCH(int, handCount);
+        QFETCH(double, timeStep);
+        auto* target = dialog_->findChild<QScrollBar*>(bar);
+        QVERIFY(target);
+        dialog_->randomizeButton()->setFocus();
+        for (int i = 0; i < 12 && QApplication::focusWidget() != target; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), target);
+        QTest::keyClick(target, static_cast<Qt::Key>(key));
+        QCOMPARE(clock_->handCount, handCount);
+        QVERIFY(qAbs(clock_->timeStep - timeStep) <= 1e-12);
+        QCOMPARE(target->value(), (target->minimum() + target->maximum()) / 2);
+        // The key repeats as often as it is pressed.
+        QTest::keyClick(target, static_cast<Qt::Key>(key));
+        if (bar == QStringLiteral("handCountBar"))
+            QCOMPARE(clock_->handCount, 2 * handCount - 5);
+        else
+            QVERIFY(qAbs(clock_->timeStep - timeStep * timeStep / 0.06) <= 1e-12);
     }
 
     // Enter on a focused push button clicks it.

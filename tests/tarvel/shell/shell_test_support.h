@@ -27,9 +27,18 @@ inline void ClearTestSettings() {
     QSettings(kTarvelSettingsOrganization, kTarvelSettingsApplication).clear();
 }
 
-// A shown main window, made fresh for every test function.
-inline std::unique_ptr<MainWindow> ShownMainWindow() {
+// The dialogs' remembered places, forgotten before each new window so that every test opens
+// them in their first free places.
+inline void ForgetSettings() {
     UseTestSettings();
+    QSettings settings(kTarvelSettingsOrganization, kTarvelSettingsApplication);
+    settings.remove(QStringLiteral("dialogs"));
+}
+
+// A shown main window, made fresh for every test function, with no dialog places left from an
+// earlier one.
+inline std::unique_ptr<MainWindow> ShownMainWindow() {
+    ForgetSettings();
     auto window = std::make_unique<MainWindow>();
     window->show();
     // Waiting for the activation too keeps it from arriving late and taking the focus away
