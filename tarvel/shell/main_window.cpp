@@ -483,10 +483,10 @@ void MainWindow::shutDown() {
         return;
     shutDown_ = true;
     idleLoop_->Stop();
-    for (const ControlDialog* dialog : {static_cast<ControlDialog*>(parameters_.data()),
-                                        static_cast<ControlDialog*>(quickZap_.data()),
-                                        static_cast<ControlDialog*>(view_.data()),
-                                        static_cast<ControlDialog*>(fitDrawing_.data())}) {
+    for (const ControlDialog* dialog :
+         {static_cast<ControlDialog*>(parameters_.data()),
+          static_cast<ControlDialog*>(quickZap_.data()), static_cast<ControlDialog*>(view_.data()),
+          static_cast<ControlDialog*>(fitDrawing_.data())}) {
         if (dialog)
             DialogPlaces::Remember(dialog->windowTitle(), dialog->pos());
     }
