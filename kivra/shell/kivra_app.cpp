@@ -212,8 +212,9 @@ CKivraDoc* CKivraApp::OnFileNew() {
 // only a file that exists. Empty when cancelled.
 QString CKivraApp::ChooseDocumentFile(bool saving, const QString& suggested) {
     QFileDialog dialog(m_pMainFrame.get(),
-                       saving ? QStringLiteral("Save As") : QStringLiteral("Open"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+                       saving ? QStringLiteral("Save As") : QStringLiteral("Open"),
+                       m_documentFolder.Folder());
+    m_documentFolder.Prepare(dialog);
     dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     SetFileFilters(dialog, {{kAllFiles, AllFilesPatterns()}});
@@ -221,6 +222,7 @@ QString CKivraApp::ChooseDocumentFile(bool saving, const QString& suggested) {
         dialog.selectFile(suggested);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
+    m_documentFolder.Remember(dialog.selectedFiles().constFirst());
     return dialog.selectedFiles().constFirst();
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/qt/file_dialog_folder.h"
 #include "platform/qt/pace.h"
 
 class QPrinter;
@@ -101,4 +102,5 @@ class CKivraApp final : public QObject {
     int m_nUntitledCount = 0;                        // new documents are "Kivra1", "Kivra2", ...
     int m_nExitCode = 0;
     std::unique_ptr<RateMeter> m_pRateMeter;
+    FileDialogFolder m_documentFolder;  // where Open and Save As open
 };

@@ -650,8 +650,8 @@ void CMainFrame::UpdateWindowList() {
 // without one, no check that the file exists and no question before replacing one. An empty
 // result means the dialog was cancelled.
 QString CMainFrame::chooseBitmapFile(bool saving) {
-    QFileDialog dialog(this);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    QFileDialog dialog(this, QString(), m_bitmapFolder.Folder());
+    m_bitmapFolder.Prepare(dialog);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -661,6 +661,7 @@ QString CMainFrame::chooseBitmapFile(bool saving) {
     dialog.selectFile(QStringLiteral("*.BMP"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
+    m_bitmapFolder.Remember(dialog.selectedFiles().constFirst());
     return dialog.selectedFiles().constFirst();
 }
 

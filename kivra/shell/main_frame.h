@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "kivra/sprites/sprite_pictures.h"
+#include "platform/qt/file_dialog_folder.h"
 
 class QAction;
 class QLabel;
@@ -123,4 +124,5 @@ class CMainFrame final : public QMainWindow {
     QList<QMenu*> m_documentMenus;  // shown only while a document is open
     QMenu* m_pWindowMenu = nullptr;
     QList<QAction*> m_windowListActions;
+    FileDialogFolder m_bitmapFolder;  // where Load Background and Save Screen Bitmap open
 };

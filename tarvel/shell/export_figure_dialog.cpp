@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/qt/file_dialog_folder.h"
+
 ExportFigureDialog::ExportFigureDialog(const QString& path, const FigureOptions& options,
                                        QWidget* owner)
     : QDialog(owner) {
@@ -64,17 +66,17 @@ FigureOptions ExportFigureDialog::options() const {
 }
 
 void ExportFigureDialog::browse() {
-    QFileDialog dialog(this);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    FileDialogFolder folder;
+    if (!path_->text().isEmpty())
+        folder.Remember(path_->text());
+    QFileDialog dialog(this, QString(), folder.Folder());
+    folder.Prepare(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters({QStringLiteral("SVG Files (*.svg)"), QStringLiteral("All Files (*.*)")});
+    dialog.setNameFilters({QStringLiteral("SVG Files (*.svg)"), QStringLiteral("All Files (*)")});
     dialog.setDefaultSuffix(QStringLiteral("svg"));
-    if (!path_->text().isEmpty()) {
-        const QFileInfo current(path_->text());
-        dialog.setDirectory(current.absolutePath());
-        dialog.selectFile(current.fileName());
-    }
+    if (!path_->text().isEmpty())
+        dialog.selectFile(QFileInfo(path_->text()).fileName());
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
         path_->setText(dialog.selectedFiles().constFirst());
 }

@@ -199,17 +199,15 @@ void FitDrawingDialog::loadSvg() {
 }
 
 QString FitDrawingDialog::chooseFile(const QString& filter) {
-    QFileDialog dialog(this);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    QFileDialog dialog(this, QString(), fileFolder_.Folder());
+    fileFolder_.Prepare(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters({filter, QStringLiteral("All Files (*.*)")});
-    if (!fileDirectory_.isEmpty())
-        dialog.setDirectory(fileDirectory_);
+    dialog.setNameFilters({filter, QStringLiteral("All Files (*)")});
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     const QString path = dialog.selectedFiles().constFirst();
-    fileDirectory_ = QFileInfo(path).absolutePath();
+    fileFolder_.Remember(path);
     return path;
 }
 

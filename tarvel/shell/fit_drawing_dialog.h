@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/qt/file_dialog_folder.h"
 #include "tarvel/clock/curve_fit.h"
 #include "tarvel/shell/control_dialog.h"
 
@@ -92,5 +93,5 @@ class FitDrawingDialog final : public ControlDialog {
     std::vector<CurveSample> samples_;  // the curve fitted last
     std::vector<FittedHand> terms_;
     std::unique_ptr<ClockChange> drag_;  // the change a slider drag makes, until released
-    QString fileDirectory_;              // where the file dialogs open: the folder chosen last
+    FileDialogFolder fileFolder_;        // where the file dialogs open
 };

@@ -16,14 +16,14 @@
 #include <QStatusBar>
 #include <cstdio>
 
+#include "platform/qt/file_dialog_filters.h"
+#include "platform/qt/file_dialog_folder.h"
 #include "platform/qt/frame_presenter.h"
 #include "platform/qt/idle_loop.h"
 #include "platform/qt/local_path.h"
 #include "platform/qt/modal_loop.h"
-#include "platform/qt/plain_file_icons.h"
 #include "platform/qt/rate_meter.h"
 #include "platform/sys/cursor.h"
-#include "platform/sys/pseudo_file_system.h"
 #include "tarvel/session/clock_change.h"
 #include "tarvel/shell/clock_area.h"
 #include "tarvel/shell/dialog_places.h"
@@ -41,20 +41,6 @@ const QString kTitle = QStringLiteral("Tarvel Clock, Ver 2.0, May 6, 1997");
 const QString kPaceKey = QStringLiteral("Settings/Pace");
 const QString kParameterFiles = QStringLiteral("TVL Files (*.TVL)");
 const QString kAllFiles = QStringLiteral("All Files (*.*)");
-
-// The dialog takes a filter's patterns from its text, and "*.*" would hide every file without
-// a dot in its name. Under "All Files (*.*)" the folder's model is given "*" instead, each time
-// that filter is chosen. (The model compares names without regard to case, so the first filter
-// shows ".tvl" files too.)
-void MatchEveryFileUnderAllFiles(QFileDialog& dialog) {
-    auto matchEveryFile = [&dialog](const QString& filter) {
-        if (filter != kAllFiles)
-            return;
-        if (auto* model = dialog.findChild<QFileSystemModel*>())
-            model->setNameFilters({QStringLiteral("*")});
-    };
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, matchEveryFile);
-}
 
 }  // namespace
 
@@ -254,34 +240,21 @@ void MainWindow::resizeView(QSize clientSize) {
 
 // The file dialogs offer the parameter files first and add ".TVL" to a name typed without an
 // extension. Open takes any name (a missing file is reported by the loading); Save asks before
-// replacing a file. An empty result means the dialog was cancelled.
-//
-// Showing a folder reads none of its files (PlainFileIcons), and a folder of the kernel's file
-// systems is not remembered, so that no dialog opens by itself where a file may block.
+// replacing a file; "All Files (*.*)" lists every file. An empty result means the dialog was
+// cancelled. FileDialogFolder keeps the dialog from reading files or opening by itself in a
+// kernel folder.
 QString MainWindow::chooseFile(bool saving) {
-    PlainFileIcons icons;
-    // Given a folder, the dialog does not open where any file dialog of the program was last
-    // accepted (Qt remembers that for the whole process, kernel folders too).
-    QString start = fileDirectory_;
-    if (start.isEmpty())
-        start = IsOnPseudoFileSystem(LocalPath(QDir::currentPath())) ? QDir::homePath()
-                                                                     : QDir::currentPath();
-    QFileDialog dialog(this, QString(), start);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setOption(QFileDialog::DontUseCustomDirectoryIcons);
-    dialog.setIconProvider(&icons);
+    QFileDialog dialog(this, QString(), fileFolder_.Folder());
+    fileFolder_.Prepare(dialog);
     dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters({kParameterFiles, kAllFiles});
-    dialog.selectNameFilter(kParameterFiles);
-    MatchEveryFileUnderAllFiles(dialog);
+    SetFileFilters(dialog,
+                   {{kParameterFiles, ExtensionPatterns("TVL")}, {kAllFiles, AllFilesPatterns()}});
     dialog.setDefaultSuffix(QStringLiteral("TVL"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     const QString path = dialog.selectedFiles().constFirst();
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!IsOnPseudoFileSystem(LocalPath(folder)))
-        fileDirectory_ = folder;
+    fileFolder_.Remember(path);
     return path;
 }
 
@@ -325,8 +298,8 @@ void MainWindow::showExportFigure() {
     if (!session_)
         return;
     QString path = figurePath_;
-    if (path.isEmpty() && !fileDirectory_.isEmpty())
-        path = QDir(fileDirectory_).filePath(QStringLiteral("figure.svg"));
+    if (path.isEmpty())
+        path = QDir(fileFolder_.Folder()).filePath(QStringLiteral("figure.svg"));
     ExportFigureDialog dialog(path, session_->figureOptions, this);
     if (dialog.exec() != QDialog::Accepted)
         return;

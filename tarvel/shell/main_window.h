@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/qt/file_dialog_folder.h"
 #include "platform/qt/pace.h"
 #include "tarvel/session/tarvel_session.h"
 #include "tarvel/shell/fit_drawing_dialog.h"
@@ -122,8 +123,8 @@ class MainWindow final : public QMainWindow {
     long ticks_ = 0;
     std::unique_ptr<RateMeter> rateMeter_;
     bool shutDown_ = false;
-    QString fileDirectory_;  // where the file dialogs open: the folder chosen last
-    QString figurePath_;     // the file Export Figure wrote last
+    FileDialogFolder fileFolder_;  // where the parameter-file dialogs open
+    QString figurePath_;           // the file Export Figure wrote last
 
     QMenu* fileMenu_ = nullptr;
     QMenu* editMenu_ = nullptr;

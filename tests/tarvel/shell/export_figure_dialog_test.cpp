@@ -65,7 +65,7 @@ class ExportFigureDialogTest : public QObject {
             auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             QVERIFY(files);
             QCOMPARE(files->acceptMode(), QFileDialog::AcceptSave);
-            QCOMPARE(files->nameFilters(), (QStringList{"SVG Files (*.svg)", "All Files (*.*)"}));
+            QCOMPARE(files->nameFilters(), (QStringList{"SVG Files (*.svg)", "All Files (*)"}));
             QCOMPARE(files->defaultSuffix(), QStringLiteral("svg"));
             QVERIFY(!files->testOption(QFileDialog::DontConfirmOverwrite));
             QCOMPARE(QDir(files->directory()).canonicalPath(), QDir(dir.path()).canonicalPath());

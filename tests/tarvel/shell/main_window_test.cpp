@@ -618,8 +618,16 @@ class MainWindowTest : public QObject {
         InsideNextModalLoop([&](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             QVERIFY(dialog);
-            QCOMPARE(dialog->nameFilters(), (QStringList{"TVL Files (*.TVL)", "All Files (*.*)"}));
-            QCOMPARE(dialog->selectedNameFilter(), QStringLiteral("TVL Files (*.TVL)"));
+            // The program's texts are shown; the patterns behind them match either case and
+            // every name.
+            auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            QVERIFY(types);
+            QCOMPARE(types->count(), 2);
+            QCOMPARE(types->itemText(0), QStringLiteral("TVL Files (*.TVL)"));
+            QCOMPARE(types->itemText(1), QStringLiteral("All Files (*.*)"));
+            QCOMPARE(types->currentIndex(), 0);
+            QCOMPARE(dialog->nameFilters(),
+                     (QStringList{"TVL Files (*.TVL *.tvl)", "All Files (*)"}));
             QCOMPARE(dialog->defaultSuffix(), QStringLiteral("TVL"));
             QCOMPARE(dialog->acceptMode(),
                      saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
