@@ -1,6 +1,7 @@
 // tarvel: draws the figure traced by a chain of rotating hands.
 //
 //   tarvel [FILE.TVL]
+//   tarvel --help, --version     the usage or the version on standard output
 //
 // A parameter file named on the command line is loaded once the window is up. After a fatal
 // box (storage that cannot be had) the program ends with a failure status.
@@ -12,9 +13,17 @@
 
 #include "platform/qt/qt_services.h"
 #include "platform/sys/warning.h"
+#include "tarvel/shell/command_line.h"
 #include "tarvel/shell/main_window.h"
 
 int main(int argc, char* argv[]) {
+    // Before the application connects to a display: the usage and the version need none.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    if (WriteTarvelCommandLineInformation(arguments))
+        return 0;
+
     QApplication app(argc, argv);
     QtServices services;
 
@@ -35,9 +44,9 @@ int main(int argc, char* argv[]) {
         mainWindow.reportTickRate();
 
     mainWindow.show();
-    const QStringList arguments = QApplication::arguments();
-    if (arguments.size() > 1)
-        mainWindow.openFile(arguments.at(1));
+    const QStringList words = QApplication::arguments();
+    if (words.size() > 1)
+        mainWindow.openFile(words.at(1));
     const int result = QApplication::exec();
     return FatalRequested() ? EXIT_FAILURE : result;
 }
