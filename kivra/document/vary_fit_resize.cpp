@@ -8,6 +8,6 @@ void ApplyVaryFitResize(CKivraDoc& doc, int cx, int cy) {
     const int canvasWidth = doc.m_pCanvas->Width();
     const int canvasHeight = doc.m_pCanvas->Height();
     if (canvasWidth != 0 && canvasHeight != 0)
-        doc.m_pCritters->RescaleSprites(static_cast<double>(cx) / canvasWidth,
-                                        static_cast<double>(cy) / canvasHeight);
+        doc.m_pCritters->RescaleSprites(static_cast<double>(cx) / canvasWidth * doc.PixelRatio(),
+                                        static_cast<double>(cy) / canvasHeight * doc.PixelRatio());
 }

@@ -49,10 +49,19 @@ QRect CKivraView::ChangedRect() const {
 // 6000 and 6001 copy the canvas 1:1 for the part to repaint; 6002 stretches the whole canvas
 // into the image area (nearest pixel). The rest of the part to repaint, beyond the canvas or
 // the image area, gets the window colour.
+// The canvas and the image area are in device pixels: on a high-density screen the painter
+// works in them too, so every canvas pixel is one pixel of the screen.
 void CKivraView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const Bitmap* picture = m_doc.m_pCanvas->Picture();
-    const QRect clip = event->rect();
+    const qreal ratio = devicePixelRatioF();
+    QRect clip = event->rect();
+    if (ratio != 1.0) {
+        painter.scale(1 / ratio, 1 / ratio);
+        clip =
+            QRectF(clip.x() * ratio, clip.y() * ratio, clip.width() * ratio, clip.height() * ratio)
+                .toAlignedRect();
+    }
     QRect drawn;
     if (picture) {
         const QImage image = ImageOfBitmap(*picture);
@@ -72,7 +81,18 @@ void CKivraView::paintEvent(QPaintEvent* event) {
 // --- Size and fit ---------------------------------------------------------------------------
 
 void CKivraView::resizeEvent(QResizeEvent*) {
-    OnSize(width(), height());
+    m_doc.SetPixelRatio(devicePixelRatioF());
+    const QSize size = DeviceSize();
+    OnSize(size.width(), size.height());
+}
+
+QSize CKivraView::DeviceSize() const {
+    const qreal ratio = devicePixelRatioF();
+    return QSize(qRound(width() * ratio), qRound(height() * ratio));
+}
+
+QPoint CKivraView::DevicePoint(QPointF logical) const {
+    return (logical * devicePixelRatioF()).toPoint();
 }
 
 void CKivraView::OnSize(int cx, int cy) {
@@ -111,12 +131,13 @@ void CKivraView::OnSize(int cx, int cy) {
 
 void CKivraView::OnFit(int id) {
     m_nFitMode = id;
+    const QSize size = DeviceSize();
     if (id == FIT_VARY_BACKGROUND) {
-        m_doc.m_window.SetPixelSize(width(), height());
+        m_doc.m_window.SetPixelSize(size.width(), size.height());
     } else if (id == FIT_CLIP || id == FIT_SQUEEZE) {
         m_doc.m_window.SetPixelSize(m_doc.m_pCanvas->Width(), m_doc.m_pCanvas->Height());
         if (id == FIT_SQUEEZE)
-            OnSize(width(), height());
+            OnSize(size.width(), size.height());
     }
     update();
 }
@@ -126,6 +147,12 @@ void CKivraView::OnFit(int id) {
 // the move re-enters OnSize, which must not move the frame again: the client may then come
 // out a pixel off the image area (FitSize truncates), and a further move would chase it.
 void CKivraView::FitFrameToImage(int w, int h) {
+    // The image area is in device pixels; the frame is sized in logical ones.
+    const qreal ratio = devicePixelRatioF();
+    if (ratio != 1.0) {
+        w = qRound(w / ratio);
+        h = qRound(h / ratio);
+    }
     if (m_bFitting || (width() == w && height() == h))
         return;
     auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
@@ -144,12 +171,12 @@ void CKivraView::FitFrameToImage(int w, int h) {
 
 void CKivraView::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
-        OnLButtonDown(event->position().toPoint());
+        OnLButtonDown(DevicePoint(event->position()));
     QWidget::mousePressEvent(event);
 }
 
 void CKivraView::mouseMoveEvent(QMouseEvent* event) {
-    OnMouseMove(event->position().toPoint());
+    OnMouseMove(DevicePoint(event->position()));
 }
 
 // Tracking is a toggle; the click that ends it still sets the point.
@@ -190,7 +217,8 @@ void CKivraView::OnPause() {
 // The new critters get the sprite scale and fit of the current mode.
 void CKivraView::OnDemo(int id) {
     m_doc.SetUpDemo(id);
-    OnSize(width(), height());
+    const QSize size = DeviceSize();
+    OnSize(size.width(), size.height());
 }
 
 // --- The modeless dialogs -----------------------------------------------------------------

@@ -32,7 +32,9 @@ class CKivraView final : public QWidget, public DocumentView {
 
     CKivraDoc& GetDocument() const { return m_doc; }
 
-    // Handlers, public so that the main frame's commands and the tests reach them.
+    // Handlers, public so that the main frame's commands and the tests reach them. Sizes and
+    // points are in device pixels, the canvas's own (more than Qt's logical pixels on a
+    // high-density screen).
     void OnUpdate(DocumentView* sender) override;
     void OnSize(int cx, int cy);
     void OnFit(int id);
@@ -53,7 +55,7 @@ class CKivraView final : public QWidget, public DocumentView {
     int m_nFitMode = FIT_VARY_BACKGROUND;
     int m_nFitWidth = 0;  // image area, pixels
     int m_nFitHeight = 0;
-    QRect m_rcImage;  // (0, 0, m_nFitWidth, m_nFitHeight) in client coordinates
+    QRect m_rcImage;  // (0, 0, m_nFitWidth, m_nFitHeight) in client device pixels
     bool m_bTracking = false;
 
   signals:
@@ -72,6 +74,8 @@ class CKivraView final : public QWidget, public DocumentView {
   private:
     // The part of the view that the document's last step changed.
     QRect ChangedRect() const;
+    QSize DeviceSize() const;
+    QPoint DevicePoint(QPointF logical) const;
     void SetCursorPoint(QPoint pt);
     void ClientToCanvas(QPoint& pt) const;
     void FitFrameToImage(int width, int height);

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QStyle>
+#include <cmath>
 
 #include "platform/qt/bitmap_image.h"
 #include "platform/sys/screen_metrics.h"
@@ -87,20 +88,25 @@ const Bitmap* QtServices::GetBitmap() {
     return pasted_.get();
 }
 
+// In device pixels: the canvases sized from these hold one pixel per pixel of the screen, also
+// where Qt scales its logical pixels up for a high-density screen.
 void ReadScreenMetrics() {
     ScreenMetrics m;
+    qreal ratio = 1.0;
+    auto device = [&ratio](int logical) { return static_cast<int>(std::lround(logical * ratio)); };
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        ratio = screen->devicePixelRatio();
         QRect full = screen->geometry();
         QRect available = screen->availableGeometry();
-        m.screenWidth = full.width();
-        m.screenHeight = full.height();
+        m.screenWidth = device(full.width());
+        m.screenHeight = device(full.height());
         int titleBar = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
-        m.fullScreenClientWidth = available.width();
-        m.fullScreenClientHeight = available.height() - titleBar;
+        m.fullScreenClientWidth = device(available.width());
+        m.fullScreenClientHeight = device(available.height() - titleBar);
     }
     QMenuBar probe;
     probe.addMenu(QStringLiteral("&File"));
-    m.menuBarHeight = probe.sizeHint().height();
+    m.menuBarHeight = device(probe.sizeHint().height());
     m.borderWidth = 1;
     m.borderHeight = 1;
     SetScreenMetrics(m);

@@ -22,7 +22,7 @@ void LineTo(Dc& dc, const PlotPoint& p) {
 void DrawTrace(Dc& dc, const TarvelClock& clock) {
     if (clock.markCount() <= 0)
         return;
-    dc.SelectPen(SolidPen(kTracePenWidth, kWhite));
+    dc.SelectPen(SolidPen(kTracePenWidth * clock.penScale, kWhite));
     MoveTo(dc, clock.marks[0]);
     for (int i = 0; i < clock.markCount(); ++i)
         LineTo(dc, clock.marks[i]);
@@ -35,7 +35,7 @@ void DrawTrace(Dc& dc, const TarvelClock& clock) {
 void DrawHands(Dc& dc, const TarvelClock& clock) {
     MoveTo(dc, clock.origin);
     for (int i = 0; i < clock.handCount; ++i) {
-        dc.SelectPen(SolidPen(kHandPenWidth, clock.hands[i].color));
+        dc.SelectPen(SolidPen(kHandPenWidth * clock.penScale, clock.hands[i].color));
         LineTo(dc, clock.tips[i]);
         dc.SelectPen(kWhitePen);
     }
@@ -89,7 +89,7 @@ void DrawXorFigures(Dc& dc, const TarvelClock& clock, const WorldWindow& view, b
 
 // The chain as thin white segments, over the disks.
 void DrawThinChain(Dc& dc, const TarvelClock& clock) {
-    dc.SelectPen(kWhitePen);
+    dc.SelectPen(SolidPen(kWhitePen.width * clock.penScale, kWhite));
     MoveTo(dc, clock.origin);
     for (int i = 0; i < clock.handCount; ++i)
         LineTo(dc, clock.tips[i]);

@@ -158,6 +158,9 @@ class TarvelClock {
     int displayStyle = DISPLAY_DISKS;
     int eraseOldImages = 1;  // clear the picture before each frame
     int presetType = 0;      // preset applied last
+    // Device pixels per picture pixel of a high-density screen, whole: every pen width of
+    // Draw (and of the session's changed-part boxes) is multiplied by it. 1 everywhere else.
+    int penScale = 1;
 
   private:
     void ComputeTips();

@@ -82,14 +82,14 @@ void CollectFigureBoxes(const TarvelClock& clock, const WorldWindow& view, int w
     BoxCollector collect(width, height, boxes);
     switch (clock.displayStyle) {
         case DISPLAY_HANDS:
-            Chain(clock, kHandPenWidth, collect);
+            Chain(clock, kHandPenWidth * clock.penScale, collect);
             break;
         case DISPLAY_PIES:
             Disks(clock, view, collect);
             break;
         case DISPLAY_DISKS:
             Disks(clock, view, collect);
-            Chain(clock, kChainPenWidth, collect);
+            Chain(clock, kChainPenWidth * clock.penScale, collect);
             break;
         default:
             break;

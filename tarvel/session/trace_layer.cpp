@@ -41,7 +41,7 @@ void TraceLayer::AddSegments(const TarvelClock& clock, Dc* canvas) {
     const bool closes = count > 0 && count == clock.markCapacity && !closed_;
     if (drawnMarks_ >= count && !closes)
         return;
-    const Pen pen = SolidPen(kTracePenWidth, kWhite);
+    const Pen pen = SolidPen(kTracePenWidth * clock.penScale, kWhite);
     dc_.SelectPen(pen);
     if (canvas)
         canvas->SelectPen(pen);

@@ -26,10 +26,19 @@ void ClockArea::setPicture(const Bitmap* picture) {
     viewport()->update();
 }
 
+// The canvas is in device pixels: on a high-density screen the painter works in them too, so
+// every canvas pixel is one pixel of the screen.
 void ClockArea::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    const QRect area = event->rect();
+    const qreal ratio = viewport()->devicePixelRatioF();
+    QRect area = event->rect();
+    if (ratio != 1.0) {
+        painter.scale(1 / ratio, 1 / ratio);
+        area =
+            QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio)
+                .toAlignedRect();
+    }
     const QRect covered = area & image_.rect();
     if (!covered.isEmpty())
         painter.drawImage(covered.topLeft(), image_, covered);
@@ -41,7 +50,7 @@ void ClockArea::paintEvent(QPaintEvent* event) {
 void ClockArea::mousePressEvent(QMouseEvent* event) {
     const Qt::MouseButton button = event->button();
     if (button == Qt::LeftButton || button == Qt::RightButton)
-        emit pressed(event->position().toPoint(), button);
+        emit pressed((event->position() * viewport()->devicePixelRatioF()).toPoint(), button);
 }
 
 // Qt delivers the second press of a double click as a double-click event only.
@@ -49,9 +58,16 @@ void ClockArea::mouseDoubleClickEvent(QMouseEvent* event) {
     mousePressEvent(event);
 }
 
-// Called with the viewport's size: the client excludes the menu and the scroll bars.
+// Called with the viewport's size in device pixels: the client excludes the menu and the
+// scroll bars.
 void ClockArea::resizeEvent(QResizeEvent*) {
-    emit clientResized(viewport()->size());
+    emit clientResized(deviceSize());
+}
+
+QSize ClockArea::deviceSize() const {
+    const qreal ratio = viewport()->devicePixelRatioF();
+    const QSize size = viewport()->size();
+    return QSize(qRound(size.width() * ratio), qRound(size.height() * ratio));
 }
 
 void ClockArea::scrollContentsBy(int, int) {}

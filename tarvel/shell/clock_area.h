@@ -7,6 +7,8 @@ class Bitmap;
 
 // The main window's drawing area (its client): shows the canvas 1:1 from the top-left corner
 // and reports clicks and its size. Its two scroll bars are always shown and do nothing.
+// Positions and sizes are in device pixels, the canvas's own, which on a high-density screen
+// are more than Qt's logical ones.
 class ClockArea final : public QAbstractScrollArea {
     Q_OBJECT
 
@@ -15,6 +17,8 @@ class ClockArea final : public QAbstractScrollArea {
 
     // The picture to show, which must outlive its use here; nullptr shows black.
     void setPicture(const Bitmap* picture);
+    // The client's size in device pixels.
+    QSize deviceSize() const;
 
   signals:
     // A press of the left or right button at a client pixel; a double click is two presses.

@@ -55,8 +55,11 @@ class DrawingOverlay final : public QWidget {
         }
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
+        // The view maps to device pixels; the pen keeps its size on a high-density screen.
+        const qreal ratio = devicePixelRatioF();
+        painter.scale(1 / ratio, 1 / ratio);
         // Dashed and see-through, so the trace shows where it follows the curve closely.
-        QPen pen(QColor(255, 200, 0, 200), 2, Qt::DashLine);
+        QPen pen(QColor(255, 200, 0, 200), 2 * ratio, Qt::DashLine);
         painter.setPen(pen);
         if (closed_)
             painter.drawPolygon(pixels);
@@ -280,7 +283,8 @@ bool FitDrawingDialog::eventFilter(QObject* watched, QEvent* event) {
 
 void FitDrawingDialog::strokeEvent(QEvent* event) {
     auto* mouse = static_cast<QMouseEvent*>(event);
-    const QPoint pixel = mouse->position().toPoint();
+    // The view's pixels are device pixels.
+    const QPoint pixel = (mouse->position() * viewport_->devicePixelRatioF()).toPoint();
     switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:

@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/qt/file_dialog_filters.h"
@@ -230,10 +231,18 @@ void MainWindow::zoomAt(QPoint pixel, Qt::MouseButton button) {
     session_->canvas.Clear();
 }
 
-// The scales follow the client size; the world rectangle stays until the next FitView.
+// The scales follow the client size (device pixels); the world rectangle stays until the next
+// FitView. The pens widen with the screen's pixel density so the lines keep their size on it.
 void MainWindow::resizeView(QSize clientSize) {
-    if (session_)
-        session_->view.SetPixelSize(clientSize.width(), clientSize.height());
+    if (!session_)
+        return;
+    session_->view.SetPixelSize(clientSize.width(), clientSize.height());
+    const int penScale = std::max(1, qRound(devicePixelRatioF()));
+    if (session_->clock.penScale != penScale) {
+        session_->clock.penScale = penScale;
+        session_->canvas.Clear();
+        session_->InvalidateCanvas();
+    }
 }
 
 // --- File menu ----------------------------------------------------------------------------------

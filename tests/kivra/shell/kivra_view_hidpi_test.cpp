@@ -1,0 +1,78 @@
+// The view at a device pixel ratio R: run with QT_SCALE_FACTOR=1 and 2 (CTest runs both), so
+// Qt's logical pixels are R device pixels each. The canvas, the world mapping and the mouse
+// work in device pixels; the sprites are scaled up by R so they keep their size on the screen.
+// At R = 1 everything is as it always was.
+#include <QtTest>
+
+#include "kivra/shell/fit_mode.h"
+#include "kivra/world/demo_worlds.h"
+#include "platform/qt/bitmap_image.h"
+#include "tests/kivra/shell/shell_test_support.h"
+
+class KivraViewHighDensityTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() {
+        settings_ = std::make_unique<TestSettings>();
+        app_ = StartedApp();
+        doc_ = app_->Documents()[0].get();
+        view_ = ViewOf(*app_, *doc_);
+        QVERIFY(view_);
+        r_ = qEnvironmentVariableIntValue("QT_SCALE_FACTOR");
+        QVERIFY(r_ == 1 || r_ == 2);
+        QCOMPARE(view_->devicePixelRatioF(), double(r_));
+    }
+    void cleanup() {
+        app_.reset();
+        settings_.reset();
+    }
+
+    void theWorldIsMappedToDevicePixels() {
+        QCOMPARE(doc_->m_window.pixelWidth, r_ * view_->width());
+        QCOMPARE(doc_->m_window.pixelHeight, r_ * view_->height());
+        QCOMPARE(view_->m_rcImage, QRect(0, 0, r_ * view_->width(), r_ * view_->height()));
+    }
+
+    void spritesAreScaledByTheRatio() {
+        view_->OnDemo(DEMO_CHASE);
+        const double sx = double(r_) * view_->width() / doc_->m_pCanvas->Width() * r_;
+        const double sy = double(r_) * view_->height() / doc_->m_pCanvas->Height() * r_;
+        QCOMPARE((*doc_->m_pCritters)(0)->spriteScaleX, sx);
+        QCOMPARE((*doc_->m_pCritters)(0)->spriteScaleY, sy);
+        // Where the fit mode leaves the sprites at their natural size, natural is twice as big.
+        view_->OnFit(FIT_CLIP);
+        view_->OnDemo(DEMO_CHASE);
+        QCOMPARE((*doc_->m_pCritters)(0)->spriteScaleX, double(r_));
+    }
+
+    void theMouseMapsThroughTheRatio() {
+        QTest::mouseClick(view_, Qt::LeftButton, {}, QPoint(30, 20));
+        const Vector2 expected = doc_->m_window.PixelToWorld(30 * r_, 20 * r_);
+        QCOMPARE(doc_->m_world.cursor.x, expected.x);
+        QCOMPARE(doc_->m_world.cursor.y, expected.y);
+    }
+
+    // Every canvas pixel is one pixel of the screen: the grabbed view, which Qt renders at the
+    // device resolution, equals the canvas pixel for pixel.
+    void theCanvasIsShownPixelForPixel() {
+        doc_->Step();
+        QImage shown = view_->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        shown.setDevicePixelRatio(1.0);
+        QCOMPARE(shown.size(), QSize(r_ * view_->width(), r_ * view_->height()));
+        const QImage canvas = ImageOfBitmap(*doc_->m_pCanvas->Picture())
+                                  .convertToFormat(QImage::Format_RGB32)
+                                  .copy(QRect(QPoint(0, 0), shown.size()));
+        QCOMPARE(shown, canvas);
+    }
+
+  private:
+    std::unique_ptr<TestSettings> settings_;
+    std::unique_ptr<CKivraApp> app_;
+    CKivraDoc* doc_ = nullptr;
+    CKivraView* view_ = nullptr;
+    int r_ = 1;
+};
+
+QTEST_MAIN(KivraViewHighDensityTest)
+#include "kivra_view_hidpi_test.moc"
