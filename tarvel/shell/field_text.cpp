@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "common/number_text.h"
+
 namespace {
 
 bool IsCSpace(char c) {
@@ -21,13 +23,8 @@ locale_t CLocale() {
 }  // namespace
 
 std::string FixedText3(double value) {
-    // Large enough for the widest double in fixed notation (309 digits) with 3 decimals.
-    char buffer[400];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
-    if (result.ec != std::errc())
-        return "0.000";
-    return std::string(buffer, result.ptr);
+    const std::string text = FormatFixed(value, 3);
+    return text.empty() ? "0.000" : text;
 }
 
 double TextToReal(std::string_view text) {
