@@ -1,4 +1,4 @@
-#include "tarvel/shell/field_text.h"
+#include "tarvel/session/field_text.h"
 
 #include <locale.h>
 #include <charconv>
