@@ -45,11 +45,13 @@ function CloseMessage() {
   document.getElementById("message").style.display = "none";
 }
 
-// The bytes as a file of the module's file system, for the readers.
-async function FileIntoModule(module, file, path) {
+// The bytes as a file of the module's file system, for the readers, under the file's own name
+// (the readers' warnings name it).
+async function FileIntoModule(module, file) {
+  const name = (file.name || "file").replace(/[\/\\]/g, "_").replace(/^\.+/, "_");
   const bytes = new Uint8Array(await file.arrayBuffer());
-  module.FS.writeFile(path, bytes);
-  return path;
+  module.FS.writeFile(name, bytes);
+  return name;
 }
 
 function Download(blob, name) {

@@ -7,12 +7,12 @@ import { execFileSync, spawnSync } from "node:child_process";
 import { mkdtempSync, readFileSync, writeFileSync, mkdirSync } from "node:fs";
 import { createServer } from "node:http";
 import { tmpdir } from "node:os";
-import { extname, join, normalize } from "node:path";
+import { extname, join, normalize, resolve } from "node:path";
 import puppeteer from "puppeteer-core";
 
 const [buildDir, webDir, shotDir] = process.argv.slice(2);
-const kivraBatch = join(buildDir, "kivra/batch/kivra-batch");
-const tarvelBatch = join(buildDir, "tarvel/batch/tarvel-batch");
+const kivraBatch = resolve(buildDir, "kivra/batch/kivra-batch");
+const tarvelBatch = resolve(buildDir, "tarvel/batch/tarvel-batch");
 const work = mkdtempSync(join(tmpdir(), "kt-web-"));
 let failures = 0;
 const fail = (what) => { console.log("FAIL " + what); ++failures; };
@@ -180,25 +180,42 @@ try {
     await page.mouse.click(200, 200);
     await shoot(page, "tarvel-controls");
 
-    // A link carries the whole clock.
-    const text = await page.evaluate(() => window.tarvelPage.then((p) => p.clockText()));
-    const hash = await page.evaluate(async (t) => await PackText(t), text);
+    // A link carries the clock's parameter-file text: opening it with seed 1 gives the clock
+    // tarvel-batch gives loading that text with seed 1.
+    const shared = await page.evaluate(() => window.tarvelPage.then((p) => p.clockText()));
+    const hash = await page.evaluate((t) => PackText(t), shared);
+    writeFileSync(join(work, "shared.TVL"), shared);
+    execFileSync(tarvelBatch, ["--seed", "1", "--load", "shared.TVL", "--save", "loaded.TVL"],
+                 { cwd: work });
+    const text = readFileSync(join(work, "loaded.TVL")).toString();
     const linked = await open(`/tarvel/index.html?seed=1#clock=${hash}`, "tarvelPage");
     const restored = await linked.evaluate(() => window.tarvelPage.then((p) => p.clockText()));
     if (restored === text) pass("tarvel #clock= link restores the clock");
-    else fail("tarvel #clock= link: the clock differs");
+    else {
+      const a = text.split("\n"), b = restored.split("\n");
+      const i = a.findIndex((line, k) => line !== b[k]);
+      fail(`tarvel #clock= link: line ${i} "${a[i]}" came back as "${b[i]}"`);
+    }
     await linked.close();
 
-    const broken = join(work, "broken.TVL");
-    writeFileSync(broken, "0.01 this is not a clock\n");
-    const batch = spawnSync(tarvelBatch, ["--load", broken]);
+    // Open refuses a file longer than any parameter file with the batch program's warning;
+    // Paste refuses text that is no clock.
+    const name = "broken.TVL";
+    const size = 64 * 1024 * 1024 + 1;
+    writeFileSync(join(work, name), Buffer.alloc(size, 0x20));
+    const batch = spawnSync(tarvelBatch, ["--load", name], { cwd: work });
     const expected = batch.stderr.toString().trim();
-    const shown = await page.evaluate(() => window.tarvelPage.then((p) =>
-      p.openFile(new File(["0.01 this is not a clock\n"], "broken.TVL"))));
+    const shown = await page.evaluate((name, size) => window.tarvelPage.then((p) =>
+      p.openFile(new File([new Uint8Array(size).fill(0x20)], name))), name, size);
     const box = await page.$eval("#message", (e) => e.style.display);
-    if (shown && expected.includes(shown.split("\n")[1]) && box === "block")
-      pass(`tarvel broken .TVL: "${shown.replace("\n", ": ")}"`);
-    else fail(`tarvel broken .TVL: page "${shown}", batch "${expected}"`);
+    if (shown && expected === shown.replace("\n", ": ") && box === "block")
+      pass(`tarvel over-long .TVL: "${expected}"`);
+    else fail(`tarvel over-long .TVL: page "${shown}", batch "${expected}"`);
+    const pasted = await page.evaluate(() => window.tarvelPage.then((p) => {
+      p.pasteText("not a clock at all");
+      return document.getElementById("message").textContent; }));
+    if (pasted.includes("The clipboard holds no clock.")) pass("tarvel Paste of text that is no clock");
+    else fail(`tarvel Paste of text that is no clock: "${pasted}"`);
     await page.close();
   }
 
@@ -216,13 +233,12 @@ try {
     await page.select("#fit", "6002");
     await shoot(page, "kivra-squeezed");
 
-    const broken = join(work, "broken.bmp");
-    writeFileSync(broken, Buffer.from("BM this is not a picture"));
-    const batch = spawnSync(kivraBatch, ["--background", broken, "--steps", "0"]);
+    writeFileSync(join(work, "broken.bmp"), Buffer.from("BM this is not a picture"));
+    const batch = spawnSync(kivraBatch, ["--background", "broken.bmp", "--steps", "0"], { cwd: work });
     const expected = batch.stderr.toString().trim();
     const shown = await page.evaluate(() => window.kivraPage.then((p) =>
       p.loadBackground(new File(["BM this is not a picture"], "broken.bmp"))));
-    if (shown && expected.includes(shown.split("\n")[1]))
+    if (shown && expected === shown.replace("\n", ": "))
       pass(`kivra broken BMP: "${shown.replace("\n", ": ")}"`);
     else fail(`kivra broken BMP: page "${shown}", batch "${expected}"`);
     await page.close();
