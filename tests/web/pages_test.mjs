@@ -248,21 +248,26 @@ try {
   {
     for (const f of ["kivra/kivra.wasm", "kivra/kivra.js", "tarvel/tarvel.wasm", "tarvel/tarvel.js"])
       console.log(`size ${f}: ${readFileSync(join(webDir, f)).length} bytes`);
-    for (const [path, pageVar] of [["/kivra/index.html?demo=chase&seed=7&dt=0.01&steps=0&size=1024x723", "kivraPage"],
-                                   ["/tarvel/index.html?seed=3&preset=6&fit=1&steps=0&size=1024x768", "tarvelPage"]]) {
+    // The benchmarks' work: documents and clocks at the headless screen's size, timed once
+    // warmed up (a clock's trace complete). Figures only; nothing is asserted on them.
+    const runs = [
+      ["kivra step, Chase", "/kivra/index.html?demo=chase&seed=7&dt=0.01&steps=200&size=1024x723", "kivraPage", 2000],
+      ["kivra step, Homework", "/kivra/index.html?demo=homework&seed=7&dt=0.01&steps=200&size=1024x723", "kivraPage", 2000],
+      ["tarvel tick, default clock, disks", "/tarvel/index.html?seed=3&steps=3000&size=1024x768", "tarvelPage", 5000],
+      ["tarvel tick, Twelve-Gon, 20 hands", "/tarvel/index.html?seed=3&hands=20&preset=6&fit=1&steps=3000&size=1024x768", "tarvelPage", 5000],
+    ];
+    for (const [what, path, pageVar, n] of runs) {
       const page = await browser.newPage();
       const t0 = Date.now();
       await page.goto(origin + path);
       await page.waitForFunction(`window.${pageVar} !== undefined`);
       const inPage = await page.evaluate(`window.${pageVar}.then((p) => p.firstFrameMs())`);
-      console.log(`first frame ${path.split("/")[1]}: ${Date.now() - t0} ms from navigation ` +
-                  `(${inPage.toFixed(1)} ms of it from module ready to frame)`);
-      const rate = await page.evaluate(`window.${pageVar}.then((p) => {
-        const M = p.module, n = ${pageVar === "kivraPage" ? 2000 : 20000};
-        const t = performance.now();
-        if (M._kv_step) M._kv_step(n); else M._tv_tick(n);
-        return (performance.now() - t) * 1e6 / n; })`);
-      console.log(`${pageVar === "kivraPage" ? "kivra step (chase, 1024x723)" : "tarvel tick (preset 6, 1024x768)"}: ${rate.toFixed(0)} ns`);
+      const perStep = await page.evaluate(`window.${pageVar}.then((p) => {
+        const M = p.module, t = performance.now();
+        if (M._kv_step) M._kv_step(${n}); else M._tv_tick(${n});
+        return (performance.now() - t) * 1000 / ${n}; })`);
+      console.log(`${what}: ${perStep.toFixed(1)} us a step; page to its fixed frame ` +
+                  `${Date.now() - t0} ms (${inPage.toFixed(1)} ms from the module's start)`);
       await page.close();
     }
   }
