@@ -8,6 +8,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "common/number_text.h"
+
 // Pieces of the batch programs' command-line parsers: reading option words and values, and the
 // one-line error texts. Nothing here prints or exits.
 
@@ -40,6 +42,10 @@ bool ParseNumber(std::string_view text, T& out) {
     const char* end = text.data() + text.size();
     const auto result = std::from_chars(text.data(), end, out);
     return !text.empty() && result.ec == std::errc() && result.ptr == end;
+}
+
+inline bool ParseNumber(std::string_view text, double& out) {
+    return ParseNumberWord(text, out);
 }
 
 bool ParseFiniteNumber(std::string_view text, double& out);

@@ -9,7 +9,8 @@ namespace blit_detail {
 bool RawCompatible(const Bitmap& a, const Bitmap& b) {
     if (a.BitCount() != b.BitCount())
         return false;
-    return a.BitCount() >= 16 || std::ranges::equal(a.Palette(), b.Palette());
+    return a.BitCount() >= 16 || std::equal(a.Palette().begin(), a.Palette().end(),
+                                            b.Palette().begin(), b.Palette().end());
 }
 
 SourceToDest::SourceToDest(const Bitmap& src, const Bitmap& dst)

@@ -84,8 +84,8 @@ bool HasAvx2() {
 
 // d[i] (combined by op with) s[columns[i]] for the n pixels of one row of a strip; s is the
 // whole source row, rowWidth pixels.
-void GatherRow(Color* d, const Color* s, const std::int32_t* columns, int n, std::int32_t rowWidth,
-               RasterOp op) {
+void GatherRow(Color* d, const Color* s, const std::int32_t* columns, int n,
+               [[maybe_unused]] std::int32_t rowWidth, RasterOp op) {
     switch (op) {
         case RasterOp::Copy:
 #ifdef KT_HAVE_AVX2_GATHER

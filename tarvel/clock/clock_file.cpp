@@ -46,19 +46,23 @@ bool IsSeparator(char c) {
 }
 
 // Whole-word number parsing: a leading '+' is allowed as stream readers allow it; everything
-// else is std::from_chars, which must take the whole word. Out-of-range numbers fail.
+// else is read as std::from_chars reads it, and must take the whole word. Out-of-range numbers
+// fail.
 std::string_view WithoutPlus(std::string_view word) {
     if (word.size() > 1 && word[0] == '+' && word[1] != '-')
         word.remove_prefix(1);
     return word;
 }
 
-template <typename T, typename... Format>
-bool ParseWholeWord(std::string_view word, T& value, Format... format) {
+bool ParseWholeWord(std::string_view word, int& value) {
     word = WithoutPlus(word);
     const char* end = word.data() + word.size();
-    const auto result = std::from_chars(word.data(), end, value, format...);
+    const auto result = std::from_chars(word.data(), end, value);
     return !word.empty() && result.ec == std::errc() && result.ptr == end;
+}
+
+bool ParseWholeWord(std::string_view word, double& value) {
+    return ParseNumberWord(WithoutPlus(word), value);
 }
 
 // The words of a text, one after another.
@@ -86,9 +90,7 @@ class WordReader {
     }
 
     bool ReadInteger(int& value) { return ParseWholeWord(Next(), value); }
-    bool ReadReal(double& value) {
-        return ParseWholeWord(Next(), value, std::chars_format::general);
-    }
+    bool ReadReal(double& value) { return ParseWholeWord(Next(), value); }
 
     std::size_t RemainingBytes() const { return text_.size() - position_; }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <numeric>
 
+#include "common/number_text.h"
 #include "tarvel/clock/clock_constants.h"
 #include "tarvel/clock/tarvel_clock.h"
 
@@ -31,10 +32,7 @@ bool WholeMultiple(double rate, double m, long long& n) {
 }
 
 void AppendFixed(std::string& text, double value) {
-    char buffer[64];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
-    text.append(buffer, result.ec == std::errc() ? result.ptr : buffer);
+    text += FormatFixed(value, 3);
 }
 
 void AppendTicks(std::string& text, long long ticks) {

@@ -1,14 +1,18 @@
 #include "tarvel/session/clock_history.h"
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace {
 
 // Bit for bit: a restored value must be the very value, and -0.0 or a NaN count as set.
 bool Same(double a, double b) {
-    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+    std::uint64_t x = 0;
+    std::uint64_t y = 0;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
 }
 
 bool SameHands(const std::vector<Hand>& a, const std::vector<Hand>& b) {

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <system_error>
 
+#include "common/number_text.h"
 #include "platform/sys/warning.h"
 #include "tarvel/clock/clock_file.h"
 #include "tarvel/session/clock_change.h"
@@ -43,23 +44,31 @@ class Words {
 
 // A whole word as the reader takes a number: an optional leading '+', then what from_chars
 // reads to the word's end.
-template <typename T, typename... Format>
-bool IsNumber(std::string_view word, Format... format) {
+std::string_view WithoutPlus(std::string_view word) {
     if (word.size() > 1 && word[0] == '+' && word[1] != '-')
         word.remove_prefix(1);
-    T value{};
+    return word;
+}
+
+bool IsInteger(std::string_view word) {
+    word = WithoutPlus(word);
+    int value = 0;
     const char* end = word.data() + word.size();
-    const auto result = std::from_chars(word.data(), end, value, format...);
+    const auto result = std::from_chars(word.data(), end, value);
     return !word.empty() && result.ec == std::errc() && result.ptr == end;
+}
+
+bool IsReal(std::string_view word) {
+    double value = 0.0;
+    return ParseNumberWord(WithoutPlus(word), value);
 }
 
 }  // namespace
 
 bool IsClockText(std::string_view text) {
     Words words(text);
-    return words.Skip(2) && IsNumber<double>(words.Next(), std::chars_format::general) &&
-           words.Skip(3) && IsNumber<int>(words.Next()) && words.Skip(3) &&
-           IsNumber<int>(words.Next());
+    return words.Skip(2) && IsReal(words.Next()) && words.Skip(3) && IsInteger(words.Next()) &&
+           words.Skip(3) && IsInteger(words.Next());
 }
 
 ClockTextResult PasteClockText(TarvelSession& session, std::string_view text) {

@@ -11,7 +11,7 @@
 #include "tarvel/clock/clock_constants.h"
 #include "tarvel/session/clock_change.h"
 #include "tarvel/session/tarvel_session.h"
-#include "tarvel/shell/field_text.h"
+#include "tarvel/session/field_text.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "tarvel/session/clock_history.h"
 #include "tarvel/shell/clock_area.h"
 #include "tarvel/shell/edit_commands.h"
-#include "tarvel/shell/field_text.h"
+#include "tarvel/session/field_text.h"
 #include "tarvel/shell/preset_list.h"
 #include "tests/tarvel/shell/shell_test_support.h"
 

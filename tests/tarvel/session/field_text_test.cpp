@@ -2,7 +2,7 @@
 #include <clocale>
 #include <limits>
 
-#include "tarvel/shell/field_text.h"
+#include "tarvel/session/field_text.h"
 
 // The dialogs' numbers read and write as the C run time does in the C locale.
 class FieldTextTest : public QObject {

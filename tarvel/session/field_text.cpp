@@ -1,4 +1,4 @@
-#include "tarvel/shell/field_text.h"
+#include "tarvel/session/field_text.h"
 
 #include <locale.h>
 #include <charconv>
@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+
+#include "common/number_text.h"
 
 namespace {
 
@@ -21,13 +23,8 @@ locale_t CLocale() {
 }  // namespace
 
 std::string FixedText3(double value) {
-    // Large enough for the widest double in fixed notation (309 digits) with 3 decimals.
-    char buffer[400];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
-    if (result.ec != std::errc())
-        return "0.000";
-    return std::string(buffer, result.ptr);
+    const std::string text = FormatFixed(value, 3);
+    return text.empty() ? "0.000" : text;
 }
 
 double TextToReal(std::string_view text) {

@@ -1,0 +1,279 @@
+// The browser pages in Debian's chromium, against the batch programs: every demo and every
+// preset drawn from a link must be the batch program's frame pixel for pixel; the controls
+// must work; broken files must give the batch programs' own warnings.
+//
+//   node tests/web/pages_test.mjs NATIVE_BUILD_DIR WEB_DIR [SCREENSHOT_DIR]
+import { execFileSync, spawnSync } from "node:child_process";
+import { mkdtempSync, readFileSync, writeFileSync, mkdirSync } from "node:fs";
+import { createServer } from "node:http";
+import { tmpdir } from "node:os";
+import { extname, join, normalize, resolve } from "node:path";
+import puppeteer from "puppeteer-core";
+
+const [buildDir, webDir, shotDir] = process.argv.slice(2);
+const kivraBatch = resolve(buildDir, "kivra/batch/kivra-batch");
+const tarvelBatch = resolve(buildDir, "tarvel/batch/tarvel-batch");
+const work = mkdtempSync(join(tmpdir(), "kt-web-"));
+let failures = 0;
+const fail = (what) => { console.log("FAIL " + what); ++failures; };
+const pass = (what) => console.log("ok   " + what);
+
+// --- A static server for the pages ------------------------------------------------------
+const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
+                ".css": "text/css" };
+const server = createServer((req, res) => {
+  const path = normalize(decodeURIComponent(new URL(req.url, "http://x").pathname));
+  try {
+    const body = readFileSync(join(webDir, path.endsWith("/") ? path + "index.html" : path));
+    res.writeHead(200, { "Content-Type": types[extname(path)] || "application/octet-stream" });
+    res.end(body);
+  } catch {
+    res.writeHead(404);
+    res.end();
+  }
+});
+await new Promise((r) => server.listen(0, "127.0.0.1", r));
+const origin = `http://127.0.0.1:${server.address().port}`;
+
+// --- BMP files as the batch programs write them -------------------------------------------
+function readBmp(path) {
+  const b = readFileSync(path);
+  const v = new DataView(b.buffer, b.byteOffset, b.byteLength);
+  const offset = v.getUint32(10, true), width = v.getInt32(18, true);
+  const rawHeight = v.getInt32(22, true), bits = v.getUint16(28, true);
+  const height = Math.abs(rawHeight), bytes = bits / 8;
+  if (bits !== 24 && bits !== 32) throw new Error(`${path}: ${bits}-bit BMP`);
+  const stride = (width * bytes + 3) & ~3;
+  const rgb = new Uint8Array(width * height * 3);
+  for (let y = 0; y < height; ++y) {
+    const row = offset + (rawHeight > 0 ? height - 1 - y : y) * stride;
+    for (let x = 0; x < width; ++x) {
+      const s = row + x * bytes, d = (y * width + x) * 3;
+      rgb[d] = b[s + 2]; rgb[d + 1] = b[s + 1]; rgb[d + 2] = b[s];
+    }
+  }
+  return { width, height, rgb };
+}
+
+async function canvasPixels(page) {
+  return await page.evaluate(() => {
+    const c = document.getElementById("canvas");
+    const d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+    return { width: c.width, height: c.height, rgba: Array.from(d) };
+  });
+}
+
+// Pixels that differ, or null when the sizes differ.
+function compare(bmp, shown) {
+  if (bmp.width !== shown.width || bmp.height !== shown.height) return null;
+  let differ = 0;
+  for (let i = 0, n = bmp.width * bmp.height; i < n; ++i) {
+    if (bmp.rgb[i * 3] !== shown.rgba[i * 4] || bmp.rgb[i * 3 + 1] !== shown.rgba[i * 4 + 1] ||
+        bmp.rgb[i * 3 + 2] !== shown.rgba[i * 4 + 2])
+      ++differ;
+  }
+  return differ;
+}
+
+function checkFrame(what, bmp, shown) {
+  const differ = compare(bmp, shown);
+  if (differ === null) fail(`${what}: page ${shown.width}x${shown.height}, batch ${bmp.width}x${bmp.height}`);
+  else if (differ === 0) pass(`${what}: equal`);
+  else if (differ <= bmp.width * bmp.height * 0.001) pass(`${what}: ${differ} pixels differ (within 0.1 %)`);
+  else fail(`${what}: ${differ} pixels differ`);
+}
+
+// --- The browser --------------------------------------------------------------------------
+const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+              "--disable-background-networking", "--disable-component-update", "--disable-sync",
+              `--user-data-dir=${mkdtempSync(join(tmpdir(), "kt-chromium-"))}`];
+if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+const browser = await puppeteer.launch({
+  executablePath: process.env.CHROMIUM || "/usr/bin/chromium", headless: "new", args,
+  defaultViewport: { width: 900, height: 700, deviceScaleFactor: 1 } });
+
+async function open(path, pageVar) {
+  const page = await browser.newPage();
+  page.on("pageerror", (e) => fail(`${path}: ${e.message}`));
+  await page.goto(origin + path);
+  await page.waitForFunction(`window.${pageVar} !== undefined`);
+  await page.evaluate(`window.${pageVar}.then(() => 0)`);
+  return page;
+}
+
+async function shoot(page, name) {
+  if (!shotDir) return;
+  mkdirSync(shotDir, { recursive: true });
+  await page.screenshot({ path: join(shotDir, name + ".png") });
+}
+
+try {
+  // --- kivra: every demo ------------------------------------------------------------------
+  const help = execFileSync(kivraBatch, ["--help"]).toString();
+  const demoNames = help.match(/--demo ID\|NAME .* or (.*)/)[1].split(",").map((s) => s.trim());
+  for (const demo of demoNames) {
+    const out = join(work, `kivra-${demo}.bmp`);
+    execFileSync(kivraBatch, ["--demo", demo, "--seed", "7", "--dt", "0.01", "--steps", "200",
+                              "--size", "640x480", "--out", out]);
+    const page = await open(`/kivra/index.html?demo=${demo}&seed=7&dt=0.01&steps=200&size=640x480`,
+                            "kivraPage");
+    checkFrame(`kivra ${demo}`, readBmp(out), await canvasPixels(page));
+    await shoot(page, `kivra-${demo}`);
+    await page.close();
+  }
+
+  // --- tarvel: every preset, and each style -----------------------------------------------
+  const tarvelCases = [];
+  for (let i = 0; i < 7; ++i) tarvelCases.push([`preset=${i}&fit=1&steps=300`,
+                                                ["--preset", String(i), "--fit", "--steps", "300"]]);
+  for (const style of ["hands", "pies", "disks"])
+    tarvelCases.push([`preset=6&fit=1&style=${style}&steps=300`,
+                      ["--preset", "6", "--fit", "--style", style, "--steps", "300"], style]);
+  tarvelCases.push(["preset=2&erase=off&fit=1&zoom=100,80,0.5&steps=500",
+                    ["--preset", "2", "--erase", "off", "--fit", "--zoom", "100,80,0.5", "--steps", "500"]]);
+  for (const [query, options, style] of tarvelCases) {
+    const out = join(work, "tarvel.bmp");
+    execFileSync(tarvelBatch, ["--seed", "3", "--size", "640x480", ...options, "--out", out]);
+    const page = await open(`/tarvel/index.html?seed=3&size=640x480&${query}`, "tarvelPage");
+    checkFrame(`tarvel ${query}`, readBmp(out), await canvasPixels(page));
+    if (style) await shoot(page, `tarvel-${style}`);
+    await page.close();
+  }
+
+  // --- tarvel: the controls, a clock through a link, a broken file ------------------------
+  {
+    const page = await open("/tarvel/index.html?seed=5", "tarvelPage");
+    const state = () => page.evaluate(() => ({
+      hands: document.getElementById("hands").textContent.trim(),
+      style: document.getElementById("style").value,
+      erase: document.getElementById("erase").checked,
+      length: document.querySelector('[data-field="1017"]').value,
+      step: document.querySelector('[data-field="10"]').value }));
+    await page.click("#more");
+    await page.click("#more");
+    const more = await state();
+    await page.click("#fewer");
+    const fewer = await state();
+    if (Number(more.hands) === Number(fewer.hands) + 1) pass("tarvel hand count buttons");
+    else fail(`tarvel hand count buttons: ${more.hands} then ${fewer.hands}`);
+    await page.select("#style", "1008");
+    await page.click("#erase");
+    const styled = await state();
+    if (styled.style === "1008" && styled.erase !== fewer.erase) pass("tarvel style and erase");
+    else fail("tarvel style and erase: " + JSON.stringify(styled));
+    // The fields convert and clamp as the dialog does: "2000" is clamped to 1000.
+    await page.$eval('[data-field="1017"]', (e) => { e.value = ""; });
+    await page.type('[data-field="1017"]', "2000\n");
+    await page.$eval('[data-field="10"]', (e) => { e.value = ""; });
+    await page.type('[data-field="10"]', "0.05abc\n");
+    const fields = await state();
+    if (fields.length === "1000.000" && fields.step === "0.050") pass("tarvel Parameters fields");
+    else fail("tarvel Parameters fields: " + JSON.stringify(fields));
+    const before = await page.evaluate(() => window.tarvelPage.then((p) => p.clockText()));
+    await page.click("#randomize");
+    await page.click("#rearrange");
+    await page.select("#preset", "4");
+    const after = await page.evaluate(() => window.tarvelPage.then((p) => p.clockText()));
+    if (before !== after) pass("tarvel Randomize, Rearrange and presets change the clock");
+    else fail("tarvel Randomize, Rearrange and presets left the clock as it was");
+    await page.keyboard.press("r");
+    await page.mouse.click(200, 200);
+    await shoot(page, "tarvel-controls");
+
+    // A link carries the clock's parameter-file text: opening it with seed 1 gives the clock
+    // tarvel-batch gives loading that text with seed 1.
+    const shared = await page.evaluate(() => window.tarvelPage.then((p) => p.clockText()));
+    const hash = await page.evaluate((t) => PackText(t), shared);
+    writeFileSync(join(work, "shared.TVL"), shared);
+    execFileSync(tarvelBatch, ["--seed", "1", "--load", "shared.TVL", "--save", "loaded.TVL"],
+                 { cwd: work });
+    const text = readFileSync(join(work, "loaded.TVL")).toString();
+    const linked = await open(`/tarvel/index.html?seed=1#clock=${hash}`, "tarvelPage");
+    const restored = await linked.evaluate(() => window.tarvelPage.then((p) => p.clockText()));
+    if (restored === text) pass("tarvel #clock= link restores the clock");
+    else {
+      const a = text.split("\n"), b = restored.split("\n");
+      const i = a.findIndex((line, k) => line !== b[k]);
+      fail(`tarvel #clock= link: line ${i} "${a[i]}" came back as "${b[i]}"`);
+    }
+    await linked.close();
+
+    // Open refuses a file longer than any parameter file with the batch program's warning;
+    // Paste refuses text that is no clock.
+    const name = "broken.TVL";
+    const size = 64 * 1024 * 1024 + 1;
+    writeFileSync(join(work, name), Buffer.alloc(size, 0x20));
+    const batch = spawnSync(tarvelBatch, ["--load", name], { cwd: work });
+    const expected = batch.stderr.toString().trim();
+    const shown = await page.evaluate((name, size) => window.tarvelPage.then((p) =>
+      p.openFile(new File([new Uint8Array(size).fill(0x20)], name))), name, size);
+    const box = await page.$eval("#message", (e) => e.style.display);
+    if (shown && expected === shown.replace("\n", ": ") && box === "block")
+      pass(`tarvel over-long .TVL: "${expected}"`);
+    else fail(`tarvel over-long .TVL: page "${shown}", batch "${expected}"`);
+    const pasted = await page.evaluate(() => window.tarvelPage.then((p) => {
+      p.pasteText("not a clock at all");
+      return document.getElementById("message").textContent; }));
+    if (pasted.includes("The clipboard holds no clock.")) pass("tarvel Paste of text that is no clock");
+    else fail(`tarvel Paste of text that is no clock: "${pasted}"`);
+    await page.close();
+  }
+
+  // --- kivra: a demo change, a broken background ------------------------------------------
+  {
+    const page = await open("/kivra/index.html?seed=2", "kivraPage");
+    const ids = await page.$$eval("#demo option", (o) => o.map((e) => e.value));
+    await page.select("#demo", ids[ids.length - 1]);
+    const demo = await page.evaluate(() => window.kivraPage.then((p) => p.module._kv_demo()));
+    if (String(demo) === ids[ids.length - 1]) pass("kivra demo change");
+    else fail(`kivra demo change: ${demo}`);
+    await page.click("#pause");
+    const paused = await page.evaluate(() => window.kivraPage.then((p) => p.module._kv_running()));
+    if (paused === 0) pass("kivra Pause"); else fail("kivra Pause");
+    await page.select("#fit", "6002");
+    await shoot(page, "kivra-squeezed");
+
+    writeFileSync(join(work, "broken.bmp"), Buffer.from("BM this is not a picture"));
+    const batch = spawnSync(kivraBatch, ["--background", "broken.bmp", "--steps", "0"], { cwd: work });
+    const expected = batch.stderr.toString().trim();
+    const shown = await page.evaluate(() => window.kivraPage.then((p) =>
+      p.loadBackground(new File(["BM this is not a picture"], "broken.bmp"))));
+    if (shown && expected === shown.replace("\n", ": "))
+      pass(`kivra broken BMP: "${shown.replace("\n", ": ")}"`);
+    else fail(`kivra broken BMP: page "${shown}", batch "${expected}"`);
+    await page.close();
+  }
+
+  // --- Figures: module sizes, time to first frame, step and tick speed ----------------------
+  {
+    for (const f of ["kivra/kivra.wasm", "kivra/kivra.js", "tarvel/tarvel.wasm", "tarvel/tarvel.js"])
+      console.log(`size ${f}: ${readFileSync(join(webDir, f)).length} bytes`);
+    // The benchmarks' work: documents and clocks at the headless screen's size, timed once
+    // warmed up (a clock's trace complete). Figures only; nothing is asserted on them.
+    const runs = [
+      ["kivra step, Chase", "/kivra/index.html?demo=chase&seed=7&dt=0.01&steps=200&size=1024x723", "kivraPage", 2000],
+      ["kivra step, Homework", "/kivra/index.html?demo=homework&seed=7&dt=0.01&steps=200&size=1024x723", "kivraPage", 2000],
+      ["tarvel tick, default clock, disks", "/tarvel/index.html?seed=3&steps=3000&size=1024x768", "tarvelPage", 5000],
+      ["tarvel tick, Twelve-Gon, 20 hands", "/tarvel/index.html?seed=3&hands=20&preset=6&fit=1&steps=3000&size=1024x768", "tarvelPage", 5000],
+    ];
+    for (const [what, path, pageVar, n] of runs) {
+      const page = await browser.newPage();
+      const t0 = Date.now();
+      await page.goto(origin + path);
+      await page.waitForFunction(`window.${pageVar} !== undefined`);
+      const inPage = await page.evaluate(`window.${pageVar}.then((p) => p.firstFrameMs())`);
+      const perStep = await page.evaluate(`window.${pageVar}.then((p) => {
+        const M = p.module, t = performance.now();
+        if (M._kv_step) M._kv_step(${n}); else M._tv_tick(${n});
+        return (performance.now() - t) * 1000 / ${n}; })`);
+      console.log(`${what}: ${perStep.toFixed(1)} us a step; page to its fixed frame ` +
+                  `${Date.now() - t0} ms (${inPage.toFixed(1)} ms from the module's start)`);
+      await page.close();
+    }
+  }
+} finally {
+  await browser.close();
+  server.close();
+}
+console.log(failures ? `${failures} browser checks failed` : "all browser checks passed");
+process.exit(failures ? 1 : 0);

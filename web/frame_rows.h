@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class Bitmap;
+
+// The page's copy of a canvas in the byte order ImageData wants (R, G, B, A), kept up to date
+// row by row: a row is converted only when its pixels differ from those converted last, so the
+// page puts only the changed rows on its canvas element.
+class FrameRows {
+  public:
+    // Brings the copy up to the top-left width x height pixels of the 32-bit bitmap; a new size
+    // converts every row. Afterwards the changed rows are [Top(), Top() + Count()).
+    void Update(const Bitmap& bitmap, int width, int height);
+
+    const std::uint8_t* Pixels() const { return rgba_.data(); }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    int Top() const { return top_; }
+    int Count() const { return count_; }
+
+  private:
+    int width_ = 0;
+    int height_ = 0;
+    int top_ = 0;
+    int count_ = 0;
+    std::vector<std::uint32_t> last_;  // the pixels as converted, in the bitmap's own form
+    std::vector<std::uint8_t> rgba_;
+};

@@ -1,0 +1,98 @@
+// What both pages share: the module's frame on the canvas element, files in and out, the
+// warning box and the URL's options.
+"use strict";
+
+// Puts the module's changed rows on the canvas. `api` names the module's frame functions.
+function FramePainter(module, canvas, prefix) {
+  const ctx = canvas.getContext("2d");
+  let image = null;
+  const call = (name) => module["_" + prefix + "_frame_" + name]();
+  this.paint = function (changed) {
+    const w = call("width"), h = call("height");
+    if (w === 0 || h === 0) return;
+    if (canvas.width !== w || canvas.height !== h) {
+      canvas.width = w;
+      canvas.height = h;
+    }
+    if (!image || image.width !== w || image.height !== h) {
+      image = ctx.createImageData(w, h);
+      changed = h;
+      var top = 0;
+    } else {
+      var top = call("top");
+    }
+    if (changed <= 0) return;
+    const start = top * w * 4, end = (top + changed) * w * 4;
+    const pixels = module.HEAPU8.subarray(call("pixels") + start, call("pixels") + end);
+    image.data.set(pixels, start);
+    ctx.putImageData(image, 0, 0, 0, top, w, changed);
+  };
+}
+
+// The warning the module showed since the last look, as a box on the page; its text or "".
+function ShowPendingWarning(module) {
+  const text = module.UTF8ToString(module._kt_take_warning());
+  if (!text) return "";
+  const nl = text.indexOf("\n");
+  const box = document.getElementById("message");
+  box.querySelector("h3").textContent = text.slice(0, nl);
+  box.querySelector("p").textContent = text.slice(nl + 1);
+  box.style.display = "block";
+  return text;
+}
+
+function CloseMessage() {
+  document.getElementById("message").style.display = "none";
+}
+
+// The bytes as a file of the module's file system, for the readers, under the file's own name
+// (the readers' warnings name it).
+async function FileIntoModule(module, file) {
+  const name = (file.name || "file").replace(/[\/\\]/g, "_").replace(/^\.+/, "_");
+  const bytes = new Uint8Array(await file.arrayBuffer());
+  module.FS.writeFile(name, bytes);
+  return name;
+}
+
+function Download(blob, name) {
+  const a = document.createElement("a");
+  a.href = URL.createObjectURL(blob);
+  a.download = name;
+  document.body.appendChild(a);
+  a.click();
+  a.remove();
+  setTimeout(() => URL.revokeObjectURL(a.href), 1000);
+}
+
+// "WxH" with both sides 1 ... 16384, or null.
+function ParseSize(text) {
+  const m = /^(\d+)x(\d+)$/.exec(text || "");
+  if (!m) return null;
+  const w = Number(m[1]), h = Number(m[2]);
+  return w >= 1 && h >= 1 && w <= 16384 && h <= 16384 ? [w, h] : null;
+}
+
+// A fixed frame is shown at one canvas pixel per device pixel.
+function ShowFixedFrame(canvas) {
+  document.body.classList.add("fixed");
+  const ratio = window.devicePixelRatio || 1;
+  canvas.style.width = canvas.width / ratio + "px";
+  canvas.style.height = canvas.height / ratio + "px";
+}
+
+// Text through deflate-raw and base64url, and back, for links that carry a whole clock.
+async function PackText(text) {
+  const stream = new Blob([text]).stream().pipeThrough(new CompressionStream("deflate-raw"));
+  const bytes = new Uint8Array(await new Response(stream).arrayBuffer());
+  let binary = "";
+  for (const b of bytes) binary += String.fromCharCode(b);
+  return btoa(binary).replace(/\+/g, "-").replace(/\//g, "_").replace(/=+$/, "");
+}
+
+async function UnpackText(packed) {
+  const base64 = packed.replace(/-/g, "+").replace(/_/g, "/");
+  const binary = atob(base64 + "===".slice((base64.length + 3) % 4));
+  const bytes = Uint8Array.from(binary, (c) => c.charCodeAt(0));
+  const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream("deflate-raw"));
+  return await new Response(stream).text();
+}
