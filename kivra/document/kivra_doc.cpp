@@ -55,18 +55,27 @@ CKivraDoc::~CKivraDoc() {
 void CKivraDoc::Step() {
     if (!m_pCritters || !m_bRunning)
         return;
+    if (m_bKeepHistory && m_history.Empty())
+        m_history.Restart(*this);
+    const double dt = m_world.dt;
     UpdateSeparations();
     HandleContacts();
     StepAll();
     ++m_nStepCount;
     TickWorld();
+    if (m_bKeepHistory)
+        m_history.Record(*this, dt);
     DrawBackground();
     DrawCritters();
     UpdateAllViews(nullptr);
 }
 
 void CKivraDoc::StepOnce() {
+    if (m_bKeepHistory && m_history.Empty())
+        m_history.Restart(*this);
     AdvanceModel(m_world.dt);
+    if (m_bKeepHistory)
+        m_history.Record(*this, m_world.dt);
     DrawBackground();
     DrawCritters();
     UpdateAllViews(nullptr);
@@ -192,6 +201,7 @@ void CKivraDoc::RecordSpriteBoxes() {
 void CKivraDoc::SetUpDemo(int id) {
     m_nDemo = id;
     m_nStepCount = 0;
+    m_history.Clear();
     m_pCritters = BuildDemoWorld(id, m_world, pictures_).critters;
     spriteBoxes_.reserve(static_cast<std::size_t>(m_pCritters->Count()));
     wholeFrameDue_ = true;

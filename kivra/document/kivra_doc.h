@@ -8,6 +8,7 @@
 #include "common/memory_bitmap.h"
 #include "common/world_window.h"
 #include "kivra/document/document.h"
+#include "kivra/document/world_history.h"
 #include "kivra/sprites/sprite_pictures.h"
 #include "kivra/world/critter_list.h"
 #include "kivra/world/world.h"
@@ -104,6 +105,11 @@ class CKivraDoc : public Document {
     // writes them here when they change and reads them after a file was opened.
     int m_nFitMode = 6000;
     bool m_bTracking = false;
+    // The kept past for Step Back and the timeline: recorded by Step and StepOnce while
+    // m_bKeepHistory is set (the desktop program sets it; the batch program and a new document
+    // keep none), cleared when a demo is set up or a world file opened.
+    WorldHistory m_history;
+    bool m_bKeepHistory = false;
 
   protected:
     // The document's file is a world file (world_file.h). Storing writes the whole world;

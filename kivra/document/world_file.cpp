@@ -535,6 +535,7 @@ bool LoadWorldText(CKivraDoc& doc, std::string_view text, const std::string& pat
         snapshot.backgroundPath = file;
     }
     RestoreWorld(doc, snapshot);
+    doc.m_history.Clear();
     if (background)
         doc.ReplaceBackground(std::move(background), snapshot.backgroundPath);
     return true;
