@@ -3,7 +3,7 @@
 #
 # Builds the libFuzzer targets in build/fuzz (clang; AddressSanitizer and
 # UndefinedBehaviorSanitizer; every library instrumented for coverage; assertions on) and runs
-# each target (default: all eight) for SECONDS (default 60; 0 only builds), all at once, one
+# each target (default: all nine) for SECONDS (default 60; 0 only builds), all at once, one
 # process each. Each run starts from a copy of its committed seeds (fuzz/corpus/TARGET) in
 # build/fuzz/corpus/TARGET, which keeps growing from run to run; the committed seeds stay as
 # they are. libFuzzer's log of a run is build/fuzz/runs/TARGET/fuzz-0.log. An input that
@@ -39,7 +39,7 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja \
 }
 
 targets=${*:-fuzz_bmp_reader fuzz_clock_file fuzz_points_file fuzz_svg_file fuzz_tarvel_batch_args \
-    fuzz_kivra_batch_args fuzz_tarvel_batch_run fuzz_kivra_batch_run}
+    fuzz_kivra_batch_args fuzz_tarvel_batch_run fuzz_kivra_batch_run fuzz_world_file}
 
 # shellcheck disable=SC2086  # the target list is split on purpose
 cmake --build "$build" --target $targets fuzz_make_seeds
@@ -52,6 +52,7 @@ dictionary() {
         fuzz_clock_file) echo "$root/fuzz/dict/clock_file.dict" ;;
         fuzz_points_file) echo "$root/fuzz/dict/points_file.dict" ;;
         fuzz_svg_file) echo "$root/fuzz/dict/svg_file.dict" ;;
+        fuzz_world_file) echo "$root/fuzz/dict/world_file.dict" ;;
         fuzz_tarvel_batch_args | fuzz_tarvel_batch_run) echo "$root/fuzz/dict/tarvel_batch_args.dict" ;;
         fuzz_kivra_batch_args | fuzz_kivra_batch_run) echo "$root/fuzz/dict/kivra_batch_args.dict" ;;
     esac
@@ -64,6 +65,7 @@ max_len() {
     case $1 in
         fuzz_bmp_reader) echo 40000 ;;
         fuzz_clock_file | fuzz_points_file | fuzz_svg_file) echo 8192 ;;
+        fuzz_world_file) echo 16384 ;;
         *) echo 1024 ;;
     esac
 }

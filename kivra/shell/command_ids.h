@@ -11,6 +11,8 @@ enum CommandId : int {
     ID_SCORE = 32782,
     ID_VIEW_PACE_FULL_SPEED = 32790,  // the View menu's Pace
     ID_VIEW_PACE_DISPLAY_RATE = 32791,
+    ID_STEP = 32792,  // one world step while paused
+    ID_STEP_BACK = 32793,
     ID_FILE_NEW = 57600,
     ID_FILE_OPEN = 57601,
     ID_FILE_CLOSE = 57602,

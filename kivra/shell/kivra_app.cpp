@@ -179,6 +179,7 @@ void CKivraApp::SetPace(Pace pace) {
 
 CKivraDoc* CKivraApp::AddDocument(std::unique_ptr<CKivraDoc> doc) {
     CKivraDoc* added = doc.get();
+    added->m_bKeepHistory = true;  // for Step Back and the timeline
     m_docs.push_back(std::move(doc));
     CChildFrame* frame = m_pMainFrame->CreateChildFrame(*added);
     connect(frame, &CChildFrame::documentClosed, this, &CKivraApp::CloseDocument);

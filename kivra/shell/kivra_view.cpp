@@ -155,7 +155,11 @@ void CKivraView::FitFrameToImage(int w, int h) {
     }
     if (m_bFitting || (width() == w && height() == h))
         return;
-    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    // The view may sit in a container of the frame's (with the timeline under it): the
+    // decoration is then all the frame has besides the view.
+    QMdiSubWindow* frame = nullptr;
+    for (QWidget* w = parentWidget(); w && !frame; w = w->parentWidget())
+        frame = qobject_cast<QMdiSubWindow*>(w);
     if (!frame || !frame->isVisible() || frame->isMinimized())
         return;
     const QSize decoration = frame->size() - size();
@@ -212,6 +216,33 @@ void CKivraView::ClientToCanvas(QPoint& pt) const {
 
 void CKivraView::OnPause() {
     m_doc.SetRunning(!m_doc.m_bRunning);
+}
+
+bool CKivraView::CanStep() const {
+    return !m_doc.m_bRunning;
+}
+
+bool CKivraView::CanStepBack() const {
+    const WorldHistory& history = m_doc.m_history;
+    return !m_doc.m_bRunning && !history.Empty() && history.Current() > history.FirstStep();
+}
+
+void CKivraView::OnStep() {
+    if (CanStep())
+        m_doc.StepOnce();
+}
+
+void CKivraView::OnStepBack() {
+    if (CanStepBack())
+        m_doc.m_history.SeekTo(m_doc, m_doc.m_history.Current() - 1);
+}
+
+void CKivraView::OnSeek(std::int64_t step) {
+    if (m_doc.m_history.Empty())
+        return;
+    m_doc.SetRunning(false);
+    if (step != m_doc.m_history.Current())
+        m_doc.m_history.SeekTo(m_doc, step);
 }
 
 // The new critters get the sprite scale and fit of the current mode.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <QRect>
 #include <QWidget>
 
@@ -40,6 +42,13 @@ class CKivraView final : public QWidget, public DocumentView {
     void OnFit(int id);
     void OnDemo(int id);
     void OnPause();
+    // While paused: one step of the current dt, or back to the kept step before the one shown.
+    void OnStep();
+    void OnStepBack();
+    bool CanStep() const;
+    bool CanStepBack() const;
+    // Pauses and shows the kept step: the timeline's scrubbing.
+    void OnSeek(std::int64_t step);
     void OnScore();
     void OnParams();
     void OnSetFocus();

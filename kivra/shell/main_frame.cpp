@@ -163,8 +163,21 @@ void CMainFrame::createActions() {
     a = addViewCommand(ID_PAUSE, QStringLiteral("&Pause"), [this](CKivraView& v) {
         v.OnPause();
         m_app.WakeIdleLoop();
+        UpdateCommandUI();  // Step and Step Back go with the pause
     });
     a->setCheckable(true);
+    a = addViewCommand(ID_STEP, QStringLiteral("S&tep"), [this](CKivraView& v) {
+        v.OnStep();
+        UpdateCommandUI();
+    });
+    a->setStatusTip(QStringLiteral("Advance the paused world by one step"));
+    a->setShortcut(QKeySequence(Qt::Key_Period));
+    a = addViewCommand(ID_STEP_BACK, QStringLiteral("Step &Back"), [this](CKivraView& v) {
+        v.OnStepBack();
+        UpdateCommandUI();
+    });
+    a->setStatusTip(QStringLiteral("Go back one step in the kept history"));
+    a->setShortcut(QKeySequence(Qt::Key_Comma));
 
     for (int i = 0; i < RecentFileList::kSize; ++i) {
         a = addCommand(ID_FILE_MRU_FILE1 + i, QString(), "Open this document");
@@ -321,6 +334,10 @@ void CMainFrame::createMenus() {
         m_pFileMenu->addAction(Action(id));
     m_pFileMenu->addSeparator();
     m_pFileMenu->addAction(Action(ID_PAUSE));
+    m_pFileMenu->addAction(Action(ID_STEP));
+    m_pFileMenu->addAction(Action(ID_STEP_BACK));
+    // The world may have been paused or resumed by other means (printing) since.
+    connect(m_pFileMenu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
     m_pFileMenu->addSeparator();
     addRecentFiles(m_pFileMenu);
     m_pFileMenu->addSeparator();
@@ -412,6 +429,7 @@ CChildFrame* CMainFrame::CreateChildFrame(CKivraDoc& doc) {
     connect(view, &CKivraView::updated, this, [this, view] { OnViewUpdated(*view); });
     connect(view, &CKivraView::scoreRequested, this, [this, view] { OnScore(*view); });
     connect(view, &CKivraView::paramsRequested, this, &CMainFrame::OnParams);
+    connect(frame, &CChildFrame::timelineMoved, this, &CMainFrame::UpdateCommandUI);
     frame->setWindowIcon(windowIcon());
     m_pMdiArea->addSubWindow(frame);
     connect(frame, &QMdiSubWindow::windowStateChanged, this, &CMainFrame::UpdateFrameTitle);
@@ -588,6 +606,10 @@ void CMainFrame::UpdateCommandUI() {
         Action(id)->setEnabled(open);
 
     Action(ID_PAUSE)->setChecked(open && view->IsPaused());
+    Action(ID_STEP)->setEnabled(open && view->CanStep());
+    Action(ID_STEP_BACK)->setEnabled(open && view->CanStepBack());
+    if (CChildFrame* frame = ActiveFrame())
+        frame->UpdateTimeline();
     for (const MenuItem& item : kFitItems)
         Action(item.id)->setChecked(open && view->m_nFitMode == item.id);
     for (const DemoEntry& demo : DemoWorlds())

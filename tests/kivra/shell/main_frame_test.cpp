@@ -111,6 +111,8 @@ class MainFrameTest : public QObject {
                                                        "P&rint Setup...",
                                                        "-",
                                                        "&Pause",
+                                                       "S&tep",
+                                                       "Step &Back",
                                                        "-",
                                                        "Recent File",
                                                        "-",
@@ -164,6 +166,8 @@ class MainFrameTest : public QObject {
         QTest::newRow("paste") << int(ID_EDIT_PASTE) << "Ctrl+V; Shift+Ins";
         QTest::newRow("next window") << int(ID_NEXT_PANE) << "F6";
         QTest::newRow("previous window") << int(ID_PREV_PANE) << "Shift+F6";
+        QTest::newRow("step") << int(ID_STEP) << ".";
+        QTest::newRow("step back") << int(ID_STEP_BACK) << ",";
     }
     void shortcuts() {
         QFETCH(int, id);

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "kivra/document/world_snapshot.h"
+
+class CKivraDoc;
+
+// How much of a run the history keeps: the last maxSeconds of world time (the sum of the
+// steps' |dt|) or maxBytes of memory, whichever is reached first, at a checkpoint every
+// checkpointInterval steps.
+struct WorldHistorySettings {
+    int checkpointInterval = 64;
+    double maxSeconds = 60.0;
+    std::size_t maxBytes = std::size_t{64} << 20;
+};
+
+// The kept past of one document's world, for stepping back and scrubbing: a snapshot every K
+// steps and the dt each step was run with. The steps are deterministic given their dt, so any
+// kept step is had again by restoring the checkpoint at or before it and running the steps in
+// between with their recorded dt: the world is then bit for bit the world as it was.
+//
+// Going back and then stepping on replaces the future that was kept. Once the history holds
+// its bound, recording allocates nothing: the oldest checkpoint's storage takes the next one.
+class WorldHistory {
+  public:
+    explicit WorldHistory(const WorldHistorySettings& settings = {});
+
+    const WorldHistorySettings& Settings() const { return settings_; }
+    // New settings drop what is kept.
+    void SetSettings(const WorldHistorySettings& settings);
+
+    // Drops everything and keeps the document's present state as the first checkpoint: after
+    // the world was replaced (a new demo, a file opened, an edit).
+    void Restart(const CKivraDoc& doc);
+    void Clear();
+    bool Empty() const { return checkpoints_.empty(); }
+
+    // After the document ran one step with dt (world.dt is what it is after the step): the step is
+    // kept (replacing whatever was kept after the step before it). A step that does not follow the
+    // present one (the world was replaced behind the history's back) restarts the history at the
+    // document's state.
+    void Record(const CKivraDoc& doc, double dt);
+
+    // The kept steps: FirstStep() ... LastStep(), as the document's step count; Current() is
+    // the one the document shows.
+    std::int64_t FirstStep() const;
+    std::int64_t LastStep() const { return last_; }
+    std::int64_t Current() const { return current_; }
+
+    // Puts the document at a kept step (clamped into the kept range): the world as it was
+    // then, the random generator and the wanderers' steering included. The pause state, the
+    // view settings and the background stay; the canvas is redrawn. False when nothing is
+    // kept.
+    bool SeekTo(CKivraDoc& doc, std::int64_t step);
+
+    // Memory the history holds, and the world seconds its steps span.
+    std::size_t Bytes() const { return bytes_; }
+    double Seconds() const;
+    std::size_t CheckpointCount() const { return checkpoints_.size(); }
+
+  private:
+    struct Checkpoint {
+        std::int64_t step = 0;
+        WorldSnapshot state;
+        // Steps step + 1, step + 2, ...: the dt each ran with, and the world's dt after it
+        // (which a measurement or the run speed may have changed).
+        struct StepDt {
+            double used;
+            double after;
+        };
+        std::vector<StepDt> dts;
+        std::size_t bytes = 0;
+    };
+    void AddCheckpoint(const CKivraDoc& doc);
+    void TruncateAfter(std::int64_t step);
+    void Evict();
+    std::size_t BytesOf(const Checkpoint& c) const;
+
+    WorldHistorySettings settings_;
+    std::vector<Checkpoint> checkpoints_;  // ascending steps
+    std::vector<Checkpoint> spare_;        // evicted, their storage kept for the next ones
+    std::int64_t current_ = 0;
+    std::int64_t last_ = 0;
+    std::size_t bytes_ = 0;
+};
