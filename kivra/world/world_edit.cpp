@@ -18,14 +18,14 @@
 
 namespace {
 
-constexpr CritterKindEntry kKinds[] = {
-    {CritterKind::Fixed, "FixedCritter", &SpritePictures::sun},
-    {CritterKind::Cursor, "CursorCritter", &SpritePictures::face},
-    {CritterKind::Wander, "WanderCritter", &SpritePictures::bum},
-    {CritterKind::Spring, "SpringCritter", &SpritePictures::spring},
-    {CritterKind::Gravity, "GravityCritter", &SpritePictures::earth},
-    {CritterKind::SpringMagnet, "SpringMagnetCritter", &SpritePictures::ufo},
-    {CritterKind::Chase, "ChaseCritter", &SpritePictures::gnarly},
+constexpr PaletteKindEntry kKinds[] = {
+    {PaletteKind::Fixed, "FixedCritter", &SpritePictures::sun},
+    {PaletteKind::Cursor, "CursorCritter", &SpritePictures::face},
+    {PaletteKind::Wander, "WanderCritter", &SpritePictures::bum},
+    {PaletteKind::Spring, "SpringCritter", &SpritePictures::spring},
+    {PaletteKind::Gravity, "GravityCritter", &SpritePictures::earth},
+    {PaletteKind::SpringMagnet, "SpringMagnetCritter", &SpritePictures::ufo},
+    {PaletteKind::Chase, "ChaseCritter", &SpritePictures::gnarly},
 };
 
 // Every link list a critter keeps, whatever its kind.
@@ -55,35 +55,35 @@ bool InList(const CritterList& list, int i) {
 
 }  // namespace
 
-std::span<const CritterKindEntry> CritterKinds() {
+std::span<const PaletteKindEntry> PaletteKinds() {
     return kKinds;
 }
 
-const CritterKindEntry& KindEntry(CritterKind kind) {
+const PaletteKindEntry& KindEntry(PaletteKind kind) {
     return kKinds[static_cast<int>(kind)];
 }
 
-std::unique_ptr<Critter> MakeCritter(CritterKind kind) {
+std::unique_ptr<Critter> MakeCritter(PaletteKind kind) {
     switch (kind) {
-        case CritterKind::Fixed:
+        case PaletteKind::Fixed:
             return std::make_unique<FixedCritter>();
-        case CritterKind::Cursor:
+        case PaletteKind::Cursor:
             return std::make_unique<CursorCritter>();
-        case CritterKind::Wander:
+        case PaletteKind::Wander:
             return std::make_unique<WanderCritter>();
-        case CritterKind::Spring:
+        case PaletteKind::Spring:
             return std::make_unique<SpringCritter>();
-        case CritterKind::Gravity:
+        case PaletteKind::Gravity:
             return std::make_unique<GravityCritter>();
-        case CritterKind::SpringMagnet:
+        case PaletteKind::SpringMagnet:
             return std::make_unique<SpringMagnetCritter>();
-        case CritterKind::Chase:
+        case PaletteKind::Chase:
             return std::make_unique<ChaseCritter>();
     }
     return nullptr;
 }
 
-Critter& AddCritterAt(CritterList& list, CritterKind kind, Vector2 at, World& world,
+Critter& AddCritterAt(CritterList& list, PaletteKind kind, Vector2 at, World& world,
                       const SpritePictures& pictures, double spriteScaleX, double spriteScaleY) {
     const int n = list.Count();
     std::vector<int> scores(static_cast<std::size_t>(n) * static_cast<std::size_t>(n));

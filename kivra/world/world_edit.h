@@ -15,29 +15,29 @@ class WorldWindow;
 // The operations an editor builds a world with, on the model alone: they keep the list, its
 // tables and every link consistent, so a world edited by hand steps like a demo world.
 
-// The seven kinds, in the order the editor's palette shows them.
-enum class CritterKind { Fixed, Cursor, Wander, Spring, Gravity, SpringMagnet, Chase };
+// The seven kinds a new critter can be, in the order the editor's palette shows them.
+enum class PaletteKind { Fixed, Cursor, Wander, Spring, Gravity, SpringMagnet, Chase };
 
-struct CritterKindEntry {
-    CritterKind kind;
+struct PaletteKindEntry {
+    PaletteKind kind;
     const char* name;  // the kind's class name, as KindName gives it
     // The picture a new critter of the kind gets: each kind has its own, so the palette
     // tells them apart.
     const TransparentBitmap* SpritePictures::*picture;
 };
 
-std::span<const CritterKindEntry> CritterKinds();
-const CritterKindEntry& KindEntry(CritterKind kind);
+std::span<const PaletteKindEntry> PaletteKinds();
+const PaletteKindEntry& KindEntry(PaletteKind kind);
 
 // A new critter of the kind, made by its constructor, which draws from the random generator
 // as it does for the demos.
-std::unique_ptr<Critter> MakeCritter(CritterKind kind);
+std::unique_ptr<Critter> MakeCritter(PaletteKind kind);
 
 // Appends a new critter of the kind at a world point, at rest (heading (1, 0), its kind's
 // default speed limits), with the kind's picture at the sprite scale given, in the world.
 // The score table keeps its entries (Add alone would clear them); the new row and column are
 // 0. Returns the new element.
-Critter& AddCritterAt(CritterList& list, CritterKind kind, Vector2 at, World& world,
+Critter& AddCritterAt(CritterList& list, PaletteKind kind, Vector2 at, World& world,
                       const SpritePictures& pictures, double spriteScaleX, double spriteScaleY);
 
 // Removes element i and every link any other critter holds to it (a link to a freed critter

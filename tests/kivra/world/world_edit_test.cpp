@@ -68,7 +68,7 @@ TEST_F(WorldEditTest, AddsEveryKindAtThePointWithItsPictureAndKeepsTheScores) {
     SeedRandom(3);
     DemoWorld demo = BuildDemoWorld(DEMO_HOMEWORK, world, shared);
     CritterList& list = *demo.critters;
-    for (const CritterKindEntry& entry : CritterKinds()) {
+    for (const PaletteKindEntry& entry : PaletteKinds()) {
         const int n = list.Count();
         Critter& c = AddCritterAt(list, entry.kind, Vector2(1.5, -2.0), world, shared, 2.0, 0.5);
         EXPECT_EQ(std::string(c.KindName()), entry.name);
@@ -95,7 +95,7 @@ TEST_F(WorldEditTest, AddsEveryKindAtThePointWithItsPictureAndKeepsTheScores) {
 
 TEST_F(WorldEditTest, TheKindsDrawAsTheirConstructorsDo) {
     SeedRandom(11);
-    std::unique_ptr<Critter> made = MakeCritter(CritterKind::Gravity);
+    std::unique_ptr<Critter> made = MakeCritter(PaletteKind::Gravity);
     SeedRandom(11);
     GravityCritter constructed;
     EXPECT_TRUE(SameBits(static_cast<GravityCritter&>(*made).attraction, constructed.attraction));
@@ -158,7 +158,7 @@ TEST_F(WorldEditTest, RemovingEveryCritterLeavesAnEmptyListWithoutFocus) {
 TEST_F(WorldEditTest, RemovalKeepsTheOtherPairsSeparations) {
     CritterList list;
     for (double x : {0.0, 1.0, 3.0, 6.0}) {
-        Critter& c = AddCritterAt(list, CritterKind::Fixed, Vector2(x, 0.0), world, shared, 1, 1);
+        Critter& c = AddCritterAt(list, PaletteKind::Fixed, Vector2(x, 0.0), world, shared, 1, 1);
         (void)c;
     }
     list.UpdateSeparations();
@@ -169,7 +169,7 @@ TEST_F(WorldEditTest, RemovalKeepsTheOtherPairsSeparations) {
 }
 
 struct LinkCase {
-    CritterKind holder;
+    PaletteKind holder;
     bool takes;
 };
 
@@ -180,7 +180,7 @@ class LinkSpringTest : public WorldEditTest, public ::testing::WithParamInterfac
 TEST_P(LinkSpringTest, OnlySpringKindsTakeASpring) {
     CritterList list;
     AddCritterAt(list, GetParam().holder, Vector2(0, 0), world, shared, 1, 1);
-    AddCritterAt(list, CritterKind::Fixed, Vector2(2, 0), world, shared, 1, 1);
+    AddCritterAt(list, PaletteKind::Fixed, Vector2(2, 0), world, shared, 1, 1);
     EXPECT_FALSE(LinkSpring(list, 0, 0));
     EXPECT_FALSE(LinkSpring(list, 0, 2));
     EXPECT_EQ(LinkSpring(list, 0, 1), GetParam().takes);
@@ -190,7 +190,7 @@ TEST_P(LinkSpringTest, OnlySpringKindsTakeASpring) {
     if (auto* sm = dynamic_cast<SpringMagnetCritter*>(list(0))) {
         EXPECT_TRUE(sm->attractors.empty());
     }
-    if (GetParam().holder == CritterKind::Spring) {
+    if (GetParam().holder == PaletteKind::Spring) {
         list(0)->SetSpringStrength(0.1);
         world.dt = 0.0;
         list(0)->Update();
@@ -199,21 +199,21 @@ TEST_P(LinkSpringTest, OnlySpringKindsTakeASpring) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, LinkSpringTest,
-                         ::testing::Values(LinkCase{CritterKind::Fixed, false},
-                                           LinkCase{CritterKind::Cursor, false},
-                                           LinkCase{CritterKind::Wander, false},
-                                           LinkCase{CritterKind::Spring, true},
-                                           LinkCase{CritterKind::Gravity, false},
-                                           LinkCase{CritterKind::SpringMagnet, true},
-                                           LinkCase{CritterKind::Chase, false}));
+                         ::testing::Values(LinkCase{PaletteKind::Fixed, false},
+                                           LinkCase{PaletteKind::Cursor, false},
+                                           LinkCase{PaletteKind::Wander, false},
+                                           LinkCase{PaletteKind::Spring, true},
+                                           LinkCase{PaletteKind::Gravity, false},
+                                           LinkCase{PaletteKind::SpringMagnet, true},
+                                           LinkCase{PaletteKind::Chase, false}));
 
 // The last critter is drawn on top, so it is the one a click finds.
 TEST_F(WorldEditTest, APixelFindsTheTopmostCritterUnderIt) {
     WorldWindow window(10.0, 8.0, 200, 160);
     window.SetWorldRect(-4, -3, 4, 3);
     CritterList list;
-    AddCritterAt(list, CritterKind::Fixed, Vector2(0, 0), world, shared, 1, 1);    // 6 x 6 pixels
-    AddCritterAt(list, CritterKind::Chase, Vector2(0.1, 0), world, shared, 1, 1);  // 10 x 10
+    AddCritterAt(list, PaletteKind::Fixed, Vector2(0, 0), world, shared, 1, 1);    // 6 x 6 pixels
+    AddCritterAt(list, PaletteKind::Chase, Vector2(0.1, 0), world, shared, 1, 1);  // 10 x 10
     int cx = 0;
     int cy = 0;
     window.WorldToPixel(Vector2(0, 0), cx, cy);
@@ -227,16 +227,16 @@ TEST_F(WorldEditTest, APixelFindsTheTopmostCritterUnderIt) {
 
 TEST_F(WorldEditTest, FieldsAreTheBaseOnesThenTheKindsOwn) {
     struct {
-        CritterKind kind;
+        PaletteKind kind;
         std::vector<std::string> own;
     } cases[] = {
-        {CritterKind::Fixed, {}},
-        {CritterKind::Cursor, {"Follow rate"}},
-        {CritterKind::Wander, {"Turn range", "Speed spread", "Reaction time"}},
-        {CritterKind::Spring, {"Spring strength"}},
-        {CritterKind::Gravity, {"Attraction", "Contact push"}},
-        {CritterKind::SpringMagnet, {"Spring strength", "Attraction", "Contact push"}},
-        {CritterKind::Chase, {"Flee strength", "Chase strength", "Avoid strength"}},
+        {PaletteKind::Fixed, {}},
+        {PaletteKind::Cursor, {"Follow rate"}},
+        {PaletteKind::Wander, {"Turn range", "Speed spread", "Reaction time"}},
+        {PaletteKind::Spring, {"Spring strength"}},
+        {PaletteKind::Gravity, {"Attraction", "Contact push"}},
+        {PaletteKind::SpringMagnet, {"Spring strength", "Attraction", "Contact push"}},
+        {PaletteKind::Chase, {"Flee strength", "Chase strength", "Avoid strength"}},
     };
     for (const auto& c : cases) {
         std::unique_ptr<Critter> critter = MakeCritter(c.kind);
@@ -250,7 +250,7 @@ TEST_F(WorldEditTest, FieldsAreTheBaseOnesThenTheKindsOwn) {
 }
 
 TEST_F(WorldEditTest, ApplyingFieldsSetsThemAndTheMotionFollowsTheVelocity) {
-    std::unique_ptr<Critter> c = MakeCritter(CritterKind::Chase);
+    std::unique_ptr<Critter> c = MakeCritter(PaletteKind::Chase);
     ASSERT_TRUE(ApplyFields(*c, {1, 2, 0, -3, 0.5, 8, 0.25, -10, 20, 4}));
     EXPECT_EQ(c->position, Vector2(1, 2));
     EXPECT_EQ(c->heading, Vector2(0, -1));
