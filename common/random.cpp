@@ -77,3 +77,8 @@ Vector2 RandomDirection() {
 RandomState GetRandomState() {
     return {g_state, g_counter};
 }
+
+void SetRandomState(RandomState state) {
+    g_state = state.state;
+    g_counter = state.counter;
+}

@@ -36,3 +36,5 @@ struct RandomState {
     std::uint32_t counter;
 };
 RandomState GetRandomState();
+// Puts the generator into a state GetRandomState gave: what a saved world restores.
+void SetRandomState(RandomState state);

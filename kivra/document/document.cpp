@@ -26,7 +26,10 @@ bool Document::SaveDocumentFile(const std::string& path) {
     if (!file)
         return false;
     // Without a commit the writer removes its temporary and the earlier file stays.
-    if (!Serialize(*file, true) || !file->Commit())
+    serializingPath_ = path;
+    const bool stored = Serialize(*file, true);
+    serializingPath_.clear();
+    if (!stored || !file->Commit())
         return false;
     TakePath(path);
     return true;
@@ -34,7 +37,12 @@ bool Document::SaveDocumentFile(const std::string& path) {
 
 bool Document::OpenDocumentFile(const std::string& path) {
     std::unique_ptr<StdFile> file = StdFile::Open(path);
-    if (!file || !Serialize(*file, false))
+    if (!file)
+        return false;
+    serializingPath_ = path;
+    const bool loaded = Serialize(*file, false);
+    serializingPath_.clear();
+    if (!loaded)
         return false;
     TakePath(path);
     return true;

@@ -49,11 +49,14 @@ class Document {
     // Stores the document's contents into file (storing) or loads them from it; false when
     // that fails. The default stores and loads nothing.
     virtual bool Serialize(File& file, bool storing);
+    // While Serialize runs: the path of the file it stores into or loads from.
+    const std::string& SerializingPath() const { return serializingPath_; }
 
   private:
     void TakePath(const std::string& path);
 
     std::string title_;
     std::string path_;
+    std::string serializingPath_;
     std::vector<DocumentView*> views_;
 };

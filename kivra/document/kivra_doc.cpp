@@ -4,12 +4,31 @@
 #include <utility>
 
 #include "common/fit_size.h"
+#include "kivra/document/world_file.h"
 #include "kivra/sprites/transparent_bitmap.h"
 #include "kivra/world/demo_worlds.h"
 #include "platform/gfx/color.h"
 #include "platform/gfx/pixel_rect.h"
 #include "platform/gfx/stretch.h"
 #include "platform/sys/cursor.h"
+#include "platform/sys/file.h"
+#include "platform/sys/warning.h"
+
+namespace {
+
+bool ReadAll(File& file, std::string& text) {
+    char buffer[65536];
+    for (;;) {
+        const std::size_t n = file.Read(buffer, sizeof buffer);
+        text.append(buffer, n);
+        if (n < sizeof buffer)
+            return true;
+        if (text.size() > kMaxWorldFileBytes)
+            return false;
+    }
+}
+
+}  // namespace
 
 // The 10 x 8 half sizes never reach use: SetWorldRect replaces them before the first step.
 CKivraDoc::CKivraDoc(const SpritePictures& pictures)
@@ -39,10 +58,49 @@ void CKivraDoc::Step() {
     UpdateSeparations();
     HandleContacts();
     StepAll();
+    ++m_nStepCount;
     TickWorld();
     DrawBackground();
     DrawCritters();
     UpdateAllViews(nullptr);
+}
+
+void CKivraDoc::StepOnce() {
+    AdvanceModel(m_world.dt);
+    DrawBackground();
+    DrawCritters();
+    UpdateAllViews(nullptr);
+}
+
+void CKivraDoc::AdvanceModel(double dt) {
+    m_world.dt = dt;
+    UpdateSeparations();
+    HandleContacts();
+    StepAll();
+    ++m_nStepCount;
+}
+
+void CKivraDoc::Redraw() {
+    wholeFrameDue_ = true;
+    DrawBackground();
+    DrawCritters();
+    UpdateAllViews(nullptr);
+}
+
+void CKivraDoc::ReplaceCritters(std::unique_ptr<CritterList> critters) {
+    if (!critters)
+        return;
+    m_pCritters = std::move(critters);
+    spriteBoxes_.reserve(static_cast<std::size_t>(m_pCritters->Count()));
+    wholeFrameDue_ = true;
+}
+
+void CKivraDoc::ReplaceBackground(std::unique_ptr<MemoryBitmap> background, std::string path) {
+    if (!background)
+        return;
+    m_pBackground = std::move(background);
+    m_strBackgroundPath = std::move(path);
+    wholeFrameDue_ = true;
 }
 
 void CKivraDoc::SetRunning(bool running) {
@@ -133,6 +191,7 @@ void CKivraDoc::RecordSpriteBoxes() {
 // The new list is built before the old one goes, so the document never lacks a list.
 void CKivraDoc::SetUpDemo(int id) {
     m_nDemo = id;
+    m_nStepCount = 0;
     m_pCritters = BuildDemoWorld(id, m_world, pictures_).critters;
     spriteBoxes_.reserve(static_cast<std::size_t>(m_pCritters->Count()));
     wholeFrameDue_ = true;
@@ -141,7 +200,10 @@ void CKivraDoc::SetUpDemo(int id) {
 bool CKivraDoc::LoadBackground(const std::string& path) {
     const ScopedWaitCursor wait;
     wholeFrameDue_ = true;
-    return m_pBackground->LoadFile(path);
+    if (!m_pBackground->LoadFile(path))
+        return false;
+    m_strBackgroundPath = path;
+    return true;
 }
 
 bool CKivraDoc::SaveScreenBitmap(const std::string& path) const {
@@ -149,6 +211,21 @@ bool CKivraDoc::SaveScreenBitmap(const std::string& path) const {
     return m_pCanvas->SaveFile(path);
 }
 
-bool CKivraDoc::Serialize(File&, bool) {
-    return true;
+bool CKivraDoc::Serialize(File& file, bool storing) {
+    const std::string& path = SerializingPath();
+    std::string error;
+    if (storing) {
+        const std::string text = WorldFileText(*this);
+        if (file.Write(text.data(), text.size()))
+            return true;
+        error = path + ": the file could not be written";
+    } else {
+        std::string text;
+        if (ReadAll(file, text) && LoadWorldText(*this, text, path, error))
+            return true;
+        if (error.empty())
+            error = path + ": the file could not be read";
+    }
+    ShowWarning(kWorldFileCaption, error);
+    return false;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,16 @@ class CKivraDoc : public Document {
     // One world step and redraw, or nothing at all while paused: no motion, no repaint of the
     // canvas, no view updated. Allocates nothing.
     void Step();
+    // One step whether running or paused, of the current dt, and the redraw: what the Step
+    // command does while paused. The step timer does not count it (a paused world has no
+    // measured rate), so dt stays as it is.
+    void StepOnce();
+    // The motion of one step with the given dt, without timer, drawing or views: what a
+    // replay from a checkpoint runs. Leaves world.dt at dt.
+    void AdvanceModel(double dt);
+    // The canvas painted whole from the current state and the views told, without motion:
+    // after the world was replaced while paused.
+    void Redraw();
     // Pauses (false) or resumes (true) the world. Resuming restarts the step timing: a
     // measurement that was under way when the world stopped would take the paused time for
     // the steps' own and give one huge time step.
@@ -66,6 +77,13 @@ class CKivraDoc : public Document {
     // draws into the canvas or the background other than through the document.
     void InvalidateCanvas() { wholeFrameDue_ = true; }
 
+    // Replaces the critter list (not null) with one already built and linked; the old list
+    // goes after the new one is in place.
+    void ReplaceCritters(std::unique_ptr<CritterList> critters);
+    // Replaces the background with a picture already loaded (not null), and its file's path.
+    void ReplaceBackground(std::unique_ptr<MemoryBitmap> background, std::string path);
+    const SpritePictures& Pictures() const { return pictures_; }
+
     // Public, as the design has them: the views and dialogs read and write them.
     std::unique_ptr<MemoryBitmap> m_pBackground;  // stretched into the world region every step
     std::unique_ptr<MemoryBitmap> m_pCanvas;      // fixed size; never resized
@@ -77,9 +95,21 @@ class CKivraDoc : public Document {
     // The critters the current demo asked for: a demo's list holds exactly those, so the
     // count is read from the list rather than kept beside it.
     int m_nCritterCount() const { return m_pCritters->Count(); }
+    // World steps run since the demo was set up (or as the world file had it); the history's
+    // and the world file's clock.
+    std::int64_t m_nStepCount = 0;
+    // The file the background was last loaded from; empty while it is the white one.
+    std::string m_strBackgroundPath;
+    // The view's settings, kept with the document so that a world file holds them: the view
+    // writes them here when they change and reads them after a file was opened.
+    int m_nFitMode = 6000;
+    bool m_bTracking = false;
 
   protected:
-    // The document's file is empty: nothing is written and nothing is read.
+    // The document's file is a world file (world_file.h). Storing writes the whole world;
+    // loading reads and checks the whole file before anything changes, and an empty file
+    // leaves the default world. A file that is not a world shows a warning naming the file
+    // and what is wrong.
     bool Serialize(File& file, bool storing) override;
 
   private:

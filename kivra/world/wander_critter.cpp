@@ -17,6 +17,9 @@ WanderSteering GetWanderSteering() {
 void ResetWanderSteering() {
     g_shared = WanderSteering{};
 }
+void SetWanderSteering(const WanderSteering& steering) {
+    g_shared = steering;
+}
 
 WanderCritter::WanderCritter() {
     minSpeed = 5.005;

@@ -36,3 +36,5 @@ WanderSteering GetWanderSteering();
 // do this while running; it exists for tests and for the batch program, which needs every run
 // to start from the same state.
 void ResetWanderSteering();
+// Puts back a steering GetWanderSteering gave: what a saved world restores.
+void SetWanderSteering(const WanderSteering& steering);

@@ -1,0 +1,573 @@
+#include "kivra/document/world_file.h"
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "common/json_writer.h"
+#include "common/memory_bitmap.h"
+#include "kivra/document/kivra_doc.h"
+#include "platform/gfx/color.h"
+#include "platform/sys/file.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+// ---- Writing ------------------------------------------------------------------------------
+
+void WriteLinks(JsonWriter& json, std::string_view key, const std::vector<int>& links) {
+    json.Key(key).BeginArray(JsonWriter::Layout::kInline);
+    for (int i : links)
+        json.Integer(i);
+    json.EndArray();
+}
+
+void WriteCritter(JsonWriter& json, const CritterState& c) {
+    json.BeginObject(JsonWriter::Layout::kInline)
+        .Key("kind")
+        .String(CritterKindName(c.kind))
+        .Key("picture")
+        .String(c.picture)
+        .Key("active")
+        .Integer(c.active)
+        .Key("position")
+        .Point(c.position.x, c.position.y)
+        .Key("heading")
+        .Point(c.heading.x, c.heading.y)
+        .Key("speed")
+        .Number(c.speed)
+        .Key("minSpeed")
+        .Number(c.minSpeed)
+        .Key("maxSpeed")
+        .Number(c.maxSpeed)
+        .Key("velocity")
+        .Point(c.velocity.x, c.velocity.y)
+        .Key("acceleration")
+        .Point(c.acceleration.x, c.acceleration.y)
+        .Key("radius")
+        .Number(c.radius)
+        .Key("score")
+        .Integer(c.score)
+        .Key("spriteScale")
+        .Point(c.spriteScaleX, c.spriteScaleY);
+    switch (c.kind) {
+        case CritterKind::kChase:
+            json.Key("fleeStrength").Number(c.fleeStrength);
+            json.Key("chaseStrength").Number(c.chaseStrength);
+            json.Key("avoidStrength").Number(c.avoidStrength);
+            WriteLinks(json, "predators", c.predators);
+            WriteLinks(json, "prey", c.prey);
+            break;
+        case CritterKind::kCursor:
+            json.Key("followRate").Number(c.followRate);
+            break;
+        case CritterKind::kGravity:
+            json.Key("attraction").Number(c.attraction);
+            json.Key("contactPush").Number(c.contactPush);
+            WriteLinks(json, "attractors", c.attractors);
+            break;
+        case CritterKind::kSpring:
+            json.Key("springStrength").Number(c.springStrength);
+            WriteLinks(json, "springPartners", c.springPartners);
+            break;
+        case CritterKind::kSpringMagnet:
+            json.Key("springStrength").Number(c.springStrength);
+            json.Key("attraction").Number(c.attraction);
+            json.Key("contactPush").Number(c.contactPush);
+            WriteLinks(json, "springPartners", c.springPartners);
+            WriteLinks(json, "attractors", c.attractors);
+            break;
+        case CritterKind::kWander:
+            json.Key("turnRange").Number(c.turnRange);
+            json.Key("speedSpread").Number(c.speedSpread);
+            json.Key("reactionTime").Number(c.reactionTime);
+            break;
+        case CritterKind::kCritter:
+        case CritterKind::kFixed:
+            break;
+    }
+    json.EndObject();
+}
+
+// ---- Reading ------------------------------------------------------------------------------
+
+// The first fault found, with where it was found ("critters[3].speed").
+class Reader {
+  public:
+    bool Fail(const std::string& where, const std::string& what) {
+        if (error.empty())
+            error = where.empty() ? what : where + ": " + what;
+        return false;
+    }
+
+    const Json* Field(const Json& object, const char* key, const std::string& where) {
+        const auto it = object.find(key);
+        if (it == object.end()) {
+            Fail(where, std::string("missing \"") + key + "\"");
+            return nullptr;
+        }
+        return &*it;
+    }
+
+    static std::string Join(const std::string& where, const char* key) {
+        return where.empty() ? std::string(key) : where + "." + key;
+    }
+
+    bool Number(const Json& object, const char* key, const std::string& where, double& v) {
+        const Json* j = Field(object, key, where);
+        if (!j)
+            return false;
+        if (!j->is_number())
+            return Fail(Join(where, key), "not a finite number");
+        v = j->get<double>();
+        if (!std::isfinite(v))
+            return Fail(Join(where, key), "not a finite number");
+        return true;
+    }
+
+    bool Point(const Json& object, const char* key, const std::string& where, Vector2& v) {
+        const Json* j = Field(object, key, where);
+        if (!j)
+            return false;
+        if (!j->is_array() || j->size() != 2 || !(*j)[0].is_number() || !(*j)[1].is_number())
+            return Fail(Join(where, key), "not a pair of finite numbers");
+        v = Vector2((*j)[0].get<double>(), (*j)[1].get<double>());
+        if (!std::isfinite(v.x) || !std::isfinite(v.y))
+            return Fail(Join(where, key), "not a pair of finite numbers");
+        return true;
+    }
+
+    template <class Int>
+    bool Integer(const Json& j, const std::string& where, Int& v) {
+        if (j.is_number_unsigned()) {
+            const auto u = j.get<std::uint64_t>();
+            if (u > static_cast<std::uint64_t>(std::numeric_limits<Int>::max()))
+                return Fail(where, "out of range");
+            v = static_cast<Int>(u);
+            return true;
+        }
+        if (j.is_number_integer()) {
+            const auto i = j.get<std::int64_t>();
+            if (i < static_cast<std::int64_t>(std::numeric_limits<Int>::min()) ||
+                (i > 0 && static_cast<std::uint64_t>(i) >
+                              static_cast<std::uint64_t>(std::numeric_limits<Int>::max())))
+                return Fail(where, "out of range");
+            v = static_cast<Int>(i);
+            return true;
+        }
+        return Fail(where, "not an integer");
+    }
+
+    template <class Int>
+    bool Integer(const Json& object, const char* key, const std::string& where, Int& v) {
+        const Json* j = Field(object, key, where);
+        return j && Integer(*j, Join(where, key), v);
+    }
+
+    bool Bool(const Json& object, const char* key, const std::string& where, bool& v) {
+        const Json* j = Field(object, key, where);
+        if (!j)
+            return false;
+        if (!j->is_boolean())
+            return Fail(Join(where, key), "not true or false");
+        v = j->get<bool>();
+        return true;
+    }
+
+    bool String(const Json& object, const char* key, const std::string& where, std::string& v) {
+        const Json* j = Field(object, key, where);
+        if (!j)
+            return false;
+        if (!j->is_string())
+            return Fail(Join(where, key), "not a string");
+        v = j->get<std::string>();
+        return true;
+    }
+
+    const Json* Object(const Json& object, const char* key, const std::string& where) {
+        const Json* j = Field(object, key, where);
+        if (j && !j->is_object()) {
+            Fail(Join(where, key), "not an object");
+            return nullptr;
+        }
+        return j;
+    }
+
+    bool Links(const Json& object, const char* key, const std::string& where, int count,
+               std::vector<int>& links) {
+        const Json* j = Field(object, key, where);
+        if (!j)
+            return false;
+        const std::string here = Join(where, key);
+        if (!j->is_array())
+            return Fail(here, "not an array of critter indices");
+        links.clear();
+        for (const Json& e : *j) {
+            int i = 0;
+            if (!Integer(e, here, i))
+                return false;
+            if (i < 0 || i >= count)
+                return Fail(here, "link to critter " + std::to_string(i) +
+                                      ", which the world does not have");
+            links.push_back(i);
+        }
+        return true;
+    }
+
+    bool Critter(const Json& j, const std::string& where, int count, CritterState& c) {
+        if (!j.is_object())
+            return Fail(where, "not an object");
+        std::string kind;
+        if (!String(j, "kind", where, kind))
+            return false;
+        if (!FindCritterKind(kind, c.kind))
+            return Fail(Join(where, "kind"), "unknown kind \"" + kind + "\"");
+        if (!String(j, "picture", where, c.picture))
+            return false;
+        if (!IsPictureName(c.picture))
+            return Fail(Join(where, "picture"), "unknown picture \"" + c.picture + "\"");
+        Vector2 scale;
+        if (!(Integer(j, "active", where, c.active) && Point(j, "position", where, c.position) &&
+              Point(j, "heading", where, c.heading) && Number(j, "speed", where, c.speed) &&
+              Number(j, "minSpeed", where, c.minSpeed) &&
+              Number(j, "maxSpeed", where, c.maxSpeed) && Point(j, "velocity", where, c.velocity) &&
+              Point(j, "acceleration", where, c.acceleration) &&
+              Number(j, "radius", where, c.radius) && Integer(j, "score", where, c.score) &&
+              Point(j, "spriteScale", where, scale)))
+            return false;
+        c.spriteScaleX = scale.x;
+        c.spriteScaleY = scale.y;
+        switch (c.kind) {
+            case CritterKind::kChase:
+                return Number(j, "fleeStrength", where, c.fleeStrength) &&
+                       Number(j, "chaseStrength", where, c.chaseStrength) &&
+                       Number(j, "avoidStrength", where, c.avoidStrength) &&
+                       Links(j, "predators", where, count, c.predators) &&
+                       Links(j, "prey", where, count, c.prey);
+            case CritterKind::kCursor:
+                return Number(j, "followRate", where, c.followRate);
+            case CritterKind::kGravity:
+                return Number(j, "attraction", where, c.attraction) &&
+                       Number(j, "contactPush", where, c.contactPush) &&
+                       Links(j, "attractors", where, count, c.attractors);
+            case CritterKind::kSpring:
+                return Number(j, "springStrength", where, c.springStrength) &&
+                       Links(j, "springPartners", where, count, c.springPartners);
+            case CritterKind::kSpringMagnet:
+                return Number(j, "springStrength", where, c.springStrength) &&
+                       Number(j, "attraction", where, c.attraction) &&
+                       Number(j, "contactPush", where, c.contactPush) &&
+                       Links(j, "springPartners", where, count, c.springPartners) &&
+                       Links(j, "attractors", where, count, c.attractors);
+            case CritterKind::kWander:
+                return Number(j, "turnRange", where, c.turnRange) &&
+                       Number(j, "speedSpread", where, c.speedSpread) &&
+                       Number(j, "reactionTime", where, c.reactionTime);
+            case CritterKind::kCritter:
+            case CritterKind::kFixed:
+                break;
+        }
+        return true;
+    }
+
+    bool World(const Json& root, WorldSnapshot& s) {
+        std::string format;
+        if (!String(root, "format", "", format))
+            return false;
+        if (format != kWorldFormatName)
+            return Fail("format", "not \"" + std::string(kWorldFormatName) + "\"");
+        int version = 0;
+        if (!Integer(root, "version", "", version))
+            return false;
+        if (version != kWorldFormatVersion)
+            return Fail("version", "unknown version " + std::to_string(version));
+        if (!(Integer(root, "demo", "", s.demo) && Integer(root, "stepCount", "", s.stepCount) &&
+              Bool(root, "running", "", s.running) && Integer(root, "fitMode", "", s.fitMode) &&
+              Bool(root, "tracking", "", s.tracking)))
+            return false;
+
+        const Json* world = Object(root, "world", "");
+        if (!world)
+            return false;
+        Vector2 lo;
+        Vector2 hi;
+        if (!(Point(*world, "boundsLow", "world", lo) && Point(*world, "boundsHigh", "world", hi) &&
+              Number(*world, "dt", "world", s.dt) &&
+              Number(*world, "runSpeed", "world", s.runSpeed) &&
+              Integer(*world, "wrap", "world", s.wrap) &&
+              Point(*world, "cursor", "world", s.cursor)))
+            return false;
+        if (lo.x > hi.x || lo.y > hi.y)
+            return Fail("world", "boundsLow lies beyond boundsHigh");
+        s.bounds = RealRect(lo.x, lo.y, hi.x, hi.y);
+        const Json* fixed = Field(*world, "fixedTimeStep", "world");
+        if (!fixed)
+            return false;
+        if (fixed->is_null()) {
+            s.fixedTimeStep.reset();
+        } else {
+            double v = 0.0;
+            if (!Number(*world, "fixedTimeStep", "world", v))
+                return false;
+            s.fixedTimeStep = v;
+        }
+        const Json* timer = Object(*world, "timer", "world");
+        if (!timer || !(Integer(*timer, "count", "world.timer", s.timerCount) &&
+                        Integer(*timer, "period", "world.timer", s.timerPeriod) &&
+                        Number(*timer, "secondsPerStep", "world.timer", s.secondsPerStep)))
+            return false;
+
+        const Json* random = Object(root, "random", "");
+        if (!random || !(Integer(*random, "state", "random", s.random.state) &&
+                         Integer(*random, "counter", "random", s.random.counter)))
+            return false;
+        const Json* steering = Object(root, "wanderSteering", "");
+        if (!steering || !(Point(*steering, "steering", "wanderSteering", s.steering.steering) &&
+                           Number(*steering, "clock", "wanderSteering", s.steering.clock)))
+            return false;
+
+        const Json* background = Field(root, "background", "");
+        if (!background)
+            return false;
+        if (background->is_null())
+            s.backgroundPath.clear();
+        else if (!background->is_object() ||
+                 !String(*background, "path", "background", s.backgroundPath))
+            return Fail("background", "not null or an object with a \"path\"");
+
+        const Json* critters = Field(root, "critters", "");
+        if (!critters)
+            return false;
+        if (!critters->is_array())
+            return Fail("critters", "not an array");
+        const int n = static_cast<int>(critters->size());
+        s.critters.assign(critters->size(), CritterState{});
+        for (int i = 0; i < n; ++i) {
+            if (!Critter((*critters)[static_cast<std::size_t>(i)],
+                         "critters[" + std::to_string(i) + "]", n,
+                         s.critters[static_cast<std::size_t>(i)]))
+                return false;
+        }
+        if (!Integer(root, "focus", "", s.focus))
+            return false;
+        const Json* scores = Field(root, "scores", "");
+        if (!scores)
+            return false;
+        if (!scores->is_array() || scores->size() != static_cast<std::size_t>(n))
+            return Fail("scores", "not " + std::to_string(n) + " rows");
+        s.scores.assign(static_cast<std::size_t>(n) * static_cast<std::size_t>(n), 0);
+        for (int a = 0; a < n; ++a) {
+            const Json& row = (*scores)[static_cast<std::size_t>(a)];
+            const std::string where = "scores[" + std::to_string(a) + "]";
+            if (!row.is_array() || row.size() != static_cast<std::size_t>(n))
+                return Fail(where, "not " + std::to_string(n) + " integers");
+            for (int b = 0; b < n; ++b) {
+                if (!Integer(
+                        row[static_cast<std::size_t>(b)], where,
+                        s.scores[static_cast<std::size_t>(a) + static_cast<std::size_t>(b) * n]))
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    std::string error;
+};
+
+std::string FolderOf(const std::string& path) {
+    return std::filesystem::path(path).parent_path().string();
+}
+
+// A relative background path is the world file's folder's.
+std::string ResolveBackground(const std::string& background, const std::string& worldPath) {
+    const std::filesystem::path p(background);
+    if (p.is_absolute() || worldPath.empty())
+        return background;
+    return (std::filesystem::path(FolderOf(worldPath)) / p).string();
+}
+
+}  // namespace
+
+std::string WorldSnapshotText(const WorldSnapshot& s) {
+    JsonWriter json(true);
+    json.BeginObject()
+        .Key("format")
+        .String(kWorldFormatName)
+        .Key("version")
+        .Integer(kWorldFormatVersion)
+        .Key("demo")
+        .Integer(s.demo)
+        .Key("stepCount")
+        .Integer(s.stepCount)
+        .Key("running")
+        .Bool(s.running)
+        .Key("fitMode")
+        .Integer(s.fitMode)
+        .Key("tracking")
+        .Bool(s.tracking)
+        .Key("world")
+        .BeginObject()
+        .Key("boundsLow")
+        .Point(s.bounds.lo.x, s.bounds.lo.y)
+        .Key("boundsHigh")
+        .Point(s.bounds.hi.x, s.bounds.hi.y)
+        .Key("dt")
+        .Number(s.dt)
+        .Key("runSpeed")
+        .Number(s.runSpeed)
+        .Key("wrap")
+        .Integer(s.wrap)
+        .Key("cursor")
+        .Point(s.cursor.x, s.cursor.y)
+        .Key("fixedTimeStep");
+    if (s.fixedTimeStep)
+        json.Number(*s.fixedTimeStep);
+    else
+        json.Null();
+    json.Key("timer")
+        .BeginObject(JsonWriter::Layout::kInline)
+        .Key("count")
+        .Integer(s.timerCount)
+        .Key("period")
+        .Integer(s.timerPeriod)
+        .Key("secondsPerStep")
+        .Number(s.secondsPerStep)
+        .EndObject()
+        .EndObject()
+        .Key("random")
+        .BeginObject(JsonWriter::Layout::kInline)
+        .Key("state")
+        .Integer(s.random.state)
+        .Key("counter")
+        .Integer(s.random.counter)
+        .EndObject()
+        .Key("wanderSteering")
+        .BeginObject(JsonWriter::Layout::kInline)
+        .Key("steering")
+        .Point(s.steering.steering.x, s.steering.steering.y)
+        .Key("clock")
+        .Number(s.steering.clock)
+        .EndObject()
+        .Key("background");
+    if (s.backgroundPath.empty())
+        json.Null();
+    else
+        json.BeginObject(JsonWriter::Layout::kInline)
+            .Key("path")
+            .String(s.backgroundPath)
+            .EndObject();
+    json.Key("focus").Integer(s.focus).Key("critters").BeginArray();
+    for (const CritterState& c : s.critters)
+        WriteCritter(json, c);
+    json.EndArray().Key("scores").BeginArray();
+    const std::size_t n = s.critters.size();
+    for (std::size_t a = 0; a < n; ++a) {
+        json.BeginArray(JsonWriter::Layout::kInline);
+        for (std::size_t b = 0; b < n; ++b)
+            json.Integer(s.scores[a + b * n]);
+        json.EndArray();
+    }
+    json.EndArray().EndObject();
+    return json.Text() + "\n";
+}
+
+std::string WorldFileText(const CKivraDoc& doc, const WorldFileOptions&) {
+    return WorldSnapshotText(CaptureWorld(doc));
+}
+
+bool ParseWorldText(std::string_view text, const std::string& fileName, WorldSnapshot& snapshot,
+                    std::string& error) {
+    const std::string prefix = fileName + ": ";
+    if (text.size() > kMaxWorldFileBytes) {
+        error = prefix + "the file is too large to be a world";
+        return false;
+    }
+    Json root = Json::parse(text.begin(), text.end(), nullptr, false);
+    if (root.is_discarded()) {
+        error = prefix + "not a world file: the text is not valid JSON";
+        return false;
+    }
+    if (!root.is_object()) {
+        error = prefix + "not a world file: the text is no JSON object";
+        return false;
+    }
+    Reader reader;
+    WorldSnapshot parsed;
+    std::string wrong;
+    if (!reader.World(root, parsed)) {
+        error = prefix + reader.error;
+        return false;
+    }
+    if (!CheckSnapshot(parsed, wrong)) {
+        error = prefix + wrong;
+        return false;
+    }
+    snapshot = std::move(parsed);
+    return true;
+}
+
+bool LoadWorldText(CKivraDoc& doc, std::string_view text, const std::string& path,
+                   std::string& error) {
+    if (text.empty())
+        return true;
+    WorldSnapshot snapshot;
+    if (!ParseWorldText(text, path, snapshot, error))
+        return false;
+    std::unique_ptr<MemoryBitmap> background;
+    if (!snapshot.backgroundPath.empty()) {
+        const std::string file = ResolveBackground(snapshot.backgroundPath, path);
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec)) {
+            error = path + ": the background file " + file + " is missing";
+            return false;
+        }
+        background = std::make_unique<MemoryBitmap>(kWhite);
+        if (!background->Picture() || !background->LoadFile(file)) {
+            error = path + ": the background file " + file + " cannot be read";
+            return false;
+        }
+        snapshot.backgroundPath = file;
+    }
+    RestoreWorld(doc, snapshot);
+    if (background)
+        doc.ReplaceBackground(std::move(background), snapshot.backgroundPath);
+    return true;
+}
+
+bool ReadWorldFile(CKivraDoc& doc, const std::string& path, std::string& error) {
+    std::unique_ptr<StdFile> file = StdFile::Open(path);
+    if (!file) {
+        error = path + ": the file cannot be opened";
+        return false;
+    }
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+        const std::size_t n = file->Read(buffer, sizeof buffer);
+        text.append(buffer, n);
+        if (text.size() > kMaxWorldFileBytes) {
+            error = path + ": the file is too large to be a world";
+            return false;
+        }
+        if (n < sizeof buffer)
+            break;
+    }
+    return LoadWorldText(doc, text, path, error);
+}
+
+bool WriteWorldFile(const CKivraDoc& doc, const std::string& path, std::string& error,
+                    const WorldFileOptions& options) {
+    const std::string text = WorldFileText(doc, options);
+    std::unique_ptr<ReplacingFileWriter> file = ReplacingFileWriter::Create(path);
+    if (!file || !file->Write(text.data(), text.size()) || !file->Commit()) {
+        error = path + ": the file cannot be written";
+        return false;
+    }
+    return true;
+}

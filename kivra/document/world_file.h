@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "kivra/document/world_snapshot.h"
+
+class CKivraDoc;
+
+// The world file: a document's whole world as versioned, human-readable JSON. Every double is
+// written with 17 significant digits, so a world read back is the world that was written and
+// runs on exactly as it would have.
+inline constexpr const char* kWorldFormatName = "kivra-world";
+inline constexpr int kWorldFormatVersion = 1;
+
+// How a file is written. The background is written as the path of its file; a background kept
+// inside the file needs the PNG codec, which is not there yet.
+struct WorldFileOptions {};
+
+// The document's world as the file's text.
+std::string WorldFileText(const CKivraDoc& doc, const WorldFileOptions& options = {});
+std::string WorldSnapshotText(const WorldSnapshot& snapshot);
+
+// Parses and checks a world file's text into snapshot; nothing else changes. `fileName` names
+// the file in the message; `folder` is where a relative background path is looked for. An
+// empty text is not a world: the caller decides what that means (the document opens it as the
+// default world). On failure, error is "FILE: what is wrong".
+bool ParseWorldText(std::string_view text, const std::string& fileName, WorldSnapshot& snapshot,
+                    std::string& error);
+
+// Reads a whole world file into the document: the text checked completely, the background
+// loaded into a new picture, and only then the document's world and background replaced. An
+// empty text leaves the document's world as it is (the default world of a new document). On
+// failure nothing about the document changes and error names the file and what is wrong.
+bool LoadWorldText(CKivraDoc& doc, std::string_view text, const std::string& path,
+                   std::string& error);
+// LoadWorldText on the file's contents; a file that cannot be read fails the same way.
+bool ReadWorldFile(CKivraDoc& doc, const std::string& path, std::string& error);
+// WorldFileText written through a temporary that replaces path only when complete.
+bool WriteWorldFile(const CKivraDoc& doc, const std::string& path, std::string& error,
+                    const WorldFileOptions& options = {});
+
+// The caption of the world file's warnings.
+inline constexpr const char* kWorldFileCaption = "World File";
+// A world file larger than this is refused before it is parsed.
+inline constexpr std::size_t kMaxWorldFileBytes = 64u << 20;

@@ -1,0 +1,134 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/random.h"
+#include "common/real_rect.h"
+#include "common/vector2.h"
+#include "kivra/world/wander_critter.h"
+
+class CKivraDoc;
+class Critter;
+struct SpritePictures;
+class TransparentBitmap;
+
+// The kinds of critter a world can hold, named as Critter::KindName names them.
+enum class CritterKind {
+    kCritter,
+    kChase,
+    kCursor,
+    kFixed,
+    kGravity,
+    kSpring,
+    kSpringMagnet,
+    kWander,
+};
+inline constexpr int kCritterKindCount = 8;
+
+const char* CritterKindName(CritterKind kind);
+// The kind of that name (exact spelling); false for a name no kind has.
+bool FindCritterKind(std::string_view name, CritterKind& kind);
+// The kind of an existing critter; false for a class no world file can hold.
+bool KindOf(const Critter& critter, CritterKind& kind);
+
+// The shared pictures by name: "earth", "sun", "face", "gnarly", "spring", "bum", "ufo". The
+// empty name stands for no picture.
+const char* PictureName(const SpritePictures& pictures, const TransparentBitmap* image);
+// False for a name that is none of the seven (nor empty).
+bool FindPicture(const SpritePictures& pictures, std::string_view name,
+                 const TransparentBitmap*& image);
+bool IsPictureName(std::string_view name);
+
+// Everything one critter holds apart from its sprite copy and its screen position, which the
+// next drawing recomputes. Fields a kind does not have stay at 0 and are ignored; links are
+// indices into the world's critter list, in the order the critter made them.
+struct CritterState {
+    CritterKind kind = CritterKind::kCritter;
+    std::string picture;  // PictureName of the image; empty: none
+    int active = 1;
+    Vector2 position{0.0, 0.0};
+    Vector2 heading{1.0, 0.0};
+    double speed = 1.0;
+    double minSpeed = 0.01;
+    double maxSpeed = 10.0;
+    Vector2 velocity{1.0, 0.0};
+    Vector2 acceleration{0.0, 0.0};
+    double radius = 0.3;
+    int score = 0;
+    double spriteScaleX = 1.0;
+    double spriteScaleY = 1.0;
+
+    double followRate = 0.0;          // cursor
+    double attraction = 0.0;          // gravity, spring magnet
+    double contactPush = 0.0;         // gravity, spring magnet
+    double springStrength = 0.0;      // spring, spring magnet
+    double fleeStrength = 0.0;        // chase
+    double chaseStrength = 0.0;       // chase
+    double avoidStrength = 0.0;       // chase
+    double turnRange = 0.0;           // wander
+    double speedSpread = 0.0;         // wander
+    double reactionTime = 0.0;        // wander
+    std::vector<int> attractors;      // gravity, spring magnet
+    std::vector<int> springPartners;  // spring, spring magnet
+    std::vector<int> predators;       // chase
+    std::vector<int> prey;            // chase
+
+    bool operator==(const CritterState&) const = default;
+};
+
+// A document's whole world as a value: what a world file holds and what the history and the
+// editor's undo keep. Restoring it makes the document continue exactly as the one it was
+// captured from, the process-wide random generator and wanderers' steering included.
+struct WorldSnapshot {
+    int demo = 604;
+    bool running = true;
+    int fitMode = 6000;     // the view's fit mode, kept with the document
+    bool tracking = false;  // the view's mouse tracking, kept with the document
+    std::int64_t stepCount = 0;
+
+    RealRect bounds;
+    double dt = 0.0;
+    double runSpeed = 0.2;
+    int wrap = 1;
+    Vector2 cursor{0.0, 0.0};
+    std::optional<double> fixedTimeStep;
+    int timerCount = 0;
+    int timerPeriod = 10;
+    double secondsPerStep = 0.01;
+
+    std::vector<CritterState> critters;  // in list order
+    int focus = 0;                       // index of the Score dialog's critter; -1: none
+    std::vector<int> scores;             // n x n, entry (a, b) at a + b * n
+
+    RandomState random{1946, 0};
+    WanderSteering steering;
+
+    std::string backgroundPath;  // the file the background was loaded from; empty: white
+
+    bool operator==(const WorldSnapshot& other) const;
+};
+
+WorldSnapshot CaptureWorld(const CKivraDoc& doc);
+// Capture into an existing snapshot, reusing its storage: once it has held a world of this
+// size, capturing again allocates nothing.
+void CaptureWorldInto(const CKivraDoc& doc, WorldSnapshot& snapshot);
+
+// Whether a snapshot describes a world RestoreWorld can build: known kinds and pictures, links
+// and the focus within the list, a score table of n x n, finite numbers, positive timer
+// period. On failure, error says what is wrong.
+bool CheckSnapshot(const WorldSnapshot& snapshot, std::string& error);
+
+// Replaces the document's world with the snapshot's (which must pass CheckSnapshot): a new
+// critter list built and filled before the old one goes, the world settings, the step count,
+// the random generator and the wanderers' steering. The background picture and its path are
+// left alone (loading a picture can fail; the world file reader does it first). The canvas is
+// redrawn whole at the next step.
+void RestoreWorld(CKivraDoc& doc, const WorldSnapshot& snapshot);
+
+// The heap bytes a snapshot holds, for the history's bound.
+std::size_t SnapshotBytes(const WorldSnapshot& snapshot);
