@@ -41,14 +41,6 @@ std::vector<CritterLinks*> LinkListsOf(Critter& critter) {
     return {};
 }
 
-const CritterLinks* SpringsOf(const Critter& critter) {
-    if (auto* c = dynamic_cast<const SpringCritter*>(&critter))
-        return &c->springPartners;
-    if (auto* c = dynamic_cast<const SpringMagnetCritter*>(&critter))
-        return &c->springPartners;
-    return nullptr;
-}
-
 bool InList(const CritterList& list, int i) {
     return i >= 0 && i < list.Count();
 }
@@ -119,8 +111,16 @@ bool RemoveCritter(CritterList& list, int i) {
     return true;
 }
 
+const CritterLinks* SpringPartners(const Critter& critter) {
+    if (auto* c = dynamic_cast<const SpringCritter*>(&critter))
+        return &c->springPartners;
+    if (auto* c = dynamic_cast<const SpringMagnetCritter*>(&critter))
+        return &c->springPartners;
+    return nullptr;
+}
+
 bool HoldsSprings(const Critter& critter) {
-    return SpringsOf(critter) != nullptr;
+    return SpringPartners(critter) != nullptr;
 }
 
 // A SpringCritter takes springs through Attach; a SpringMagnetCritter's Attach would make the
@@ -144,7 +144,7 @@ bool LinkSpring(CritterList& list, int from, int to) {
 bool HasSpringTo(const CritterList& list, int from, int to) {
     if (!InList(list, from) || !InList(list, to))
         return false;
-    const CritterLinks* springs = SpringsOf(*list(from));
+    const CritterLinks* springs = SpringPartners(*list(from));
     return springs && std::find(springs->begin(), springs->end(), list(to)) != springs->end();
 }
 

@@ -44,6 +44,9 @@ Critter& AddCritterAt(CritterList& list, PaletteKind kind, Vector2 at, World& wo
 // would be followed on the next step). False for an index outside the list.
 bool RemoveCritter(CritterList& list, int i);
 
+// The critters a critter is tied to by springs, in the order they were tied; null for a kind
+// that holds no springs.
+const CritterLinks* SpringPartners(const Critter& critter);
 // Whether a critter of this kind is pulled by springs: a SpringCritter or a SpringMagnetCritter.
 bool HoldsSprings(const Critter& critter);
 // Ties element from to element to with a spring: from is pulled toward to. Only a kind that
