@@ -58,6 +58,8 @@ enum class Option {
     kOut,
     kState,
     kTrace,
+    kLoadWorld,
+    kSaveWorld,
 };
 
 struct OptionInfo {
@@ -82,6 +84,8 @@ constexpr OptionInfo kOptions[] = {
     {"--out", Option::kOut, "a file name"},
     {"--state", Option::kState, "a file name or '-'"},
     {"--trace", Option::kTrace, "a file name or '-'"},
+    {"--load-world", Option::kLoadWorld, "a file name"},
+    {"--save-world", Option::kSaveWorld, "a file name"},
 };
 
 const OptionInfo* FindOption(std::string_view name) {
@@ -144,6 +148,10 @@ bool ApplyValue(Option option, std::string_view value, KivraBatchOptions& o) {
             return ParseFileName(value, o.state, true);
         case Option::kTrace:
             return ParseFileName(value, o.trace, true);
+        case Option::kLoadWorld:
+            return ParseFileName(value, o.loadWorld, false);
+        case Option::kSaveWorld:
+            return ParseFileName(value, o.saveWorld, false);
     }
     return false;
 }
@@ -154,31 +162,47 @@ bool ParseKivraBatchOptions(std::span<const std::string> args, KivraBatchOptions
                             std::string& error) {
     options = KivraBatchOptions{};
     std::vector<Option> seen;
-    return ReadOptionWords(args, options.help, error, [&](const OptionWord& word, std::size_t& i) {
-        const OptionInfo* info = FindOption(word.name);
-        if (!info) {
-            error = UnknownOptionText(word.name);
-            return false;
-        }
-        for (Option earlier : seen) {
-            if (earlier == info->option) {
-                error = RepeatedOptionText(word.name);
+    const bool read =
+        ReadOptionWords(args, options.help, error, [&](const OptionWord& word, std::size_t& i) {
+            const OptionInfo* info = FindOption(word.name);
+            if (!info) {
+                error = UnknownOptionText(word.name);
+                return false;
+            }
+            for (Option earlier : seen) {
+                if (earlier == info->option) {
+                    error = RepeatedOptionText(word.name);
+                    return false;
+                }
+            }
+            seen.push_back(info->option);
+
+            std::string_view value;
+            if (!TakeOptionValue(word, args, i, value)) {
+                error = MissingValueText(word.name, ExpectedText(*info));
+                return false;
+            }
+            if (!ApplyValue(info->option, value, options)) {
+                error = InvalidValueText(word.name, value, ExpectedText(*info));
+                return false;
+            }
+            return true;
+        });
+    if (!read)
+        return false;
+    // A world file brings its own world, demo and generator state.
+    for (Option a : seen) {
+        if (a != Option::kLoadWorld)
+            continue;
+        for (Option b : seen) {
+            if (b == Option::kDemo || b == Option::kSeed) {
+                error = std::string("--load-world cannot be given with ") +
+                        (b == Option::kDemo ? "--demo" : "--seed");
                 return false;
             }
         }
-        seen.push_back(info->option);
-
-        std::string_view value;
-        if (!TakeOptionValue(word, args, i, value)) {
-            error = MissingValueText(word.name, ExpectedText(*info));
-            return false;
-        }
-        if (!ApplyValue(info->option, value, options)) {
-            error = InvalidValueText(word.name, value, ExpectedText(*info));
-            return false;
-        }
-        return true;
-    });
+    }
+    return true;
 }
 
 namespace {
@@ -206,6 +230,11 @@ constexpr const char* kUsageTail =
     "  --out FILE         the canvas after the last step, as Save Screen Bitmap writes it\n"
     "  --state FILE       the final state as JSON ('-': standard output)\n"
     "  --trace FILE       one JSON line of state after each step ('-': standard output)\n"
+    "  --load-world FILE  open a world file instead of setting up --demo (not with --demo\n"
+    "                     or --seed): its world, step count and generator state are\n"
+    "                     restored in place of step 4, the rest runs as above\n"
+    "  --save-world FILE  the world after the last step as a world file, written after\n"
+    "                     --out and --state\n"
     "convert IN OUT reads a BMP file as the program reads a background and writes it as\n"
     "the program saves a picture.\n";
 

@@ -25,6 +25,8 @@ struct KivraBatchOptions {
     std::string out;         // the canvas after the last step as a BMP file; empty: none
     std::string state;       // the final state as JSON; "-": standard output; empty: none
     std::string trace;       // one JSON line of state after each step; "-" as above
+    std::string loadWorld;   // a world file opened instead of setting up --demo; empty: none
+    std::string saveWorld;   // the world after the last step as a world file; empty: none
     bool help = false;
 };
 

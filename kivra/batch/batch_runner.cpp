@@ -9,6 +9,7 @@
 #include "kivra/batch/state_json.h"
 #include "kivra/document/kivra_doc.h"
 #include "kivra/document/vary_fit_resize.h"
+#include "kivra/document/world_file.h"
 #include "kivra/resources/kivra_resources.h"
 #include "kivra/sprites/sprite_pictures.h"
 #include "kivra/world/wander_critter.h"
@@ -48,7 +49,7 @@ bool RunSteps(CKivraDoc& doc, const KivraBatchOptions& options, JsonOutput* trac
         doc.m_world.SetFixedTimeStep(*options.dt);
     for (int step = 1; step <= options.steps; ++step) {
         doc.Step();
-        if (trace && !trace->Write(KivraStateJson(doc, step, false)))
+        if (trace && !trace->Write(KivraStateJson(doc, doc.m_nStepCount, false)))
             return false;
     }
     return !trace || trace->Commit();
@@ -76,11 +77,19 @@ int RunKivraBatch(const KivraBatchOptions& options, std::ostream& out, std::ostr
     if (!doc.m_pCanvas->Picture() || !doc.m_pBackground->Picture())
         return kBatchFailed;  // the allocation box has been shown
 
-    if (options.seed)
-        SeedRandom(*options.seed);
-    else
-        SeedRandomFromTime();
-    doc.SetUpDemo(options.demo);
+    if (!options.loadWorld.empty()) {
+        std::string error;
+        if (!ReadWorldFile(doc, options.loadWorld, error)) {
+            err << kProgram << ": " << error << "\n";
+            return kBatchFailed;
+        }
+    } else {
+        if (options.seed)
+            SeedRandom(*options.seed);
+        else
+            SeedRandomFromTime();
+        doc.SetUpDemo(options.demo);
+    }
     ApplyVaryFitResize(doc, options.width, options.height);
     ApplyStateOptions(doc, options);
     if (!options.background.empty() && !doc.LoadBackground(options.background))
@@ -98,7 +107,14 @@ int RunKivraBatch(const KivraBatchOptions& options, std::ostream& out, std::ostr
 
     if (!options.out.empty() && !doc.SaveScreenBitmap(options.out))
         return kBatchFailed;
-    if (state && !(state->Write(KivraStateJson(doc, options.steps, true)) && state->Commit()))
+    if (state && !(state->Write(KivraStateJson(doc, doc.m_nStepCount, true)) && state->Commit()))
         return kBatchFailed;
+    if (!options.saveWorld.empty()) {
+        std::string error;
+        if (!WriteWorldFile(doc, options.saveWorld, error)) {
+            err << kProgram << ": " << error << "\n";
+            return kBatchFailed;
+        }
+    }
     return kBatchOk;
 }

@@ -12,7 +12,9 @@
 //  2. The sprite pictures are loaded and a new document is made (which builds Homework with
 //     the generator as it stands, as the program does).
 //  3. The generator is seeded with --seed, or from the calendar time.
-//  4. SetUpDemo(--demo), as the Demo command does.
+//  4. SetUpDemo(--demo), as the Demo command does; or, with --load-world, the world file read
+//     into the document as File Open reads it (instead of 3 and 4), a file that is no world
+//     ending the run with its message on err.
 //  5. --size as the view's first resize in the "Vary Background Size To Fit Window" mode:
 //     timing restarted, world pixel size W x H, sprites scaled by W / canvas width and
 //     H / canvas height (1 and 1, the canvas being W x H).
@@ -23,7 +25,9 @@
 //     run that reads the real-time clock) never reach dt. So with --seed and --dt the state
 //     after N steps depends on the options alone, not on the machine's speed. --trace gets
 //     one line after each step.
-//  8. --out (the canvas as Save Screen Bitmap writes it), then --state. The JSON files are
+//  8. --out (the canvas as Save Screen Bitmap writes it), then --state, then --save-world.
+//     The state's "step" is the document's step count: --steps, plus the steps the loaded
+//     world had run. The JSON files are
 //     opened before the steps, so one that cannot be written ends the run before it starts.
 // State written to "-" goes to out. A file that cannot be read or written: the program's
 // warning (through the warning sink) or a line on err, and kBatchFailed; so does a canvas

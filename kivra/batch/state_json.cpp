@@ -32,7 +32,7 @@ void WriteCritter(JsonWriter& json, const Critter& c) {
 
 }  // namespace
 
-std::string KivraStateJson(const CKivraDoc& doc, int step, bool pretty) {
+std::string KivraStateJson(const CKivraDoc& doc, std::int64_t step, bool pretty) {
     const World& world = doc.m_world;
     JsonWriter json(pretty);
     json.BeginObject()

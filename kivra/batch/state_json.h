@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 class CKivraDoc;
@@ -11,4 +12,4 @@ class CKivraDoc;
 // step is the number of world steps run so far. Doubles carry 17 significant digits, so they
 // read back to the same value. Pretty output puts each field and each critter on its own line;
 // compact output is one line. Either ends with a line break.
-std::string KivraStateJson(const CKivraDoc& doc, int step, bool pretty);
+std::string KivraStateJson(const CKivraDoc& doc, std::int64_t step, bool pretty);

@@ -13,6 +13,7 @@
 #include "common/quilddib_messages.h"
 #include "doc_test_support.h"
 #include "kivra/document/kivra_doc.h"
+#include "kivra/document/world_file.h"
 #include "platform/gfx/color.h"
 #include "platform/sys/cursor.h"
 #include "platform/sys/warning_capture.h"
@@ -218,11 +219,11 @@ TEST_F(DocFilesTest, SaveScreenBitmapIntoAFolderThatIsMissingSaysSo) {
 
 // --- the document's file ------------------------------------------------------------------------
 
-TEST_F(DocFilesTest, SavingTheDocumentWritesAZeroLengthFile) {
+TEST_F(DocFilesTest, SavingTheDocumentWritesItsWorldFile) {
     const std::string path = PathOf("world.kiv");
     WriteBytes(path, "whatever was there");
     ASSERT_TRUE(doc_->SaveDocumentFile(path));
-    EXPECT_EQ(fs::file_size(path), 0u);
+    EXPECT_EQ(ReadBytes(path), WorldFileText(*doc_));
     EXPECT_EQ(doc_->PathName(), path);
     EXPECT_EQ(doc_->Title(), "world.kiv");
     EXPECT_EQ(FilesInDir(), std::vector<std::string>{"world.kiv"});
@@ -235,15 +236,29 @@ TEST_F(DocFilesTest, SavingTheDocumentWhereNoFileCanBeMadeChangesNothing) {
     EXPECT_EQ(doc_->PathName(), "");
 }
 
-TEST_F(DocFilesTest, OpeningAnyReadableFileReadsNothingAndTakesItsName) {
-    const std::string path = PathOf("notes.txt");
-    WriteBytes(path, "not a world at all");
+TEST_F(DocFilesTest, OpeningAnEmptyFileGivesTheDefaultWorldAndTakesItsName) {
+    const std::string path = PathOf("old.kiv");
+    WriteBytes(path, "");
     CKivraDoc opened(SharedPictures().Pictures());
     ASSERT_TRUE(opened.OpenDocumentFile(path));
-    EXPECT_EQ(opened.Title(), "notes.txt");
+    EXPECT_EQ(opened.Title(), "old.kiv");
     EXPECT_EQ(opened.PathName(), path);
     EXPECT_EQ(opened.m_nDemo, 604);
     EXPECT_EQ(opened.m_pCritters->Count(), 13);
+}
+
+TEST_F(DocFilesTest, OpeningAFileThatIsNoWorldSaysSoAndChangesNothing) {
+    const std::string path = PathOf("notes.txt");
+    WriteBytes(path, "not a world at all");
+    CKivraDoc opened(SharedPictures().Pictures());
+    const WorldSnapshot before = CaptureWorld(opened);
+    WarningCapture warnings;
+    EXPECT_FALSE(opened.OpenDocumentFile(path));
+    ASSERT_EQ(warnings.entries.size(), 1u);
+    EXPECT_EQ(warnings.entries[0].caption, kWorldFileCaption);
+    EXPECT_EQ(warnings.entries[0].text.rfind(path + ": ", 0), 0u) << warnings.entries[0].text;
+    EXPECT_EQ(opened.PathName(), "");
+    EXPECT_TRUE(CaptureWorld(opened) == before);
     EXPECT_EQ(ReadBytes(path), "not a world at all");
 }
 

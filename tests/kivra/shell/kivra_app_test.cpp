@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include "kivra/document/world_file.h"
 #include "kivra/shell/command_ids.h"
 #include "kivra/shell/command_line.h"
 #include "kivra/shell/framework_messages.h"
@@ -291,14 +292,14 @@ class KivraAppTest : public QObject {
         QCOMPARE(app->Documents()[1]->m_nDemo, int(DEMO_HOMEWORK));
     }
 
-    void saveWritesAnEmptyFileAndTakesItsName() {
+    void saveWritesTheWorldFileAndTakesItsName() {
         auto app = StartedApp();
         QTemporaryDir dir;
         const QString path = dir.filePath("world.kiv");
         Write(path, "earlier contents");
         CKivraDoc& doc = *app->Documents()[0];
         QVERIFY(app->SaveDocument(doc, path));
-        QCOMPARE(Contents(path), QByteArray());
+        QCOMPARE(Contents(path), QByteArray::fromStdString(WorldFileText(doc)));
         QCOMPARE(QString::fromStdString(doc.Title()), QStringLiteral("world.kiv"));
         QCOMPARE(app->MainFrame()->FrameOf(doc)->windowTitle(), QStringLiteral("world.kiv"));
         QCOMPARE(app->RecentFiles().Entries(), QStringList{QFileInfo(path).absoluteFilePath()});
@@ -317,18 +318,31 @@ class KivraAppTest : public QObject {
         QCOMPARE(QString::fromStdString(doc.Title()), QStringLiteral("Kivra1"));
     }
 
-    void openMakesADefaultWorldAndReadsNothing() {
+    void openingAFileThatIsNoWorldSaysSoAndOpensNothing() {
         auto app = StartedApp();
         QTemporaryDir dir;
         const QString path = dir.filePath("notes.txt");
         Write(path, "not a world at all");
+        WarningCapture warnings;
+        QVERIFY(!app->OpenDocumentFile(path));
+        QCOMPARE(app->Documents().size(), std::size_t(1));
+        QCOMPARE(warnings.entries.size(), std::size_t(2));
+        QCOMPARE(warnings.entries[0].caption, std::string(kWorldFileCaption));
+        QVERIFY(QString::fromStdString(warnings.entries[0].text).startsWith(path));
+        QCOMPARE(Contents(path), QByteArray("not a world at all"));
+    }
+
+    void openingAnEmptyFileMakesADefaultWorld() {
+        auto app = StartedApp();
+        QTemporaryDir dir;
+        const QString path = dir.filePath("old.kiv");
+        Write(path, "");
         CKivraDoc* doc = app->OpenDocumentFile(path);
         QVERIFY(doc);
         QCOMPARE(app->Documents().size(), std::size_t(2));
-        QCOMPARE(QString::fromStdString(doc->Title()), QStringLiteral("notes.txt"));
+        QCOMPARE(QString::fromStdString(doc->Title()), QStringLiteral("old.kiv"));
         QCOMPARE(doc->m_nDemo, int(DEMO_HOMEWORK));
         QCOMPARE(doc->m_world.runSpeed, 0.2);
-        QCOMPARE(Contents(path), QByteArray("not a world at all"));
         // The same file again: its window comes forward, no second document.
         app->OnFileNew();
         QCOMPARE(app->OpenDocumentFile(path), doc);

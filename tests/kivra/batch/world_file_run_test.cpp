@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kivra/batch/batch_main.h"
+#include "kivra/batch/batch_options.h"
+#include "tests/kivra/demo_params.h"
+#include "tests/support/temp_folder_test.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+struct BatchResult {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+BatchResult RunBatch(const Args& args) {
+    std::ostringstream out, err;
+    const int status = KivraBatchMain(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+class WorldFileRun : public TempFolderTest, public testing::WithParamInterface<int> {};
+
+// A world saved after 100 steps and run on for 100 in a second run is the world of one run of
+// 200 steps, to the byte of its state and its trace.
+TEST_P(WorldFileRun, SavedAndLoadedRunsOnAsOneRun) {
+    const std::string demo = std::to_string(GetParam());
+    const std::string world = Path("w.json");
+    const BatchResult first = RunBatch({"--demo", demo, "--seed", "5", "--dt", "0.01", "--steps",
+                                        "100", "--size", "160x120", "--save-world", world});
+    ASSERT_EQ(first.status, kBatchOk) << first.err;
+    const BatchResult second = RunBatch({"--load-world", world, "--dt", "0.01", "--steps", "100",
+                                         "--size", "160x120", "--state", "-"});
+    ASSERT_EQ(second.status, kBatchOk) << second.err;
+    const BatchResult whole = RunBatch({"--demo", demo, "--seed", "5", "--dt", "0.01", "--steps",
+                                        "200", "--size", "160x120", "--state", "-"});
+    ASSERT_EQ(whole.status, kBatchOk) << whole.err;
+    EXPECT_EQ(second.out, whole.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryDemo, WorldFileRun, testing::ValuesIn(DemoIds()), DemoIdName);
+
+class WorldFileBatchOptions : public TempFolderTest {};
+
+TEST_F(WorldFileBatchOptions, ALoadedWorldIsNotSetUpAgainAndAFaultyOneEndsTheRun) {
+    const std::string bad = Path("bad.json");
+    WriteWhole(bad, "{\"format\": \"kivra-world\", \"version\": 9}");
+    const BatchResult run = RunBatch({"--load-world", bad, "--steps", "1", "--state", "-"});
+    EXPECT_EQ(run.status, kBatchFailed);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "kivra-batch: " + bad + ": version: unknown version 9\n");
+
+    const BatchResult missing = RunBatch({"--load-world", Path("none.json"), "--state", "-"});
+    EXPECT_EQ(missing.status, kBatchFailed);
+    EXPECT_EQ(missing.err, "kivra-batch: " + Path("none.json") + ": the file cannot be opened\n");
+}
+
+TEST_F(WorldFileBatchOptions, AWorldFileCannotComeWithADemoOrASeed) {
+    KivraBatchOptions options;
+    std::string error;
+    EXPECT_FALSE(
+        ParseKivraBatchOptions(Args{"--load-world", "w", "--demo", "chase"}, options, error));
+    EXPECT_EQ(error, "--load-world cannot be given with --demo");
+    EXPECT_FALSE(ParseKivraBatchOptions(Args{"--seed", "3", "--load-world", "w"}, options, error));
+    EXPECT_EQ(error, "--load-world cannot be given with --seed");
+    ASSERT_TRUE(
+        ParseKivraBatchOptions(Args{"--load-world=a", "--save-world", "b"}, options, error));
+    EXPECT_EQ(options.loadWorld, "a");
+    EXPECT_EQ(options.saveWorld, "b");
+    EXPECT_FALSE(ParseKivraBatchOptions(Args{"--save-world", "-"}, options, error));
+}
+
+}  // namespace

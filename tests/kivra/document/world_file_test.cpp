@@ -1,0 +1,269 @@
+#include "kivra/document/world_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "common/memory_bitmap.h"
+#include "common/random.h"
+#include "doc_test_support.h"
+#include "kivra/document/kivra_doc.h"
+#include "kivra/world/wander_critter.h"
+#include "platform/gfx/color.h"
+#include "platform/sys/warning_capture.h"
+#include "tests/kivra/demo_params.h"
+#include "tests/support/temp_folder_test.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+// A document of demo id with a fixed step, run for `steps` steps from a fixed seed.
+std::unique_ptr<CKivraDoc> RunDoc(int id, int steps) {
+    ResetWanderSteering();
+    auto doc = std::make_unique<CKivraDoc>(SharedPictures().Pictures());
+    SeedRandom(5);
+    doc->SetUpDemo(id);
+    doc->m_world.SetFixedTimeStep(0.01);
+    for (int i = 0; i < steps; ++i)
+        doc->Step();
+    return doc;
+}
+
+class WorldFileContinues : public testing::TestWithParam<int> {
+  protected:
+    ScopedCanvasSize canvas_{96, 72};
+};
+
+// Saved after 60 steps and opened in a new document, the world goes on as the one that was
+// saved: the same snapshot after 60 more steps, generator and steering included.
+TEST_P(WorldFileContinues, AnOpenedWorldRunsOnExactlyAsTheSavedOne) {
+    std::unique_ptr<CKivraDoc> original = RunDoc(GetParam(), 60);
+    const std::string text = WorldFileText(*original);
+    for (int i = 0; i < 60; ++i)
+        original->Step();
+    const WorldSnapshot expected = CaptureWorld(*original);
+
+    CKivraDoc opened(SharedPictures().Pictures());
+    SeedRandom(99);  // whatever the process did since, the file restores it
+    std::string error;
+    ASSERT_TRUE(LoadWorldText(opened, text, "w.json", error)) << error;
+    EXPECT_EQ(WorldFileText(opened), text);
+    for (int i = 0; i < 60; ++i)
+        opened.Step();
+    EXPECT_TRUE(CaptureWorld(opened) == expected);
+    EXPECT_EQ(WorldFileText(opened), WorldSnapshotText(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryDemo, WorldFileContinues, testing::ValuesIn(DemoIds()), DemoIdName);
+
+class WorldFileTest : public TempFolderTest {
+  protected:
+    void SetUp() override {
+        TempFolderTest::SetUp();
+        doc_ = RunDoc(DEMO_MIXED, 20);  // every kind of link the demos make
+        good_ = Json::parse(WorldFileText(*doc_));
+    }
+
+    ScopedCanvasSize canvas_{96, 72};
+    std::unique_ptr<CKivraDoc> doc_;
+    Json good_;
+};
+
+struct Damage {
+    const char* what;
+    std::function<std::string(Json)> make;  // the broken file's text, from the good one
+    const char* message;                    // after "FILE: "
+};
+
+std::string Dump(const Json& j) {
+    return j.dump(2);
+}
+
+TEST_F(WorldFileTest, AFileThatIsNoWorldIsRefusedWithWhatIsWrongAndNothingChanges) {
+    const Damage damages[] = {
+        {"bad JSON", [](Json) { return std::string("{\"format\": \"kivra-world\","); },
+         "not a world file: the text is not valid JSON"},
+        {"no object", [](Json) { return std::string("[1, 2]"); },
+         "not a world file: the text is no JSON object"},
+        {"other format",
+         [](Json j) {
+             j["format"] = "tarvel-clock";
+             return Dump(j);
+         },
+         "format: not \"kivra-world\""},
+        {"unknown version",
+         [](Json j) {
+             j["version"] = 2;
+             return Dump(j);
+         },
+         "version: unknown version 2"},
+        {"missing field",
+         [](Json j) {
+             j["world"].erase("runSpeed");
+             return Dump(j);
+         },
+         "world: missing \"runSpeed\""},
+        {"missing kind field",
+         [](Json j) {
+             j["critters"][1].erase("attraction");
+             return Dump(j);
+         },
+         "critters[1]: missing \"attraction\""},
+        {"link to no critter",
+         [](Json j) {
+             j["critters"][2]["springPartners"] = {1, 14};
+             return Dump(j);
+         },
+         "critters[2].springPartners: link to critter 14, which the world does not have"},
+        {"negative link",
+         [](Json j) {
+             j["critters"][1]["attractors"] = {-1};
+             return Dump(j);
+         },
+         "critters[1].attractors: link to critter -1, which the world does not have"},
+        {"unknown kind",
+         [](Json j) {
+             j["critters"][0]["kind"] = "DragonCritter";
+             return Dump(j);
+         },
+         "critters[0].kind: unknown kind \"DragonCritter\""},
+        {"unknown picture",
+         [](Json j) {
+             j["critters"][0]["picture"] = "moon";
+             return Dump(j);
+         },
+         "critters[0].picture: unknown picture \"moon\""},
+        {"number that is not finite",
+         [](Json j) {
+             j["critters"][3]["speed"] = nullptr;  // what a non-finite number is written as
+             return Dump(j);
+         },
+         "critters[3].speed: not a finite number"},
+        {"number beyond a double",
+         [](Json j) {
+             std::string text = Dump(j);
+             text.replace(text.find("\"dt\": 0.01"), 10, "\"dt\": 1e999");
+             return text;
+         },
+         "not a world file: the text is not valid JSON"},
+        {"integer out of range",
+         [](Json j) {
+             j["random"]["state"] = 4294967296;
+             return Dump(j);
+         },
+         "random.state: out of range"},
+        {"fraction for an integer",
+         [](Json j) {
+             j["world"]["wrap"] = 0.5;
+             return Dump(j);
+         },
+         "world.wrap: not an integer"},
+        {"score table of the wrong size",
+         [](Json j) {
+             j["scores"].erase(0);
+             return Dump(j);
+         },
+         "scores: not 14 rows"},
+        {"focus beyond the list",
+         [](Json j) {
+             j["focus"] = 14;
+             return Dump(j);
+         },
+         "the focus is no critter of the world"},
+        {"fit mode of no menu item",
+         [](Json j) {
+             j["fitMode"] = 6003;
+             return Dump(j);
+         },
+         "the fit mode is not 6000, 6001 or 6002"},
+        {"inverted bounds",
+         [](Json j) {
+             j["world"]["boundsLow"] = {5, 0};
+             return Dump(j);
+         },
+         "world: boundsLow lies beyond boundsHigh"},
+        {"huge sprite",
+         [](Json j) {
+             j["critters"][0]["spriteScale"] = {1e6, 1};
+             return Dump(j);
+         },
+         "critter 0: the sprite scale is out of range (0, 64]"},
+        {"missing background file",
+         [this](Json j) {
+             j["background"] = {{"path", Path("gone.bmp")}};
+             return Dump(j);
+         },
+         nullptr},
+    };
+    CKivraDoc target(SharedPictures().Pictures());
+    target.SetUpDemo(DEMO_CHASE);
+    const WorldSnapshot before = CaptureWorld(target);
+    const std::string file = Path("broken.kiv");
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.what);
+        std::string error;
+        EXPECT_FALSE(LoadWorldText(target, damage.make(good_), file, error));
+        const std::string expected =
+            damage.message ? file + ": " + damage.message
+                           : file + ": the background file " + Path("gone.bmp") + " is missing";
+        EXPECT_EQ(error, expected);
+        EXPECT_TRUE(CaptureWorld(target) == before);
+    }
+
+    // Through the document's Open: the same message in the warning box.
+    WriteWhole(file, damages[4].make(good_));
+    WarningCapture warnings;
+    EXPECT_FALSE(target.OpenDocumentFile(file));
+    ASSERT_EQ(warnings.entries.size(), 1u);
+    EXPECT_EQ(warnings.entries[0].text, file + ": world: missing \"runSpeed\"");
+    EXPECT_TRUE(CaptureWorld(target) == before);
+}
+
+TEST_F(WorldFileTest, TheBackgroundIsKeptAsItsFilesPathAndLoadedAgain) {
+    MemoryBitmap picture;
+    picture.Resize(2, 1);
+    picture.SetPixel(0, 0, MakeColor(200, 30, 40));
+    picture.SetPixel(1, 0, MakeColor(10, 20, 230));
+    ASSERT_TRUE(picture.SaveFile(Path("two.bmp")));
+    ASSERT_TRUE(doc_->LoadBackground(Path("two.bmp")));
+    ASSERT_TRUE(doc_->SaveDocumentFile(Path("world.kiv")));
+    EXPECT_EQ(Json::parse(ReadWhole(Path("world.kiv")))["background"]["path"], Path("two.bmp"));
+
+    CKivraDoc opened(SharedPictures().Pictures());
+    ASSERT_TRUE(opened.OpenDocumentFile(Path("world.kiv")));
+    EXPECT_EQ(opened.m_strBackgroundPath, Path("two.bmp"));
+    EXPECT_EQ(Pixels(*opened.m_pBackground->Picture()), Pixels(*doc_->m_pBackground->Picture()));
+
+    // A relative path is the world file's folder's.
+    Json relative = Json::parse(ReadWhole(Path("world.kiv")));
+    relative["background"]["path"] = "two.bmp";
+    WriteWhole(Path("relative.kiv"), relative.dump());
+    CKivraDoc second(SharedPictures().Pictures());
+    ASSERT_TRUE(second.OpenDocumentFile(Path("relative.kiv")));
+    EXPECT_EQ(Pixels(*second.m_pBackground->Picture()), Pixels(*doc_->m_pBackground->Picture()));
+}
+
+TEST_F(WorldFileTest, TheFileIsReadableAndReadsBackToTheSameText) {
+    const std::string text = WorldFileText(*doc_);
+    EXPECT_EQ(good_["format"], "kivra-world");
+    EXPECT_EQ(good_["version"], 1);
+    EXPECT_EQ(good_["demo"], DEMO_MIXED);
+    EXPECT_EQ(good_["stepCount"], 20);
+    EXPECT_EQ(good_["critters"].size(), 14u);
+    EXPECT_EQ(good_["critters"][13]["kind"], "SpringMagnetCritter");
+    EXPECT_EQ(good_["critters"][13]["springPartners"].size(), 13u);
+    WorldSnapshot snapshot;
+    std::string error;
+    ASSERT_TRUE(ParseWorldText(text, "w", snapshot, error)) << error;
+    EXPECT_EQ(WorldSnapshotText(snapshot), text);
+    EXPECT_TRUE(snapshot == CaptureWorld(*doc_));
+}
+
+}  // namespace
