@@ -4,6 +4,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QVBoxLayout>
 #include <cmath>
 #include <vector>
@@ -27,8 +28,12 @@ CCritterPropertiesDlg::CCritterPropertiesDlg(Critter& critter, int index, QWidge
         QStringLiteral("%1 %2").arg(QString::fromLatin1(critter.KindName())).arg(index)));
     auto* form = new QFormLayout;
     for (const CritterField& field : EditableFields(critter)) {
-        auto* edit = new QLineEdit(QString::number(*field.value, 'g', 17));
+        auto* edit =
+            new QLineEdit(QString::number(*field.value, 'g', QLocale::FloatingPointShortest));
         edit->setObjectName(QString::fromLatin1(field.label));
+        // Room for the 17 digits, a sign, a point and an exponent.
+        edit->setMinimumWidth(
+            edit->fontMetrics().horizontalAdvance(QStringLiteral("-0.12345678901234567e-300")));
         form->addRow(QString::fromLatin1(field.label), edit);
         m_fields.append(edit);
     }

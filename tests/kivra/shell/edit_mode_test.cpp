@@ -60,6 +60,14 @@ class EditModeTest : public QObject {
         Q_ASSERT(mode && mode->IsActive());
         return *mode;
     }
+    // A place no critter covers (the demo's critters stand wherever the generator put them).
+    static QPoint EmptyPlace(const CEditMode& mode) {
+        for (int y = 20; y < mode.height(); y += 15)
+            for (int x = 20; x < mode.width(); x += 15)
+                if (mode.CritterAt(QPoint(x, y)) < 0)
+                    return QPoint(x, y);
+        return QPoint(-1, -1);
+    }
     QPoint ClientOfCritter(CEditMode& mode, int i) {
         return mode.ClientOf((*doc_->m_pCritters)(i)->position);
     }
@@ -105,7 +113,7 @@ class EditModeTest : public QObject {
             const PaletteKind kind = entry.kind;
             QTest::newRow(entry.name) << none << Edit([this, kind](CEditMode& mode) {
                 frame_->Palette()->Choose(kind);
-                QTest::mouseClick(&mode, Qt::LeftButton, {}, QPoint(40, 50));
+                QTest::mouseClick(&mode, Qt::LeftButton, {}, EmptyPlace(mode));
                 frame_->Palette()->Choose(std::nullopt);
                 QCOMPARE(doc_->m_pCritters->Count(), 14);
                 QCOMPARE(mode.Selection(), std::vector<int>{13});
@@ -138,12 +146,14 @@ class EditModeTest : public QObject {
         });
         const Edit addSpring = [this](CEditMode& mode) {
             frame_->Palette()->Choose(PaletteKind::Spring);
-            QTest::mouseClick(&mode, Qt::LeftButton, {}, QPoint(60, 60));
+            QTest::mouseClick(&mode, Qt::LeftButton, {}, EmptyPlace(mode));
             frame_->Palette()->Choose(std::nullopt);
         };
         QTest::newRow("spring") << addSpring << Edit([this](CEditMode& mode) {
             // The new critter is drawn on top, so a press on it finds it.
-            QTest::mousePress(&mode, Qt::LeftButton, Qt::ControlModifier, QPoint(60, 60));
+            const QPoint from = ClientOfCritter(mode, 13);
+            QCOMPARE(mode.CritterAt(from), 13);
+            QTest::mousePress(&mode, Qt::LeftButton, Qt::ControlModifier, from);
             const QPoint to = ClientOfCritter(mode, 0);
             QTest::mouseMove(&mode, to);
             QTest::mouseRelease(&mode, Qt::LeftButton, Qt::ControlModifier, to);
@@ -238,8 +248,8 @@ class EditModeTest : public QObject {
         QTest::mouseClick(&mode, Qt::LeftButton, Qt::ShiftModifier, ClientOfCritter(mode, 12));
         QVERIFY(mode.Selection().empty());
         mode.Select(3, false);
-        QTest::mouseClick(&mode, Qt::LeftButton, {}, QPoint(2, mode.height() - 2));
-        QVERIFY(mode.Selection().empty() || mode.CritterAt(QPoint(2, mode.height() - 2)) >= 0);
+        QTest::mouseClick(&mode, Qt::LeftButton, {}, EmptyPlace(mode));
+        QVERIFY(mode.Selection().empty());
         QVERIFY(!mode.CanUndo());
     }
 
