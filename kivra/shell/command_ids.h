@@ -13,6 +13,8 @@ enum CommandId : int {
     ID_VIEW_PACE_DISPLAY_RATE = 32791,
     ID_STEP = 32792,  // one world step while paused
     ID_STEP_BACK = 32793,
+    ID_EDIT_MODE = 32800,  // the Edit menu's Edit Mode toggle and its toolbar button
+    ID_CRITTER_PROPERTIES = 32801,
     ID_FILE_NEW = 57600,
     ID_FILE_OPEN = 57601,
     ID_FILE_CLOSE = 57602,
@@ -22,10 +24,12 @@ enum CommandId : int {
     ID_FILE_PRINT = 57607,
     ID_FILE_PRINT_PREVIEW = 57609,
     ID_FILE_MRU_FILE1 = 57616,
+    ID_EDIT_CLEAR = 57632,
     ID_EDIT_COPY = 57634,
     ID_EDIT_CUT = 57635,
     ID_EDIT_PASTE = 57637,
     ID_EDIT_UNDO = 57643,
+    ID_EDIT_REDO = 57644,
     ID_WINDOW_ARRANGE = 57649,
     ID_WINDOW_CASCADE = 57650,
     ID_WINDOW_TILE_HORZ = 57651,

@@ -18,6 +18,8 @@
 #include "kivra/document/kivra_doc.h"
 #include "kivra/shell/child_frame.h"
 #include "kivra/shell/command_ids.h"
+#include "kivra/shell/critter_palette.h"
+#include "kivra/shell/edit_mode.h"
 #include "kivra/shell/fit_mode.h"
 #include "kivra/shell/kivra_app.h"
 #include "kivra/shell/kivra_view.h"
@@ -47,6 +49,12 @@ constexpr MenuItem kFitItems[] = {
     {FIT_SQUEEZE, "Fixed Background Size, &Squeeze Image Into Window"},
 };
 
+// The score the Score dialog shows: the focus critter's, 0 for a world the editor emptied.
+int FocusScore(const CKivraView& view) {
+    const Critter* focus = view.GetDocument().m_pCritters->Focus();
+    return focus ? focus->score : 0;
+}
+
 }  // namespace
 
 CMainFrame::CMainFrame(CKivraApp& app) : m_app(app) {
@@ -68,6 +76,7 @@ CMainFrame::CMainFrame(CKivraApp& app) : m_app(app) {
     createToolBars();
     createStatusBar();
     loadSprites();
+    createPalette();
     // Once per run, after the pictures and before the first document's demo draws from it.
     SeedRandomFromTime();
 
@@ -191,7 +200,7 @@ void CMainFrame::createActions() {
                    "Quit the application; prompts to save documents");
     connect(a, &QAction::triggered, this, &QWidget::close);
 
-    // The Edit commands have no handler anywhere: always disabled.
+    // Cut, Copy and Paste have no handler anywhere: always disabled. Undo acts in Edit mode.
     struct EditCommand {
         int id;
         const char* text;
@@ -234,6 +243,8 @@ void CMainFrame::createActions() {
         a->setToolTip(QString::fromLatin1(e.tip));
         a->setEnabled(false);
     }
+
+    createEditActions();
 
     a = addCommand(ID_VIEW_TOOLBAR, QStringLiteral("&Toolbar"), "Show or hide the toolbar");
     a->setCheckable(true);
@@ -345,9 +356,13 @@ void CMainFrame::createMenus() {
 
     QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
     edit->addAction(Action(ID_EDIT_UNDO));
+    edit->addAction(Action(ID_EDIT_REDO));
     edit->addSeparator();
-    for (int id : {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE})
+    for (int id : {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_EDIT_CLEAR})
         edit->addAction(Action(id));
+    edit->addSeparator();
+    edit->addAction(Action(ID_EDIT_MODE));
+    edit->addAction(Action(ID_CRITTER_PROPERTIES));
 
     QMenu* view = bar->addMenu(QStringLiteral("&View"));
     view->addAction(Action(ID_VIEW_TOOLBAR));
@@ -392,6 +407,8 @@ void CMainFrame::createToolBars() {
     m_pToolBar->addSeparator();
     for (int id : {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE})
         m_pToolBar->addAction(Action(id));
+    m_pToolBar->addSeparator();
+    m_pToolBar->addAction(Action(ID_EDIT_MODE));
     m_pToolBar->addSeparator();
     m_pToolBar->addAction(Action(ID_FILE_PRINT));
     m_pToolBar->addAction(Action(ID_APP_ABOUT));
@@ -492,7 +509,7 @@ void CMainFrame::OnScore(const CKivraView& view) {
         BringBack(*m_pScoreDlg);
         return;
     }
-    m_pScoreDlg->m_nScore = view.GetDocument().m_pCritters->Focus()->score;
+    m_pScoreDlg->m_nScore = FocusScore(view);
     m_pScoreDlg->UpdateData(false);
     ShowToolDialog(*m_pScoreDlg, *m_pScorePlace);
 }
@@ -538,7 +555,7 @@ QPoint CMainFrame::DefaultDialogPlace(const QWidget& dialog) const {
 
 void CMainFrame::OnViewUpdated(const CKivraView& view) {
     if (m_pScoreDlg->HasWindow() && m_pScoreDlg->m_pView.data() == &view) {
-        m_pScoreDlg->m_nScore = view.GetDocument().m_pCritters->Focus()->score;
+        m_pScoreDlg->m_nScore = FocusScore(view);
         m_pScoreDlg->UpdateData(false);
     }
 }
@@ -610,6 +627,7 @@ void CMainFrame::UpdateCommandUI() {
     Action(ID_STEP_BACK)->setEnabled(open && view->CanStepBack());
     if (CChildFrame* frame = ActiveFrame())
         frame->UpdateTimeline();
+    UpdateEditCommandUI(view);
     for (const MenuItem& item : kFitItems)
         Action(item.id)->setChecked(open && view->m_nFitMode == item.id);
     for (const DemoEntry& demo : DemoWorlds())
@@ -707,4 +725,101 @@ void CMainFrame::OnSaveScreenBitmap() {
         WarningsAboutFile about(path);
         view->GetDocument().SaveScreenBitmap(LocalPath(path));
     }
+}
+
+// --- Edit mode ------------------------------------------------------------------------------
+
+void CMainFrame::createEditActions() {
+    QAction* undo = Action(ID_EDIT_UNDO);
+    connect(undo, &QAction::triggered, this, [this] {
+        if (CEditMode* mode = ActiveEditMode())
+            mode->Undo();
+    });
+
+    QAction* a =
+        addCommand(ID_EDIT_REDO, QStringLiteral("&Redo"), "Redo the previously undone action");
+    a->setShortcuts(QKeySequence::Redo);
+    a->setToolTip(QStringLiteral("Redo"));
+    connect(a, &QAction::triggered, this, [this] {
+        if (CEditMode* mode = ActiveEditMode())
+            mode->Redo();
+    });
+
+    a = addCommand(ID_EDIT_CLEAR, QStringLiteral("&Delete"), "Erase the selection");
+    a->setShortcuts(QKeySequence::Delete);
+    a->setToolTip(QStringLiteral("Erase"));
+    connect(a, &QAction::triggered, this, [this] {
+        if (CEditMode* mode = ActiveEditMode())
+            mode->DeleteSelection();
+    });
+
+    a = addCommand(ID_EDIT_MODE, QStringLiteral("&Edit Mode"),
+                   "Stop the world to add, move, link and remove critters");
+    a->setCheckable(true);
+    a->setIcon(EditModeIcon());
+    a->setToolTip(QStringLiteral("Edit"));
+    connect(a, &QAction::triggered, this, &CMainFrame::OnEditMode);
+
+    a = addCommand(ID_CRITTER_PROPERTIES, QStringLiteral("Critter &Properties..."),
+                   "Change the numbers of the selected critter");
+    connect(a, &QAction::triggered, this, [this] {
+        if (CEditMode* mode = ActiveEditMode())
+            mode->EditProperties();
+    });
+}
+
+// The palette docks below the toolbar and shows only while the active view is in Edit mode.
+void CMainFrame::createPalette() {
+    m_pPalette = new CCritterPalette(m_pSprites->Pictures(), this);
+    addToolBarBreak();
+    addToolBar(Qt::TopToolBarArea, m_pPalette);
+    m_pPalette->hide();
+}
+
+CEditMode* CMainFrame::ActiveEditMode() {
+    CKivraView* view = ActiveView();
+    if (!view)
+        return nullptr;
+    if (CEditMode* mode = CEditMode::Find(*view))
+        return mode;
+    CEditMode& mode = CEditMode::Of(*view, m_pSprites->Pictures(), m_pPalette);
+    connect(&mode, &CEditMode::changed, this, &CMainFrame::UpdateCommandUI);
+    connect(&mode, &CEditMode::message, this,
+            [this](const QString& text) { statusBar()->showMessage(text, 6000); });
+    return &mode;
+}
+
+void CMainFrame::OnEditMode(bool on) {
+    CEditMode* mode = ActiveEditMode();
+    if (!mode)
+        return;
+    if (on)
+        mode->Enter();
+    else
+        mode->Leave();
+    m_app.WakeIdleLoop();
+    UpdateCommandUI();
+}
+
+// While a view is in Edit mode its world stands still: Pause, Step, Step Back and Demo wait
+// until it leaves.
+void CMainFrame::UpdateEditCommandUI(CKivraView* view) {
+    const CEditMode* mode = view ? CEditMode::Find(*view) : nullptr;
+    const bool editing = mode && mode->IsActive();
+    Action(ID_EDIT_MODE)->setEnabled(view != nullptr);
+    Action(ID_EDIT_MODE)->setChecked(editing);
+    Action(ID_EDIT_UNDO)->setEnabled(editing && mode->CanUndo());
+    Action(ID_EDIT_REDO)->setEnabled(editing && mode->CanRedo());
+    Action(ID_EDIT_CLEAR)->setEnabled(editing && !mode->Selection().empty());
+    Action(ID_CRITTER_PROPERTIES)->setEnabled(editing && mode->Selection().size() == 1);
+    if (view) {
+        Action(ID_PAUSE)->setEnabled(!editing);
+        if (editing) {
+            Action(ID_STEP)->setEnabled(false);
+            Action(ID_STEP_BACK)->setEnabled(false);
+        }
+        for (const DemoEntry& demo : DemoWorlds())
+            Action(demo.id)->setEnabled(!editing);
+    }
+    m_pPalette->setVisible(editing);
 }

@@ -13,6 +13,8 @@ class QMdiArea;
 class QMenu;
 class QToolBar;
 class CChildFrame;
+class CCritterPalette;
+class CEditMode;
 class CKivraApp;
 class CKivraDoc;
 class CKivraView;
@@ -45,6 +47,9 @@ class CMainFrame final : public QMainWindow {
     QMdiArea* MdiArea() const { return m_pMdiArea; }
     QToolBar* ToolBar() const { return m_pToolBar; }
     QLabel* MessagePane() const { return m_pMessagePane; }
+    CCritterPalette* Palette() const { return m_pPalette; }
+    // The Edit mode of the active view, made on first use; null while no document is open.
+    CEditMode* ActiveEditMode();
 
     // The action of a command id (command_ids.h, the Demo and Fit ids); null for none.
     QAction* Action(int id) const { return m_actions.value(id); }
@@ -99,6 +104,11 @@ class CMainFrame final : public QMainWindow {
     void createToolBars();
     void createStatusBar();
     void loadSprites();
+    // The Edit Mode, Undo, Redo, Delete and Critter Properties commands and the palette.
+    void createEditActions();
+    void createPalette();
+    void OnEditMode(bool on);
+    void UpdateEditCommandUI(CKivraView* view);
 
     QAction* addCommand(int id, const QString& text, const QString& statusTip = QString());
     template <typename Handler>
@@ -116,6 +126,7 @@ class CMainFrame final : public QMainWindow {
     QMdiArea* m_pMdiArea = nullptr;
     QToolBar* m_pToolBar = nullptr;
     QLabel* m_pMessagePane = nullptr;
+    CCritterPalette* m_pPalette = nullptr;  // shown while the active view is in Edit mode
     QHash<int, QAction*> m_actions;
     QList<QAction*> m_recentActions;  // ID_FILE_MRU_FILE1 + i
     QAction* m_pNoRecentAction = nullptr;

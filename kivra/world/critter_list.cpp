@@ -69,6 +69,39 @@ Critter* CritterList::Add(std::unique_ptr<Critter> critter) {
     return added;
 }
 
+std::unique_ptr<Critter> CritterList::Remove(int i) {
+    const int n = Count();
+    if (i < 0 || i >= n)
+        return nullptr;
+    SeparationTable separations;
+    ScoreTable scores;
+    separations.Reset(n - 1, Separation{});
+    scores.Reset(n - 1, 0);
+    for (int b = 0, nb = 0; b < n; ++b) {
+        if (b == i)
+            continue;
+        for (int a = 0, na = 0; a < n; ++a) {
+            if (a == i)
+                continue;
+            separations.At(na, nb) = separations_.At(a, b);
+            scores.At(na, nb) = scores_.At(a, b);
+            ++na;
+        }
+        ++nb;
+    }
+    std::unique_ptr<Critter> removed = std::move(elements_[static_cast<std::size_t>(i)]);
+    elements_.erase(elements_.begin() + i);
+    separations_ = std::move(separations);
+    scores_ = std::move(scores);
+    for (int k = i; k < n - 1; ++k)
+        elements_[static_cast<std::size_t>(k)]->index = k;
+    removed->list = nullptr;
+    removed->index = -1;
+    if (focus_ == removed.get())
+        focus_ = elements_.empty() ? nullptr : elements_.front().get();
+    return removed;
+}
+
 Critter* CritterList::operator()(int i) const {
     if (i < 0 || i >= Count()) {
         ShowWarning("CRITTER", "Parenthesis operator out of range in CritterList");

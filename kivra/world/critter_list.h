@@ -33,6 +33,13 @@ class CritterList {
     // so scores are set after the last Add. A null critter is ignored.
     Critter* Add(std::unique_ptr<Critter> critter);
 
+    // Takes element i out of the list and hands it back; the elements after it move down one
+    // index, and both tables lose row and column i while every other pair keeps its entries
+    // (scores included, unlike Add). A removed focus passes to the new element 0 (null when
+    // none is left). Other critters' links to it are the caller's to drop first. An index
+    // outside [0, count) changes nothing and gives null.
+    std::unique_ptr<Critter> Remove(int i);
+
     int Count() const { return static_cast<int>(elements_.size()); }
 
     // Element i. An index outside [0, count) is a programming error: it shows the warning

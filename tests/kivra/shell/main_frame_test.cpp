@@ -118,7 +118,9 @@ class MainFrameTest : public QObject {
                                                        "-",
                                                        "E&xit"};
         QTest::newRow("document: Edit")
-            << true << fullBar << "&Edit" << QStringList{"&Undo", "-", "Cu&t", "&Copy", "&Paste"};
+            << true << fullBar << "&Edit"
+            << QStringList{"&Undo",  "&Redo",   "-", "Cu&t",       "&Copy",
+                           "&Paste", "&Delete", "-", "&Edit Mode", "Critter &Properties..."};
         QTest::newRow("document: Fit")
             << true << fullBar << "&Fit"
             << QStringList{"&Vary Background Size To Fit Window",
@@ -184,8 +186,8 @@ class MainFrameTest : public QObject {
         QStringList tips;
         for (QAction* action : app->MainFrame()->ToolBar()->actions())
             tips << (action->isSeparator() ? QStringLiteral("-") : action->toolTip());
-        QCOMPARE(tips, (QStringList{"New", "Open", "Save", "-", "Cut", "Copy", "Paste", "-",
-                                    "Print", "About"}));
+        QCOMPARE(tips, (QStringList{"New", "Open", "Save", "-", "Cut", "Copy", "Paste", "-", "Edit",
+                                    "-", "Print", "About"}));
         QVERIFY(app->MainFrame()->ToolBar()->isMovable());
     }
 
