@@ -1,10 +1,12 @@
 #include "kivra/batch/batch_options.h"
 
+#include <algorithm>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/movie_file.h"
 #include "common/option_values.h"
 #include "kivra/world/demo_worlds.h"
 
@@ -58,6 +60,10 @@ enum class Option {
     kOut,
     kState,
     kTrace,
+    kMovie,
+    kFrames,
+    kEvery,
+    kFps,
 };
 
 struct OptionInfo {
@@ -82,6 +88,10 @@ constexpr OptionInfo kOptions[] = {
     {"--out", Option::kOut, "a file name"},
     {"--state", Option::kState, "a file name or '-'"},
     {"--trace", Option::kTrace, "a file name or '-'"},
+    {"--movie", Option::kMovie, kMovieNameExpected},
+    {"--frames", Option::kFrames, kMovieFramesExpected},
+    {"--every", Option::kEvery, kMovieEveryExpected},
+    {"--fps", Option::kFps, kMovieFpsExpected},
 };
 
 const OptionInfo* FindOption(std::string_view name) {
@@ -144,6 +154,14 @@ bool ApplyValue(Option option, std::string_view value, KivraBatchOptions& o) {
             return ParseFileName(value, o.state, true);
         case Option::kTrace:
             return ParseFileName(value, o.trace, true);
+        case Option::kMovie:
+            return ParseMovieName(value, o.movie);
+        case Option::kFrames:
+            return ParseIntInRange(value, 1, kMaxMovieFrames, o.movieSettings.frames);
+        case Option::kEvery:
+            return ParseIntInRange(value, 1, kMaxMovieEvery, o.movieSettings.every);
+        case Option::kFps:
+            return ParseIntInRange(value, kMinMovieFps, kMaxMovieFps, o.movieSettings.fps);
     }
     return false;
 }
@@ -154,31 +172,40 @@ bool ParseKivraBatchOptions(std::span<const std::string> args, KivraBatchOptions
                             std::string& error) {
     options = KivraBatchOptions{};
     std::vector<Option> seen;
-    return ReadOptionWords(args, options.help, error, [&](const OptionWord& word, std::size_t& i) {
-        const OptionInfo* info = FindOption(word.name);
-        if (!info) {
-            error = UnknownOptionText(word.name);
-            return false;
-        }
-        for (Option earlier : seen) {
-            if (earlier == info->option) {
-                error = RepeatedOptionText(word.name);
+    const bool read =
+        ReadOptionWords(args, options.help, error, [&](const OptionWord& word, std::size_t& i) {
+            const OptionInfo* info = FindOption(word.name);
+            if (!info) {
+                error = UnknownOptionText(word.name);
                 return false;
             }
-        }
-        seen.push_back(info->option);
+            for (Option earlier : seen) {
+                if (earlier == info->option) {
+                    error = RepeatedOptionText(word.name);
+                    return false;
+                }
+            }
+            seen.push_back(info->option);
 
-        std::string_view value;
-        if (!TakeOptionValue(word, args, i, value)) {
-            error = MissingValueText(word.name, ExpectedText(*info));
-            return false;
-        }
-        if (!ApplyValue(info->option, value, options)) {
-            error = InvalidValueText(word.name, value, ExpectedText(*info));
-            return false;
-        }
-        return true;
-    });
+            std::string_view value;
+            if (!TakeOptionValue(word, args, i, value)) {
+                error = MissingValueText(word.name, ExpectedText(*info));
+                return false;
+            }
+            if (!ApplyValue(info->option, value, options)) {
+                error = InvalidValueText(word.name, value, ExpectedText(*info));
+                return false;
+            }
+            return true;
+        });
+    if (!read || options.help)
+        return read;
+    auto given = [&](Option option) {
+        return std::find(seen.begin(), seen.end(), option) != seen.end();
+    };
+    error = MovieOptionsMismatchText(given(Option::kMovie), given(Option::kFrames),
+                                     given(Option::kEvery), given(Option::kFps));
+    return error.empty();
 }
 
 namespace {
@@ -203,11 +230,22 @@ constexpr const char* kUsageTail =
     "  --cursor X,Y       the world cursor the mouse would set\n"
     "  --size WxH         canvas and world pixel size (default 1024x768)\n"
     "  --background FILE  a BMP file loaded as the background\n"
-    "  --out FILE         the canvas after the last step, as Save Screen Bitmap writes it\n"
-    "  --state FILE       the final state as JSON ('-': standard output)\n"
+    "  --out FILE         the canvas after the --steps steps, as Save Screen Bitmap\n"
+    "                     writes it: a BMP file, or a PNG file of the same pixels for a\n"
+    "                     name ending in .png\n"
+    "  --movie FILE       an animation of the canvas: animated WebP (lossless) for a\n"
+    "                     name ending in .webp, animated GIF for .gif. Its first frame is\n"
+    "                     the canvas after the --steps steps, the picture --out writes;\n"
+    "                     each further frame follows K more steps, so the movie adds\n"
+    "                     (N - 1) x K steps to the run (--trace goes on through them)\n"
+    "  --frames N         frames of the movie, 1 ... 100000 (needed with --movie)\n"
+    "  --every K          steps from one frame to the next, 1 ... 1000000 (default 1)\n"
+    "  --fps F            frames a second the movie plays, 1 ... 100 (default 25)\n"
+    "  --state FILE       the final state as JSON ('-': standard output), after the\n"
+    "                     movie's steps when there is one\n"
     "  --trace FILE       one JSON line of state after each step ('-': standard output)\n"
     "convert IN OUT reads a BMP file as the program reads a background and writes it as\n"
-    "the program saves a picture.\n";
+    "the program saves a picture (a PNG file when OUT ends in .png).\n";
 
 }  // namespace
 

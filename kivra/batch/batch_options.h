@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "common/movie_recording.h"
 #include "common/vector2.h"
 #include "kivra/world/demo_worlds.h"
 
@@ -25,6 +26,8 @@ struct KivraBatchOptions {
     std::string out;         // the canvas after the last step as a BMP file; empty: none
     std::string state;       // the final state as JSON; "-": standard output; empty: none
     std::string trace;       // one JSON line of state after each step; "-" as above
+    std::string movie;       // an animation (.webp or .gif) recorded after the steps; empty: none
+    MovieSettings movieSettings;  // its frames (--frames, needed with --movie), --every, --fps
     bool help = false;
 };
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "common/fit_size.h"
+#include "common/png_file.h"
 #include "kivra/world/demo_worlds.h"
 #include "platform/gfx/color.h"
 #include "platform/gfx/pixel_rect.h"
@@ -80,8 +81,10 @@ bool CKivraDoc::LoadBackground(const std::string& path) {
     return m_pBackground->LoadFile(path);
 }
 
-bool CKivraDoc::SaveScreenBitmap(const std::string& path) const {
+bool CKivraDoc::SaveScreenBitmap(const std::string& path, PictureFormat format) const {
     const ScopedWaitCursor wait;
+    if (format == PictureFormat::kPng)
+        return SavePngFile(path, m_pCanvas->Picture());
     return m_pCanvas->SaveFile(path);
 }
 

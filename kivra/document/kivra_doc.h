@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/memory_bitmap.h"
+#include "common/picture_format.h"
 #include "common/world_window.h"
 #include "kivra/document/document.h"
 #include "kivra/sprites/sprite_pictures.h"
@@ -45,9 +46,10 @@ class CKivraDoc : public Document {
     // background shows on the canvas with the next step.
     bool LoadBackground(const std::string& path);
     // The Save Screen Bitmap command after its file dialog: the whole canvas at its fixed size
-    // as a BMP file, with the wait cursor meanwhile. A failure shows its warning and leaves an
-    // earlier file as it was; false then.
-    bool SaveScreenBitmap(const std::string& path) const;
+    // as a BMP file (or a PNG file of the same pixels), with the wait cursor meanwhile. A
+    // failure shows its warning and leaves an earlier file as it was; false then.
+    bool SaveScreenBitmap(const std::string& path,
+                          PictureFormat format = PictureFormat::kBmp) const;
 
     // Public, as the design has them: the views and dialogs read and write them.
     std::unique_ptr<MemoryBitmap> m_pBackground;  // stretched into the world region every step
