@@ -9,6 +9,7 @@ enum CommandId : int {
     ID_LOAD_BACKGROUND = 32780,
     ID_SAVE_SCREEN_BITMAP = 32781,
     ID_SCORE = 32782,
+    ID_RECORD_ANIMATION = 32800,  // File > Record Animation..., beside the design's commands
     ID_FILE_NEW = 57600,
     ID_FILE_OPEN = 57601,
     ID_FILE_CLOSE = 57602,

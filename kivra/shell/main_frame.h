@@ -4,7 +4,9 @@
 #include <QMainWindow>
 #include <memory>
 
+#include "common/picture_format.h"
 #include "kivra/sprites/sprite_pictures.h"
+#include "platform/qt/record_animation_dialog.h"
 
 class QAction;
 class QLabel;
@@ -29,6 +31,10 @@ class CScoreDlg;
 //
 // The dialogs show the document of the view that last got the focus or whose child window
 // became active (PointDialogsAt); the views' signals open them and refresh the score.
+// The format Save Screen Bitmap writes a chosen name in: by its extension (.png or .bmp, any
+// case), else PNG when the PNG filter was chosen, else BMP.
+PictureFormat ScreenBitmapFormat(const QString& path, bool pngFilter);
+
 class CMainFrame final : public QMainWindow {
     Q_OBJECT
 
@@ -62,6 +68,7 @@ class CMainFrame final : public QMainWindow {
     void OnChildActivated();
     void OnLoadBackground();
     void OnSaveScreenBitmap();
+    void OnRecordAnimation();
     void OnArrangeIcons();
     void UpdateWindowList();
 
@@ -84,6 +91,7 @@ class CMainFrame final : public QMainWindow {
     QAction* addViewCommand(int id, const QString& text, Handler handler);
     void addRecentFiles(QMenu* menu);
     QString chooseBitmapFile(bool saving);
+    QString chooseScreenBitmapFile(PictureFormat& format);
 
     CKivraApp& m_app;
     CScoreDlg* m_pScoreDlg = nullptr;    // child object, deleted with the frame
@@ -101,4 +109,5 @@ class CMainFrame final : public QMainWindow {
     QList<QMenu*> m_documentMenus;  // shown only while a document is open
     QMenu* m_pWindowMenu = nullptr;
     QList<QAction*> m_windowListActions;
+    RecordAnimationDialog::Choice m_recordChoice;  // the Record Animation dialog's last choice
 };

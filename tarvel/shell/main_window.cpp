@@ -8,12 +8,16 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <algorithm>
 #include <cstdio>
 
+#include "common/png_file.h"
 #include "platform/qt/local_path.h"
 #include "platform/qt/modal_loop.h"
 #include "platform/qt/rate_meter.h"
+#include "platform/qt/sliced_work.h"
 #include "platform/sys/cursor.h"
+#include "platform/sys/warning.h"
 #include "tarvel/shell/clock_area.h"
 #include "tarvel/shell/parameters_dialog.h"
 #include "tarvel/shell/quick_zap_dialog.h"
@@ -45,6 +49,10 @@ void MainWindow::createActions() {
     connect(saveAct_, &QAction::triggered, this, &MainWindow::save);
     resetAct_ = new QAction(QStringLiteral("Reset"), this);
     connect(resetAct_, &QAction::triggered, this, &MainWindow::reset);
+    exportPictureAct_ = new QAction(QStringLiteral("Export Picture..."), this);
+    connect(exportPictureAct_, &QAction::triggered, this, &MainWindow::exportPictureFile);
+    recordAnimationAct_ = new QAction(QStringLiteral("Record Animation..."), this);
+    connect(recordAnimationAct_, &QAction::triggered, this, &MainWindow::recordAnimationFile);
     exitAct_ = new QAction(QStringLiteral("&Exit"), this);
     connect(exitAct_, &QAction::triggered, this, &QWidget::close);
 
@@ -65,6 +73,10 @@ void MainWindow::createMenus() {
     fileMenu_->addAction(openAct_);
     fileMenu_->addAction(saveAct_);
     fileMenu_->addAction(resetAct_);
+    fileMenu_->addSeparator();
+    fileMenu_->addAction(exportPictureAct_);
+    fileMenu_->addAction(recordAnimationAct_);
+    fileMenu_->addSeparator();
     fileMenu_->addAction(exitAct_);
 
     controlsMenu_ = menuBar()->addMenu(QStringLiteral("&Controls"));
@@ -192,6 +204,74 @@ void MainWindow::saveFile(const QString& path) {
         return;
     const ScopedWaitCursor wait;
     session_->clock.Save(LocalPath(path));
+}
+
+// --- Pictures and animations ---------------------------------------------------------------
+
+static_assert(RecordAnimationDialog::kMaxFrames == kMaxMovieFrames);
+static_assert(RecordAnimationDialog::kMaxEvery == kMaxMovieEvery);
+static_assert(RecordAnimationDialog::kMaxFps == kMaxMovieFps);
+
+// The canvas is the size of the screen; the window shows its top-left part, the view's size.
+PixelRect MainWindow::exportArea() const {
+    if (!session_)
+        return {};
+    const ScreenCanvas& canvas = session_->canvas;
+    return {0, 0, std::min(session_->view.pixelWidth, canvas.width),
+            std::min(session_->view.pixelHeight, canvas.height)};
+}
+
+void MainWindow::exportPictureFile() {
+    QFileDialog dialog(this);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters({QStringLiteral("PNG Files (*.png)")});
+    dialog.setDefaultSuffix(QStringLiteral("png"));
+    if (!fileDirectory_.isEmpty())
+        dialog.setDirectory(fileDirectory_);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString path = dialog.selectedFiles().constFirst();
+    fileDirectory_ = QFileInfo(path).absolutePath();
+    exportPicture(path);
+}
+
+bool MainWindow::exportPicture(const QString& path) {
+    if (!session_ || !session_->canvas.Picture())
+        return false;
+    const ScopedWaitCursor wait;
+    return SavePngFile(LocalPath(path), *session_->canvas.Picture(), exportArea());
+}
+
+void MainWindow::recordAnimationFile() {
+    RecordAnimationDialog dialog(QStringLiteral("Ticks"), recordChoice_, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    recordChoice_ = dialog.choice();
+    recordAnimation(recordChoice_.path,
+                    {recordChoice_.frames, recordChoice_.every, recordChoice_.fps});
+}
+
+bool MainWindow::recordAnimation(const QString& path, const MovieSettings& settings) {
+    if (!session_)
+        return false;
+    // The frames keep the size the window has now, should it change while they are taken.
+    const ScreenCanvas& canvas = session_->canvas;
+    const std::unique_ptr<MovieRecorder> recorder = MovieRecorder::Start(
+        LocalPath(path), settings, [&canvas] { return canvas.Picture(); }, exportArea(),
+        [this] {
+            tick();
+            return !FatalRequested();
+        });
+    if (!recorder)
+        return false;
+    constexpr int kTicksPerSlice = 16;
+    return RunSlicedWork(
+        this, QStringLiteral("Record Animation"),
+        QStringLiteral("Recording %1...").arg(QFileInfo(path).fileName()), settings.frames, [&] {
+            const MovieRecorder::State state = recorder->Advance(kTicksPerSlice);
+            return state == MovieRecorder::State::kFailed ? -1 : recorder->FramesTaken();
+        });
 }
 
 // Colours and parameters stay; the trace starts again at clock time 0.

@@ -6,6 +6,9 @@
 #include <QTimer>
 #include <memory>
 
+#include "common/movie_recording.h"
+#include "platform/gfx/pixel_rect.h"
+#include "platform/qt/record_animation_dialog.h"
 #include "tarvel/session/tarvel_session.h"
 #include "tarvel/shell/parameters_dialog.h"
 #include "tarvel/shell/quick_zap_dialog.h"
@@ -50,6 +53,14 @@ class MainWindow final : public QMainWindow {
     // The work of Open and Save after their file dialogs.
     void openFile(const QString& path);
     void saveFile(const QString& path);
+    // The work of Export Picture and Record Animation after their dialogs: the part of the
+    // canvas the window shows (exportArea) as a PNG file, or as an animation whose first frame
+    // is that picture and each further frame `every` ticks later, the ticks run a few at a
+    // time under a progress dialog. False after a warning, or when the recording was
+    // cancelled; no file is then left and an earlier one stays.
+    bool exportPicture(const QString& path);
+    bool recordAnimation(const QString& path, const MovieSettings& settings);
+    PixelRect exportArea() const;
     // After a fatal box: no more ticks, and the window closes once control is back in the
     // event loop, which ends the program.
     void endAfterFatal();
@@ -62,6 +73,8 @@ class MainWindow final : public QMainWindow {
     void open();
     void save();
     void reset();
+    void exportPictureFile();
+    void recordAnimationFile();
     void showQuickZap();
     void showParameters();
     void showView();
@@ -97,6 +110,9 @@ class MainWindow final : public QMainWindow {
     QAction* saveAct_ = nullptr;
     QAction* resetAct_ = nullptr;
     QAction* exitAct_ = nullptr;
+    QAction* exportPictureAct_ = nullptr;
+    QAction* recordAnimationAct_ = nullptr;
+    RecordAnimationDialog::Choice recordChoice_;  // the Record Animation dialog's last choice
     QAction* quickZapAct_ = nullptr;
     QAction* parametersAct_ = nullptr;
     QAction* viewAct_ = nullptr;

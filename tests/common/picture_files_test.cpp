@@ -235,6 +235,44 @@ TEST_F(PictureFilesTest, RecordMovieTakesAFrameEveryKSteps) {
     EXPECT_EQ(EntryCount(), 1u);
 }
 
+// A desktop program advances a recording in small slices: at most the steps it allows, or
+// one frame, a call.
+TEST_F(PictureFilesTest, ARecorderAdvancesByAtMostTheStepsAllowedOrOneFrame) {
+    std::unique_ptr<Bitmap> bitmap = Bitmap::Create(4, 4, 32);
+    int steps = 0;
+    std::unique_ptr<MovieRecorder> recorder = MovieRecorder::Start(
+        Path("slices.gif"), MovieSettings{2, 5, 25}, [&] { return bitmap.get(); },
+        PixelRect{1, 1, 3, 4}, [&] { return ++steps > 0; });
+    ASSERT_NE(recorder, nullptr);
+    struct Expected {
+        int steps;
+        int frames;
+        MovieRecorder::State state;
+    };
+    const Expected after[] = {{0, 1, MovieRecorder::State::kRecording},
+                              {2, 1, MovieRecorder::State::kRecording},
+                              {4, 1, MovieRecorder::State::kRecording},
+                              {5, 2, MovieRecorder::State::kDone},
+                              {5, 2, MovieRecorder::State::kDone}};
+    for (const Expected& e : after) {
+        EXPECT_EQ(recorder->Advance(2), e.state);
+        EXPECT_EQ(steps, e.steps);
+        EXPECT_EQ(recorder->FramesTaken(), e.frames);
+    }
+    const std::optional<DecodedMovie> read = ReadGifMovie(Path("slices.gif"));
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->width, 2);
+    EXPECT_EQ(read->height, 3);
+
+    // An area outside the picture is refused at the start.
+    WarningCapture warnings;
+    EXPECT_EQ(MovieRecorder::Start(
+                  Path("outside.gif"), MovieSettings{2, 5, 25}, [&] { return bitmap.get(); },
+                  PixelRect{2, 2, 5, 3}, [] { return true; }),
+              nullptr);
+    EXPECT_EQ(warnings.entries.size(), 1u);
+}
+
 // --- Failures -----------------------------------------------------------------------------------
 
 // Each writer on a 200 x 200 picture of every colour, far more than a few kilobytes in any of

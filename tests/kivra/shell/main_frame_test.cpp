@@ -77,6 +77,7 @@ class MainFrameTest : public QObject {
                                                        "-",
                                                        "Load Background  *.BMP",
                                                        "Save Screen Bitmap",
+                                                       "Record Animation...",
                                                        "-",
                                                        "&Print...",
                                                        "Print Pre&view",

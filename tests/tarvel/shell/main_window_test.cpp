@@ -47,7 +47,10 @@ class MainWindowTest : public QObject {
     void titleAndMenus_data() {
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QStringList>("items");
-        QTest::newRow("file") << "&File" << QStringList{"Open", "Save", "Reset", "&Exit"};
+        QTest::newRow("file")
+            << "&File"
+            << QStringList{"Open", "Save", "Reset", "", "Export Picture...", "Record Animation...",
+                           "",     "&Exit"};
         QTest::newRow("controls") << "&Controls"
                                   << QStringList{"Quick Zapper...", "Parameters...", "View..."};
     }
