@@ -10,48 +10,63 @@
 
 namespace {
 
-std::string EncoderReason(const WebPAnimEncoder* encoder) {
-    const char* text =
-        encoder ? WebPAnimEncoderGetError(const_cast<WebPAnimEncoder*>(encoder)) : nullptr;
-    return std::string("WebP encoder: ") + (text && *text ? text : "failed");
+std::string EncodeReason(WebPEncodingError error) {
+    switch (error) {
+        case VP8_ENC_ERROR_OUT_OF_MEMORY:
+        case VP8_ENC_ERROR_BITSTREAM_OUT_OF_MEMORY:
+            return kOutOfMemoryReason;
+        case VP8_ENC_ERROR_FILE_TOO_BIG:
+            return "WebP encoder: the file would be larger than 4 GiB";
+        default:
+            return "WebP encoder: error " + std::to_string(static_cast<int>(error));
+    }
 }
 
+std::string MuxReason(WebPMuxError error) {
+    if (error == WEBP_MUX_MEMORY_ERROR)
+        return kOutOfMemoryReason;
+    return "WebP container: error " + std::to_string(static_cast<int>(error));
+}
+
+// Each frame is encoded whole on its own and added to the container as it comes. (libwebp's
+// WebPAnimEncoder folds a frame equal to the one before into that one's duration, so a still
+// stretch of a recording would give fewer frames than asked for; here every frame is one.)
 class WebPMovieEncoder final : public MovieEncoder {
   public:
     WebPMovieEncoder(PieceWriter& out, int fps) : out_(out), fps_(fps) {}
     ~WebPMovieEncoder() override {
         WebPPictureFree(&picture_);
-        if (encoder_)
-            WebPAnimEncoderDelete(encoder_);
+        if (mux_)
+            WebPMuxDelete(mux_);
     }
     WebPMovieEncoder(const WebPMovieEncoder&) = delete;
     WebPMovieEncoder& operator=(const WebPMovieEncoder&) = delete;
 
     bool Open(int width, int height, std::string& reason) {
-        WebPAnimEncoderOptions options;
-        if (!WebPAnimEncoderOptionsInit(&options) || !WebPConfigInit(&config_) ||
-            !WebPConfigLosslessPreset(&config_, kLosslessLevel) || !WebPPictureInit(&picture_)) {
+        if (!WebPConfigInit(&config_) || !WebPConfigLosslessPreset(&config_, kLosslessLevel) ||
+            !WebPPictureInit(&picture_)) {
             reason = "WebP encoder: the library does not match its headers";
             return false;
         }
-        options.anim_params.loop_count = 0;
-        options.anim_params.bgcolor = 0xFF000000;
-        // Every frame a key frame: each is then stored whole, at the canvas's size, as the
-        // readers that show frames one by one expect; lossless keeps the pixels exact.
-        options.kmin = 0;
-        options.kmax = 1;
-        options.allow_mixed = 0;
         config_.exact = 1;
         if (!WebPValidateConfig(&config_)) {
             reason = "WebP encoder: invalid settings";
             return false;
         }
-        encoder_ = WebPAnimEncoderNew(width, height, &options);
         picture_.use_argb = 1;
         picture_.width = width;
         picture_.height = height;
-        if (!encoder_ || !WebPPictureAlloc(&picture_)) {
+        mux_ = WebPMuxNew();
+        if (!mux_ || !WebPPictureAlloc(&picture_)) {
             reason = kOutOfMemoryReason;
+            return false;
+        }
+        const WebPMuxAnimParams loop{0xFF000000, 0};  // black behind, for ever
+        WebPMuxError error = WebPMuxSetCanvasSize(mux_, width, height);
+        if (error == WEBP_MUX_OK)
+            error = WebPMuxSetAnimationParams(mux_, &loop);
+        if (error != WEBP_MUX_OK) {
+            reason = MuxReason(error);
             return false;
         }
         return true;
@@ -63,8 +78,27 @@ class WebPMovieEncoder final : public MovieEncoder {
             ReadRow32(bitmap, left, top + y, picture_.width,
                       picture_.argb + static_cast<std::size_t>(y) * picture_.argb_stride);
         }
-        if (!WebPAnimEncoderAdd(encoder_, &picture_, Timestamp(frames_), &config_)) {
-            reason = EncoderReason(encoder_);
+        WebPMemoryWriter encoded;
+        WebPMemoryWriterInit(&encoded);
+        picture_.writer = WebPMemoryWrite;
+        picture_.custom_ptr = &encoded;
+        if (!WebPEncode(&config_, &picture_)) {
+            reason = EncodeReason(picture_.error_code);
+            WebPMemoryWriterClear(&encoded);
+            return false;
+        }
+        WebPMuxFrameInfo frame{};
+        frame.bitstream = {encoded.mem, encoded.size};
+        frame.id = WEBP_CHUNK_ANMF;
+        frame.duration =
+            static_cast<int>(FrameStart(frames_ + 1, fps_, 1000) - FrameStart(frames_, fps_, 1000));
+        frame.dispose_method = WEBP_MUX_DISPOSE_NONE;
+        frame.blend_method = WEBP_MUX_NO_BLEND;
+        // The container keeps its own copy of the frame's bytes.
+        const WebPMuxError error = WebPMuxPushFrame(mux_, &frame, 1);
+        WebPMemoryWriterClear(&encoded);
+        if (error != WEBP_MUX_OK) {
+            reason = MuxReason(error);
             return false;
         }
         ++frames_;
@@ -72,22 +106,17 @@ class WebPMovieEncoder final : public MovieEncoder {
     }
 
     bool Finish(std::string& reason) override {
-        // The closing call gives the last frame its duration.
-        if (!WebPAnimEncoderAdd(encoder_, nullptr, Timestamp(frames_), nullptr)) {
-            reason = EncoderReason(encoder_);
-            return false;
-        }
         WebPData data;
         WebPDataInit(&data);
-        if (!WebPAnimEncoderAssemble(encoder_, &data)) {
-            reason = EncoderReason(encoder_);
+        const WebPMuxError error = WebPMuxAssemble(mux_, &data);
+        // The file is whole in memory now; the frames' copies can go before it is written.
+        WebPMuxDelete(mux_);
+        mux_ = nullptr;
+        if (error != WEBP_MUX_OK) {
+            reason = MuxReason(error);
             WebPDataClear(&data);
             return false;
         }
-        // The file is whole in libwebp's memory now; the encoder's frames can go before it is
-        // written out.
-        WebPAnimEncoderDelete(encoder_);
-        encoder_ = nullptr;
         const bool written = out_.Append(data.bytes, data.size) && out_.Finish();
         WebPDataClear(&data);
         return written;
@@ -97,15 +126,11 @@ class WebPMovieEncoder final : public MovieEncoder {
     // Of libwebp's lossless presets 0 (fastest) ... 9 (smallest): a recording stays quick.
     static constexpr int kLosslessLevel = 1;
 
-    int Timestamp(long long frame) const {
-        return static_cast<int>(std::min<long long>(FrameStart(frame, fps_, 1000), 0x7FFFFFFF));
-    }
-
     PieceWriter& out_;
     int fps_;
     WebPConfig config_{};
     WebPPicture picture_{};
-    WebPAnimEncoder* encoder_ = nullptr;
+    WebPMux* mux_ = nullptr;
     long long frames_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <memory>
 
 #include "kivra/document/kivra_doc.h"
@@ -18,6 +19,11 @@ constexpr int kStepsPerSlice = 4;
 
 }  // namespace
 
+PixelRect RecordedArea(const CKivraDoc& doc) {
+    return {0, 0, std::min(doc.m_window.pixelWidth, doc.m_pCanvas->Width()),
+            std::min(doc.m_window.pixelHeight, doc.m_pCanvas->Height())};
+}
+
 MovieSettings SettingsOf(const RecordAnimationDialog::Choice& choice) {
     return {choice.frames, choice.every, choice.fps};
 }
@@ -26,8 +32,7 @@ bool RecordDocumentAnimation(QWidget* parent, CKivraDoc& doc, const std::string&
                              const MovieSettings& settings) {
     const MemoryBitmap& canvas = *doc.m_pCanvas;
     const std::unique_ptr<MovieRecorder> recorder = MovieRecorder::Start(
-        path, settings, [&canvas] { return canvas.Picture(); },
-        PixelRect{0, 0, canvas.Width(), canvas.Height()},
+        path, settings, [&canvas] { return canvas.Picture(); }, RecordedArea(doc),
         [&doc] {
             doc.Step();
             return true;

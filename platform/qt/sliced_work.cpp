@@ -8,6 +8,7 @@ bool RunSlicedWork(QWidget* parent, const QString& title, const QString& label, 
                    const std::function<int()>& slice) {
     QProgressDialog progress(label, QStringLiteral("Cancel"), 0, maximum, parent);
     progress.setWindowTitle(title);
+    progress.setMinimumWidth(360);  // room for the title and a file name
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setMinimumDuration(0);
     progress.setAutoClose(false);

@@ -141,6 +141,9 @@ TEST_F(PictureFilesTest, EveryFrameOfAFilmDecodesToItsPixels) {
     std::vector<std::unique_ptr<Bitmap>> frames;
     for (std::uint32_t i = 0; i < 5; ++i)
         frames.push_back(NoisyBitmap(48, 36, 10 + i, 40 + static_cast<int>(i) * 50));
+    // A frame equal to the one before stays a frame of its own: a still stretch keeps its
+    // frame count.
+    frames.push_back(NoisyBitmap(48, 36, 14, 240));
     for (const Film& film : kFilms) {
         SCOPED_TRACE(film.name);
         const std::string path = Path(film.name);
@@ -161,11 +164,11 @@ TEST_F(PictureFilesTest, EveryFrameOfAFilmDecodesToItsPixels) {
         for (std::size_t i = 0; i < frames.size(); ++i)
             EXPECT_EQ(read->frames[i], PictureOf(*frames[i], 5, 4, 40, 30)) << "frame " << i;
         // 30 frames a second: each frame's start rounded from its exact time, so the whole
-        // film lasts 5/30 s however the rounding falls.
+        // film lasts 6/30 s however the rounding falls.
         int total = 0;
         for (const int d : read->durations)
             total += d;
-        EXPECT_EQ(total, std::string(film.name).ends_with(".gif") ? 17 : 167);
+        EXPECT_EQ(total, std::string(film.name).ends_with(".gif") ? 20 : 200);
     }
 }
 

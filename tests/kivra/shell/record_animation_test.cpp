@@ -23,8 +23,10 @@ std::string Local(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
 
-DecodedPicture CanvasOf(const CKivraDoc& doc) {
-    return PictureOf(*doc.m_pCanvas->Picture());
+// The part of the canvas the window shows.
+DecodedPicture ShownPartOf(const CKivraDoc& doc) {
+    const PixelRect area = RecordedArea(doc);
+    return PictureOf(*doc.m_pCanvas->Picture(), 0, 0, area.Width(), area.Height());
 }
 
 }  // namespace
@@ -58,7 +60,7 @@ class RecordAnimationTest : public QObject {
         CKivraDoc& doc = *app->Documents().front();
         doc.m_world.SetFixedTimeStep(0.05);  // the world moves however fast the steps come
         doc.Step();
-        const DecodedPicture first = CanvasOf(doc);
+        const DecodedPicture first = ShownPartOf(doc);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("world.gif"));
         QVERIFY(
@@ -66,9 +68,11 @@ class RecordAnimationTest : public QObject {
         const std::optional<DecodedMovie> movie = ReadGifMovie(Local(path));
         QVERIFY(movie.has_value());
         QCOMPARE(movie->frames.size(), std::size_t{3});
-        QCOMPARE(movie->width, doc.m_pCanvas->Width());
+        QCOMPARE(movie->width, doc.m_window.pixelWidth);
+        QCOMPARE(movie->height, doc.m_window.pixelHeight);
+        QVERIFY(doc.m_window.pixelWidth < doc.m_pCanvas->Width());
         QVERIFY(movie->frames[0] == first);
-        QVERIFY(movie->frames[2] == CanvasOf(doc));
+        QVERIFY(movie->frames[2] == ShownPartOf(doc));
         QVERIFY(!(movie->frames[1] == first));  // the world moved
     }
 
