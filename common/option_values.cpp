@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "common/movie_file.h"
+
 bool SplitOptionWord(std::string_view arg, OptionWord& word) {
     if (arg.size() < 3 || arg.substr(0, 2) != "--")
         return false;
@@ -75,4 +77,33 @@ std::string InvalidValueText(std::string_view name, std::string_view value,
                              std::string_view expected) {
     return std::string(name) + ": invalid value " + Quoted(value) + " (expected " +
            std::string(expected) + ")";
+}
+
+bool ParseMovieName(std::string_view text, std::string& path) {
+    if (!MovieFormatForName(text))
+        return false;
+    path = std::string(text);
+    return true;
+}
+
+bool ParseIntInRange(std::string_view text, int lo, int hi, int& out) {
+    int value = 0;
+    if (!ParseNumber(text, value) || value < lo || value > hi)
+        return false;
+    out = value;
+    return true;
+}
+
+std::string MovieOptionsMismatchText(bool movie, bool frames, bool every, bool fps) {
+    if (movie && !frames)
+        return "--movie needs --frames";
+    if (!movie) {
+        if (frames)
+            return "--frames needs --movie";
+        if (every)
+            return "--every needs --movie";
+        if (fps)
+            return "--fps needs --movie";
+    }
+    return std::string();
 }

@@ -63,6 +63,19 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 // The text in single quotes, as the error texts show what was given.
 std::string Quoted(std::string_view text);
 
+// The animation options both batch programs take: --movie FILE --frames N [--every K] [--fps F].
+inline constexpr const char* kMovieNameExpected = "a file name ending in .webp or .gif";
+inline constexpr const char* kMovieFramesExpected = "an integer 1 ... 100000";
+inline constexpr const char* kMovieEveryExpected = "an integer 1 ... 1000000";
+inline constexpr const char* kMovieFpsExpected = "an integer 1 ... 100";
+// A name with an animation extension (MovieFormatForName).
+bool ParseMovieName(std::string_view text, std::string& path);
+// The whole text as an int lo ... hi.
+bool ParseIntInRange(std::string_view text, int lo, int hi, int& out);
+// Why the animation options given do not fit together ("--movie needs --frames", "--every
+// needs --movie"); empty when they do.
+std::string MovieOptionsMismatchText(bool movie, bool frames, bool every, bool fps);
+
 // The error texts, without the program name.
 std::string UnexpectedArgumentText(std::string_view arg);  // unexpected argument 'ARG'
 std::string UnknownOptionText(std::string_view name);      // unknown option '--NAME'

@@ -1,10 +1,12 @@
 #include "kivra/batch/batch_options.h"
 
+#include <algorithm>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/movie_file.h"
 #include "common/option_values.h"
 #include "kivra/world/demo_worlds.h"
 
@@ -60,6 +62,10 @@ enum class Option {
     kTrace,
     kLoadWorld,
     kSaveWorld,
+    kMovie,
+    kFrames,
+    kEvery,
+    kFps,
 };
 
 struct OptionInfo {
@@ -86,6 +92,10 @@ constexpr OptionInfo kOptions[] = {
     {"--trace", Option::kTrace, "a file name or '-'"},
     {"--load-world", Option::kLoadWorld, "a file name"},
     {"--save-world", Option::kSaveWorld, "a file name"},
+    {"--movie", Option::kMovie, kMovieNameExpected},
+    {"--frames", Option::kFrames, kMovieFramesExpected},
+    {"--every", Option::kEvery, kMovieEveryExpected},
+    {"--fps", Option::kFps, kMovieFpsExpected},
 };
 
 const OptionInfo* FindOption(std::string_view name) {
@@ -152,6 +162,14 @@ bool ApplyValue(Option option, std::string_view value, KivraBatchOptions& o) {
             return ParseFileName(value, o.loadWorld, false);
         case Option::kSaveWorld:
             return ParseFileName(value, o.saveWorld, false);
+        case Option::kMovie:
+            return ParseMovieName(value, o.movie);
+        case Option::kFrames:
+            return ParseIntInRange(value, 1, kMaxMovieFrames, o.movieSettings.frames);
+        case Option::kEvery:
+            return ParseIntInRange(value, 1, kMaxMovieEvery, o.movieSettings.every);
+        case Option::kFps:
+            return ParseIntInRange(value, kMinMovieFps, kMaxMovieFps, o.movieSettings.fps);
     }
     return false;
 }
@@ -188,8 +206,8 @@ bool ParseKivraBatchOptions(std::span<const std::string> args, KivraBatchOptions
             }
             return true;
         });
-    if (!read)
-        return false;
+    if (!read || options.help)
+        return read;
     // A world file brings its own world, demo and generator state.
     for (Option a : seen) {
         if (a != Option::kLoadWorld)
@@ -202,7 +220,12 @@ bool ParseKivraBatchOptions(std::span<const std::string> args, KivraBatchOptions
             }
         }
     }
-    return true;
+    auto given = [&](Option option) {
+        return std::find(seen.begin(), seen.end(), option) != seen.end();
+    };
+    error = MovieOptionsMismatchText(given(Option::kMovie), given(Option::kFrames),
+                                     given(Option::kEvery), given(Option::kFps));
+    return error.empty();
 }
 
 namespace {
@@ -227,8 +250,19 @@ constexpr const char* kUsageTail =
     "  --cursor X,Y       the world cursor the mouse would set\n"
     "  --size WxH         canvas and world pixel size (default 1024x768)\n"
     "  --background FILE  a BMP file loaded as the background\n"
-    "  --out FILE         the canvas after the last step, as Save Screen Bitmap writes it\n"
-    "  --state FILE       the final state as JSON ('-': standard output)\n"
+    "  --out FILE         the canvas after the --steps steps, as Save Screen Bitmap\n"
+    "                     writes it: a BMP file, or a PNG file of the same pixels for a\n"
+    "                     name ending in .png\n"
+    "  --movie FILE       an animation of the canvas: animated WebP (lossless) for a\n"
+    "                     name ending in .webp, animated GIF for .gif. Its first frame is\n"
+    "                     the canvas after the --steps steps, the picture --out writes;\n"
+    "                     each further frame follows K more steps, so the movie adds\n"
+    "                     (N - 1) x K steps to the run (--trace goes on through them)\n"
+    "  --frames N         frames of the movie, 1 ... 100000 (needed with --movie)\n"
+    "  --every K          steps from one frame to the next, 1 ... 1000000 (default 1)\n"
+    "  --fps F            frames a second the movie plays, 1 ... 100 (default 25)\n"
+    "  --state FILE       the final state as JSON ('-': standard output), after the\n"
+    "                     movie's steps when there is one\n"
     "  --trace FILE       one JSON line of state after each step ('-': standard output)\n"
     "  --load-world FILE  open a world file instead of setting up --demo (not with --demo\n"
     "                     or --seed): its world, step count and generator state are\n"
@@ -236,7 +270,7 @@ constexpr const char* kUsageTail =
     "  --save-world FILE  the world after the last step as a world file, written after\n"
     "                     --out and --state\n"
     "convert IN OUT reads a BMP file as the program reads a background and writes it as\n"
-    "the program saves a picture.\n";
+    "the program saves a picture (a PNG file when OUT ends in .png).\n";
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "common/movie_recording.h"
 #include "common/vector2.h"
 #include "kivra/world/demo_worlds.h"
 
@@ -27,6 +28,8 @@ struct KivraBatchOptions {
     std::string trace;       // one JSON line of state after each step; "-" as above
     std::string loadWorld;   // a world file opened instead of setting up --demo; empty: none
     std::string saveWorld;   // the world after the last step as a world file; empty: none
+    std::string movie;       // an animation (.webp or .gif) recorded after the steps; empty: none
+    MovieSettings movieSettings;  // its frames (--frames, needed with --movie), --every, --fps
     bool help = false;
 };
 

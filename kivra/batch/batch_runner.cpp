@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/json_output.h"
+#include "common/movie_recording.h"
 #include "common/random.h"
 #include "kivra/batch/batch_main.h"
 #include "kivra/batch/state_json.h"
@@ -44,15 +45,29 @@ void ApplyStateOptions(CKivraDoc& doc, const KivraBatchOptions& options) {
         doc.m_world.cursor = *options.cursor;
 }
 
+// One step of the run; false when its trace line cannot be written. The trace's "step" is the
+// document's step count: the steps of this run plus those a loaded world had run.
+bool RunStep(CKivraDoc& doc, JsonOutput* trace) {
+    doc.Step();
+    return !trace || trace->Write(KivraStateJson(doc, doc.m_nStepCount, false));
+}
+
 bool RunSteps(CKivraDoc& doc, const KivraBatchOptions& options, JsonOutput* trace) {
     if (options.dt)
         doc.m_world.SetFixedTimeStep(*options.dt);
     for (int step = 1; step <= options.steps; ++step) {
-        doc.Step();
-        if (trace && !trace->Write(KivraStateJson(doc, doc.m_nStepCount, false)))
+        if (!RunStep(doc, trace))
             return false;
     }
-    return !trace || trace->Commit();
+    return true;
+}
+
+// The movie's first frame is the canvas as it stands; the run goes on between the frames.
+bool RecordCanvasMovie(CKivraDoc& doc, const KivraBatchOptions& options, JsonOutput* trace) {
+    const MemoryBitmap& canvas = *doc.m_pCanvas;
+    return RecordMovie(
+        options.movie, options.movieSettings, [&canvas] { return canvas.Picture(); },
+        [&] { return RunStep(doc, trace); });
 }
 
 // An output for a path given (nullptr in `output` when none is); false after the message when
@@ -102,10 +117,15 @@ int RunKivraBatch(const KivraBatchOptions& options, std::ostream& out, std::ostr
     if (!OpenOutput(options.trace, "trace", out, err, trace) ||
         !OpenOutput(options.state, "state", out, err, state))
         return kBatchFailed;
-    if (!RunSteps(doc, options, trace.get()))
+    const bool movie = !options.movie.empty();
+    if (!RunSteps(doc, options, trace.get()) || (!movie && trace && !trace->Commit()))
         return kBatchFailed;
 
-    if (!options.out.empty() && !doc.SaveScreenBitmap(options.out))
+    if (!options.out.empty() &&
+        !doc.SaveScreenBitmap(options.out, PictureFormatForName(options.out)))
+        return kBatchFailed;
+    // The trace goes on through the movie's steps and is complete only after them.
+    if (movie && !(RecordCanvasMovie(doc, options, trace.get()) && (!trace || trace->Commit())))
         return kBatchFailed;
     if (state && !(state->Write(KivraStateJson(doc, doc.m_nStepCount, true)) && state->Commit()))
         return kBatchFailed;

@@ -25,9 +25,11 @@
 //     run that reads the real-time clock) never reach dt. So with --seed and --dt the state
 //     after N steps depends on the options alone, not on the machine's speed. --trace gets
 //     one line after each step.
-//  8. --out (the canvas as Save Screen Bitmap writes it), then --state, then --save-world.
-//     The state's "step" is the document's step count: --steps, plus the steps the loaded
-//     world had run. The JSON files are
+//  8. --out (the canvas as Save Screen Bitmap writes it; PNG for a name ending in ".png").
+//  9. --movie: its first frame is the canvas as --out wrote it; each further frame follows
+//     --every more steps (traced like the others), (frames - 1) x every steps in all.
+// 10. --state, of the last step run, then --save-world. The state's "step" is the document's
+//     step count: the steps run, plus those the loaded world had run. The JSON files are
 //     opened before the steps, so one that cannot be written ends the run before it starts.
 // State written to "-" goes to out. A file that cannot be read or written: the program's
 // warning (through the warning sink) or a line on err, and kBatchFailed; so does a canvas

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "common/fit_size.h"
+#include "common/png_file.h"
 #include "kivra/document/world_file.h"
 #include "kivra/sprites/transparent_bitmap.h"
 #include "kivra/world/demo_worlds.h"
@@ -226,8 +227,10 @@ bool CKivraDoc::LoadBackground(const std::string& path) {
     return true;
 }
 
-bool CKivraDoc::SaveScreenBitmap(const std::string& path) const {
+bool CKivraDoc::SaveScreenBitmap(const std::string& path, PictureFormat format) const {
     const ScopedWaitCursor wait;
+    if (format == PictureFormat::kPng)
+        return SavePngFile(path, m_pCanvas->Picture());
     return m_pCanvas->SaveFile(path);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/memory_bitmap.h"
+#include "common/picture_format.h"
 #include "common/world_window.h"
 #include "kivra/document/document.h"
 #include "kivra/document/world_history.h"
@@ -77,9 +78,10 @@ class CKivraDoc : public Document {
     // background shows on the canvas with the next step.
     bool LoadBackground(const std::string& path);
     // The Save Screen Bitmap command after its file dialog: the whole canvas at its fixed size
-    // as a BMP file, with the wait cursor meanwhile. A failure shows its warning and leaves an
-    // earlier file as it was; false then.
-    bool SaveScreenBitmap(const std::string& path) const;
+    // as a BMP file (or a PNG file of the same pixels), with the wait cursor meanwhile. A
+    // failure shows its warning and leaves an earlier file as it was; false then.
+    bool SaveScreenBitmap(const std::string& path,
+                          PictureFormat format = PictureFormat::kBmp) const;
     // The next step copies the whole background over the world region again. For whoever
     // draws into the canvas or the background other than through the document.
     void InvalidateCanvas() { wholeFrameDue_ = true; }

@@ -25,6 +25,7 @@
 #include "kivra/shell/kivra_view.h"
 #include "kivra/shell/params_dlg.h"
 #include "kivra/shell/recent_file_list.h"
+#include "kivra/shell/record_animation.h"
 #include "kivra/shell/score_dlg.h"
 #include "kivra/shell/toolbar_icons.h"
 #include "kivra/world/demo_worlds.h"
@@ -155,6 +156,9 @@ void CMainFrame::createActions() {
     connect(a, &QAction::triggered, this, &CMainFrame::OnLoadBackground);
     a = addCommand(ID_SAVE_SCREEN_BITMAP, QStringLiteral("Save Screen Bitmap"));
     connect(a, &QAction::triggered, this, &CMainFrame::OnSaveScreenBitmap);
+    a = addCommand(ID_RECORD_ANIMATION, QStringLiteral("Record Animation..."),
+                   "Record the active document's canvas as an animated WebP or GIF file");
+    connect(a, &QAction::triggered, this, &CMainFrame::OnRecordAnimation);
 
     a = addViewCommand(ID_FILE_PRINT, QStringLiteral("&Print..."),
                        [this](CKivraView& view) { view.OnFilePrint(m_app.Printer()); });
@@ -340,6 +344,7 @@ void CMainFrame::createMenus() {
     m_pFileMenu->addSeparator();
     m_pFileMenu->addAction(Action(ID_LOAD_BACKGROUND));
     m_pFileMenu->addAction(Action(ID_SAVE_SCREEN_BITMAP));
+    m_pFileMenu->addAction(Action(ID_RECORD_ANIMATION));
     m_pFileMenu->addSeparator();
     for (int id : {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP})
         m_pFileMenu->addAction(Action(id));
@@ -617,9 +622,9 @@ void CMainFrame::UpdateCommandUI() {
     m_pFileMenuShort->menuAction()->setVisible(!open);
     for (QMenu* menu : m_documentMenus)
         menu->menuAction()->setVisible(open);
-    for (int id :
-         {ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW,
-          ID_LOAD_BACKGROUND, ID_SAVE_SCREEN_BITMAP, ID_PAUSE, ID_PARAMS, ID_SCORE})
+    for (int id : {ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_PRINT,
+                   ID_FILE_PRINT_PREVIEW, ID_LOAD_BACKGROUND, ID_SAVE_SCREEN_BITMAP,
+                   ID_RECORD_ANIMATION, ID_PAUSE, ID_PARAMS, ID_SCORE})
         Action(id)->setEnabled(open);
 
     Action(ID_PAUSE)->setChecked(open && view->IsPaused());
@@ -716,15 +721,63 @@ void CMainFrame::OnLoadBackground() {
     }
 }
 
+// The bitmap save dialog with PNG beside BMP: BMP stays the filter selected first and the
+// format of a name with neither extension; a name ending in .png, or typed under the PNG
+// filter without a BMP extension, is saved as PNG.
+QString CMainFrame::chooseScreenBitmapFile(PictureFormat& format) {
+    QFileDialog dialog(this, QString(), m_bitmapFolder.Folder());
+    m_bitmapFolder.Prepare(dialog);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    SetFileFilters(dialog, {{QStringLiteral("BMP Files (*.BMP)"), ExtensionPatterns("BMP")},
+                            {QStringLiteral("PNG Files (*.PNG)"), ExtensionPatterns("PNG")},
+                            {QStringLiteral("All Files (*.*)"), AllFilesPatterns()}});
+    dialog.setDefaultSuffix(QStringLiteral("BMP"));
+    dialog.selectFile(QStringLiteral("*.BMP"));
+    // The filter's shown text and its patterns both start with its name.
+    const auto isPng = [](const QString& filter) { return filter.startsWith(u"PNG"); };
+    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
+        dialog.setDefaultSuffix(isPng(filter) ? QStringLiteral("PNG") : QStringLiteral("BMP"));
+    });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    const QString path = dialog.selectedFiles().constFirst();
+    m_bitmapFolder.Remember(path);
+    format = ScreenBitmapFormat(path, isPng(dialog.selectedNameFilter()));
+    return path;
+}
+
+PictureFormat ScreenBitmapFormat(const QString& path, bool pngFilter) {
+    if (path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))
+        return PictureFormat::kPng;
+    if (path.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive))
+        return PictureFormat::kBmp;
+    return pngFilter ? PictureFormat::kPng : PictureFormat::kBmp;
+}
+
 void CMainFrame::OnSaveScreenBitmap() {
     QPointer<CKivraView> view = ActiveView();
     if (!view)
         return;
-    const QString path = chooseBitmapFile(true);
+    PictureFormat format = PictureFormat::kBmp;
+    const QString path = chooseScreenBitmapFile(format);
     if (!path.isEmpty() && view) {
         WarningsAboutFile about(path);
-        view->GetDocument().SaveScreenBitmap(LocalPath(path));
+        view->GetDocument().SaveScreenBitmap(LocalPath(path), format);
     }
+}
+
+void CMainFrame::OnRecordAnimation() {
+    QPointer<CKivraView> view = ActiveView();
+    if (!view)
+        return;
+    RecordAnimationDialog dialog(QStringLiteral("Steps"), m_recordChoice, this);
+    if (dialog.exec() != QDialog::Accepted || !view)
+        return;
+    m_recordChoice = dialog.choice();
+    RecordDocumentAnimation(this, view->GetDocument(), LocalPath(m_recordChoice.path),
+                            SettingsOf(m_recordChoice));
 }
 
 // --- Edit mode ------------------------------------------------------------------------------

@@ -4,8 +4,10 @@
 #include <QMainWindow>
 #include <memory>
 
+#include "common/picture_format.h"
 #include "kivra/sprites/sprite_pictures.h"
 #include "platform/qt/file_dialog_folder.h"
+#include "platform/qt/record_animation_dialog.h"
 
 class QAction;
 class QLabel;
@@ -33,6 +35,10 @@ class RememberedPlace;
 //
 // The dialogs show the document of the view that last got the focus or whose child window
 // became active (PointDialogsAt); the views' signals open them and refresh the score.
+// The format Save Screen Bitmap writes a chosen name in: by its extension (.png or .bmp, any
+// case), else PNG when the PNG filter was chosen, else BMP.
+PictureFormat ScreenBitmapFormat(const QString& path, bool pngFilter);
+
 class CMainFrame final : public QMainWindow {
     Q_OBJECT
 
@@ -76,6 +82,7 @@ class CMainFrame final : public QMainWindow {
     void OnChildActivated();
     void OnLoadBackground();
     void OnSaveScreenBitmap();
+    void OnRecordAnimation();
     void OnArrangeIcons();
     void UpdateWindowList();
     // The main window's title names the active document, as MDI programs do: the program's
@@ -115,6 +122,7 @@ class CMainFrame final : public QMainWindow {
     QAction* addViewCommand(int id, const QString& text, Handler handler);
     void addRecentFiles(QMenu* menu);
     QString chooseBitmapFile(bool saving);
+    QString chooseScreenBitmapFile(PictureFormat& format);
 
     CKivraApp& m_app;
     CScoreDlg* m_pScoreDlg = nullptr;           // child object, deleted with the frame
@@ -136,4 +144,5 @@ class CMainFrame final : public QMainWindow {
     QMenu* m_pWindowMenu = nullptr;
     QList<QAction*> m_windowListActions;
     FileDialogFolder m_bitmapFolder;  // where Load Background and Save Screen Bitmap open
+    RecordAnimationDialog::Choice m_recordChoice;  // the Record Animation dialog's last choice
 };

@@ -378,17 +378,31 @@ ReplacingFileWriter::ReplacingFileWriter(std::unique_ptr<StdFile> file, std::str
         cleanupSlot_ = RegisterTemporary(temporary_.c_str());
 }
 
+std::unique_ptr<ReplacingFileWriter> ReplacingFileWriter::Create(const std::string& path,
+                                                                 int& error) {
+    // Every failure below ends in the system call that failed (the clean-up after it does not
+    // touch errno when it succeeds), or sets the reason itself.
+    errno = 0;
+    std::unique_ptr<ReplacingFileWriter> writer = Create(path);
+    error = writer ? 0 : (errno != 0 ? errno : EIO);
+    return writer;
+}
+
 std::unique_ptr<ReplacingFileWriter> ReplacingFileWriter::Create(const std::string& path) {
-    if (!fs::path(path).has_filename())
+    if (!fs::path(path).has_filename()) {
+        errno = EISDIR;
         return nullptr;
+    }
 
     fs::path target = path;
     mode_t mode;
     struct stat info;
     const bool exists = stat(path.c_str(), &info) == 0;
     if (exists) {
-        if (S_ISDIR(info.st_mode))
+        if (S_ISDIR(info.st_mode)) {
+            errno = EISDIR;
             return nullptr;
+        }
         if (!S_ISREG(info.st_mode))
             return OpenDirect(path, false);
         // The file the links name is written. Where following them by name does not reach
@@ -506,14 +520,28 @@ void ReplacingFileWriter::Discard() {
     }
 }
 
+void ReplacingFileWriter::NoteFailure() {
+    if (error_ == 0)
+        error_ = errno != 0 ? errno : EIO;
+}
+
 bool ReplacingFileWriter::Commit() {
     if (!file_)
         return false;
-    if (how_ == How::kDirect)
-        return CommitDirect();
-    if (how_ == How::kStaged)
-        return CommitStaged();
+    errno = 0;
+    const bool committed = how_ == How::kDirect   ? CommitDirect()
+                           : how_ == How::kStaged ? CommitStaged()
+                                                  : CommitReplace();
+    if (!committed)
+        NoteFailure();
+    return committed;
+}
+
+bool ReplacingFileWriter::CommitReplace() {
+    // The reason is taken where a step fails, before the clean-up can change errno.
     bool ok = file_->Sync();
+    if (!ok)
+        NoteFailure();
     ok = file_->Close() && ok;
     file_.reset();
     if (ok && std::rename(temporary_.c_str(), target_.c_str()) == 0) {
@@ -523,6 +551,7 @@ bool ReplacingFileWriter::Commit() {
         SyncFolder(FolderOf(target_));
         return true;
     }
+    NoteFailure();
     Discard();
     return false;
 }
@@ -578,7 +607,16 @@ std::size_t ReplacingFileWriter::Read(void* buffer, std::size_t count) {
 }
 
 bool ReplacingFileWriter::Write(const void* buffer, std::size_t count) {
-    return file_ && file_->Write(buffer, count);
+    if (!file_) {
+        if (error_ == 0)
+            error_ = EBADF;
+        return false;
+    }
+    errno = 0;
+    if (file_->Write(buffer, count))
+        return true;
+    NoteFailure();
+    return false;
 }
 
 bool ReplacingFileWriter::Seek(std::int64_t offset, SeekOrigin origin) {

@@ -122,6 +122,9 @@ class ReplacingFileWriter final : public File {
     // new file, the target is a folder or a file that may not be written, or the links go round
     // in a loop.
     static std::unique_ptr<ReplacingFileWriter> Create(const std::string& path);
+    // The same, with the system's reason for a failure (an errno value, never 0 then) in error;
+    // 0 there on success.
+    static std::unique_ptr<ReplacingFileWriter> Create(const std::string& path, int& error);
     ~ReplacingFileWriter() override;
     ReplacingFileWriter(const ReplacingFileWriter&) = delete;
     ReplacingFileWriter& operator=(const ReplacingFileWriter&) = delete;
@@ -143,6 +146,9 @@ class ReplacingFileWriter final : public File {
     const std::string& TemporaryPath() const { return temporary_; }
     // True when Commit writes into the target itself (staged or direct) instead of renaming.
     bool WritesInPlace() const { return how_ != How::kReplace; }
+    // The system's reason (an errno value) for the first write or commit step that failed, so
+    // that a failure can be reported with its cause; 0 while none has.
+    int Error() const { return error_; }
 
   private:
     enum class How { kReplace, kStaged, kDirect };
@@ -151,9 +157,11 @@ class ReplacingFileWriter final : public File {
                         How how, int targetFd, bool truncateAtCommit);
     static std::unique_ptr<ReplacingFileWriter> OpenDirect(const std::string& path, bool regular);
     static std::unique_ptr<ReplacingFileWriter> OpenStaged(const std::string& target);
+    bool CommitReplace();
     bool CommitStaged();
     bool CommitDirect();
     void Discard();
+    void NoteFailure();
 
     std::unique_ptr<StdFile> file_;  // what is written: the temporary, or the target when direct;
                                      // null once committed or discarded
@@ -163,4 +171,5 @@ class ReplacingFileWriter final : public File {
     int targetFd_;           // staged: the target, open for writing; else -1
     bool truncateAtCommit_;  // direct on a regular file: cut it to what was written
     int cleanupSlot_ = -1;   // the temporary's registration for removal on a signal
+    int error_ = 0;          // see Error
 };

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <utility>
 
+#include "common/movie_file.h"
 #include "common/option_values.h"
 #include "tarvel/clock/clock_svg.h"
 #include "tarvel/clock/display_style.h"
@@ -110,6 +111,10 @@ enum class ValueType {
     kMillimetres,  // a page size of a pixel the figure takes
     kPath,         // a file name or "-"
     kFile,         // a file name
+    kMovie,        // a file name with an animation extension
+    kFrames,
+    kEvery,
+    kFps,
 };
 
 struct OptionInfo {
@@ -149,6 +154,10 @@ constexpr OptionInfo kOptions[] = {
     {"--svg", ValueType::kFile, BatchActionKind::kSvg, "a file name"},
     {"--svg-hands", ValueType::kOnOff, BatchActionKind::kSvgHands, "on or off"},
     {"--svg-px-mm", ValueType::kMillimetres, BatchActionKind::kSvgPxMm, "a number 0.001 ... 100"},
+    {"--movie", ValueType::kMovie, BatchActionKind::kMovie, kMovieNameExpected},
+    {"--frames", ValueType::kFrames, BatchActionKind::kMovie, kMovieFramesExpected},
+    {"--every", ValueType::kEvery, BatchActionKind::kMovie, kMovieEveryExpected},
+    {"--fps", ValueType::kFps, BatchActionKind::kMovie, kMovieFpsExpected},
 };
 
 const OptionInfo* FindOption(std::string_view name) {
@@ -175,6 +184,12 @@ bool ApplyValue(const OptionInfo& info, std::string_view value, BatchOptions& op
         options.resample = true;
         return true;
     }
+    if (info.type == ValueType::kFrames)
+        return ParseIntInRange(value, 1, kMaxMovieFrames, options.movie.frames);
+    if (info.type == ValueType::kEvery)
+        return ParseIntInRange(value, 1, kMaxMovieEvery, options.movie.every);
+    if (info.type == ValueType::kFps)
+        return ParseIntInRange(value, kMinMovieFps, kMaxMovieFps, options.movie.fps);
 
     BatchAction action{info.kind, 0, 0.0, 0, 0, {}};
     bool ok = true;
@@ -219,9 +234,15 @@ bool ApplyValue(const OptionInfo& info, std::string_view value, BatchOptions& op
             action.path = std::string(value);
             ok = !value.empty() && value != "-";
             break;
+        case ValueType::kMovie:
+            ok = ParseMovieName(value, action.path);
+            break;
         case ValueType::kSeed:
         case ValueType::kSize:
         case ValueType::kResample:
+        case ValueType::kFrames:
+        case ValueType::kEvery:
+        case ValueType::kFps:
             ok = false;
             break;
     }
@@ -237,35 +258,48 @@ bool ParseBatchOptions(std::span<const std::string> args, BatchOptions& options,
     options = BatchOptions{};
     bool seenSeed = false;
     bool seenSize = false;
-    return ReadOptionWords(args, options.help, error, [&](const OptionWord& word, std::size_t& i) {
-        const OptionInfo* info = FindOption(word.name);
-        if (!info) {
-            error = UnknownOptionText(word.name);
-            return false;
-        }
-        if ((word.name == "--seed" && std::exchange(seenSeed, true)) ||
-            (word.name == "--size" && std::exchange(seenSize, true))) {
-            error = RepeatedOptionText(word.name);
-            return false;
-        }
-
-        std::string_view value;
-        if (info->type == ValueType::kNone || info->type == ValueType::kResample) {
-            if (word.value) {
-                error = std::string(word.name) + " takes no value";
+    bool seenMovie = false;
+    bool seenFrames = false;
+    bool seenEvery = false;
+    bool seenFps = false;
+    const bool read =
+        ReadOptionWords(args, options.help, error, [&](const OptionWord& word, std::size_t& i) {
+            const OptionInfo* info = FindOption(word.name);
+            if (!info) {
+                error = UnknownOptionText(word.name);
                 return false;
             }
-        } else if (!TakeOptionValue(word, args, i, value)) {
-            error = MissingValueText(word.name, info->expected);
-            return false;
-        }
+            seenMovie = seenMovie || info->type == ValueType::kMovie;
+            if ((word.name == "--seed" && std::exchange(seenSeed, true)) ||
+                (word.name == "--size" && std::exchange(seenSize, true)) ||
+                (word.name == "--frames" && std::exchange(seenFrames, true)) ||
+                (word.name == "--every" && std::exchange(seenEvery, true)) ||
+                (word.name == "--fps" && std::exchange(seenFps, true))) {
+                error = RepeatedOptionText(word.name);
+                return false;
+            }
 
-        if (!ApplyValue(*info, value, options)) {
-            error = InvalidValueText(word.name, value, info->expected);
-            return false;
-        }
-        return true;
-    });
+            std::string_view value;
+            if (info->type == ValueType::kNone || info->type == ValueType::kResample) {
+                if (word.value) {
+                    error = std::string(word.name) + " takes no value";
+                    return false;
+                }
+            } else if (!TakeOptionValue(word, args, i, value)) {
+                error = MissingValueText(word.name, info->expected);
+                return false;
+            }
+
+            if (!ApplyValue(*info, value, options)) {
+                error = InvalidValueText(word.name, value, info->expected);
+                return false;
+            }
+            return true;
+        });
+    if (!read || options.help)
+        return read;
+    error = MovieOptionsMismatchText(seenMovie, seenFrames, seenEvery, seenFps);
+    return error.empty();
 }
 
 const char* BatchUsage() {
@@ -295,8 +329,19 @@ const char* BatchUsage() {
            "  --fit                 fit the view to the chain\n"
            "  --zoom PX,PY,FACTOR   zoom by FACTOR around the world point under pixel PX,PY\n"
            "  --steps N             run N ticks: project, clear when erasing, draw, step\n"
-           "  --out FILE            write the picture as a BMP file\n"
+           "  --out FILE            write the picture as a BMP file, or as a PNG file of the\n"
+           "                        same pixels for a name ending in .png\n"
            "  --state FILE          write the state as JSON to FILE ('-': standard output)\n"
+           "  --movie FILE          record an animation: animated WebP (lossless) for a name\n"
+           "                        ending in .webp, animated GIF for .gif. Its first frame\n"
+           "                        is the picture --out would write in its place; each\n"
+           "                        further frame follows K more ticks, so it runs\n"
+           "                        (N - 1) x K ticks, and the options after it go on from\n"
+           "                        the last frame\n"
+           "  --frames N            frames of each movie, 1 ... 100000 (needed with --movie)\n"
+           "  --every K             ticks from one frame to the next, 1 ... 1000000\n"
+           "                        (default 1)\n"
+           "  --fps F               frames a second the movie plays, 1 ... 100 (default 25)\n"
            "  --fit-points FILE     fit the hands to a points file: \"x y\" lines, samples\n"
            "                        evenly spaced in time over one turn; as many hands as\n"
            "                        are active, the longest terms of the fit\n"

@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "common/movie_recording.h"
+
 // The command line of tarvel-batch, parsed without side effects: nothing is run, printed or
 // exited here, so the parser can be driven by tests and fuzzers with any argument list.
 //
-// --seed and --size describe how the clock is made and --resample how points files are read;
-// they hold wherever they appear. Every other option becomes one action, run in command-line
-// order. An option's value follows it as the
+// --seed and --size describe how the clock is made, --resample how points files are read, and
+// --frames, --every and --fps what a movie is; they hold wherever they appear. Every other
+// option becomes one action, run in command-line order. An option's value follows it as the
 // next argument or after '=' ("--hands 7", "--hands=7").
 
 enum class BatchActionKind {
@@ -32,13 +34,14 @@ enum class BatchActionKind {
     kFit,         //
     kZoom,        // px, py, value (factor): ZoomAtPixel
     kSteps,       // integer: ticks to run (project, clear when erasing, draw, step)
-    kOut,         // path: the canvas as a BMP file
+    kOut,         // path: the canvas as a BMP file (PNG for a name ending in ".png")
     kState,       // path: state JSON, "-" for standard output
     kFitPoints,   // path: a points file fitted with the active hand count
     kFitSvg,      // path: an SVG file's first path fitted with the active hand count
     kSvg,         // path: the figure as an SVG file
     kSvgHands,    // integer: the hands in later SVG files, 1 on, 0 off
     kSvgPxMm,     // value: millimetres a picture pixel in later SVG files
+    kMovie,       // path: an animation (.webp or .gif) of BatchOptions::movie's frames
 };
 
 struct BatchAction {
@@ -56,6 +59,8 @@ struct BatchOptions {
     int height = 480;
     bool resample = false;  // --fit-points resamples by arc length
     bool help = false;
+    // --frames (needed with --movie), --every and --fps: every --movie records such a movie.
+    MovieSettings movie;
     std::vector<BatchAction> actions;
 };
 

@@ -7,6 +7,9 @@
 
 #include "common/bitmap_file.h"
 #include "common/json_output.h"
+#include "common/movie_recording.h"
+#include "common/picture_format.h"
+#include "common/png_file.h"
 #include "common/screen_canvas.h"
 #include "common/standard_output.h"
 #include "platform/sys/file.h"
@@ -49,6 +52,7 @@ struct Run {
     TarvelSession& session;
     std::ostream& out;
     std::ostream& err;
+    const MovieSettings& movie;
     int failure = kBatchFailed;  // the exit status when an action stops the run
     bool resample;               // --resample: points files are resampled by arc length
     // The last fit, kept while the clock's hands are as it left them, so that --hands can
@@ -106,9 +110,12 @@ ScreenMetrics ScreenOfSize(int width, int height) {
     return m;
 }
 
-// --out: the canvas as a BMP file, written as the program saves a bitmap.
+// --out: the canvas as a BMP file, written as the program saves a bitmap, or as a PNG file
+// of the same pixels for a name ending in ".png".
 bool SaveCanvas(const ScreenCanvas& canvas, const std::string& path) {
     const Bitmap* picture = canvas.Picture();
+    if (PictureFormatForName(path) == PictureFormat::kPng)
+        return SavePngFile(path, picture);
     return SaveBitmapFileReplacing(
         path, [picture](File& file) { return SaveBitmapFile(file, picture) == 0; });
 }
@@ -119,9 +126,22 @@ void RunTicks(TarvelSession& session, int count) {
         session.Tick();
 }
 
+// --movie: the canvas now, then after every K ticks; a fatal error ends it without a file.
+bool RecordCanvasMovie(TarvelSession& session, const MovieSettings& settings,
+                       const std::string& path) {
+    const ScreenCanvas& canvas = session.canvas;
+    return RecordMovie(
+        path, settings, [&canvas] { return canvas.Picture(); },
+        [&session] {
+            session.Tick();
+            return !FatalRequested();
+        });
+}
+
 // The bare model operation of one action; false stops the run.
 bool RunAction(Run& run, const BatchAction& a) {
     TarvelSession& s = run.session;
+    const MovieSettings& movie = run.movie;
     TarvelClock& clock = s.clock;
     switch (a.kind) {
         case BatchActionKind::kHands: {
@@ -206,6 +226,10 @@ bool RunAction(Run& run, const BatchAction& a) {
         case BatchActionKind::kSvgPxMm:
             s.figureOptions.millimetresPerPixel = a.value;
             break;
+        case BatchActionKind::kMovie:
+            if (!RecordCanvasMovie(s, movie, a.path))
+                return false;
+            break;
         case BatchActionKind::kState:
             if (!WriteJsonOutput(a.path, TarvelStateJson(clock, s.view), kProgram, "state", run.out,
                                  run.err))
@@ -234,7 +258,7 @@ int RunTarvelBatch(const BatchOptions& options, std::ostream& out, std::ostream&
         return kBatchFailed;
 
     WarningNotes warnings;
-    Run run{session, out, err, kBatchFailed, options.resample, {}, 0, false};
+    Run run{session, out, err, options.movie, kBatchFailed, options.resample, {}, 0, false};
     for (const BatchAction& action : options.actions) {
         if (!RunAction(run, action))
             return run.failure;

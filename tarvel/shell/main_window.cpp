@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "common/png_file.h"
 #include "platform/qt/file_dialog_filters.h"
 #include "platform/qt/file_dialog_folder.h"
 #include "platform/qt/frame_presenter.h"
@@ -24,7 +25,9 @@
 #include "platform/qt/local_path.h"
 #include "platform/qt/modal_loop.h"
 #include "platform/qt/rate_meter.h"
+#include "platform/qt/sliced_work.h"
 #include "platform/sys/cursor.h"
+#include "platform/sys/warning.h"
 #include "tarvel/session/clock_change.h"
 #include "tarvel/shell/clock_area.h"
 #include "tarvel/shell/dialog_places.h"
@@ -73,6 +76,10 @@ void MainWindow::createActions() {
     connect(exportFigureAct_, &QAction::triggered, this, &MainWindow::showExportFigure);
     resetAct_ = new QAction(QStringLiteral("Reset"), this);
     connect(resetAct_, &QAction::triggered, this, &MainWindow::reset);
+    exportPictureAct_ = new QAction(QStringLiteral("Export Picture..."), this);
+    connect(exportPictureAct_, &QAction::triggered, this, &MainWindow::exportPictureFile);
+    recordAnimationAct_ = new QAction(QStringLiteral("Record Animation..."), this);
+    connect(recordAnimationAct_, &QAction::triggered, this, &MainWindow::recordAnimationFile);
     exitAct_ = new QAction(QStringLiteral("&Exit"), this);
     exitAct_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     exitAct_->setShortcutContext(Qt::ApplicationShortcut);
@@ -110,6 +117,10 @@ void MainWindow::createMenus() {
     fileMenu_->addAction(saveAct_);
     fileMenu_->addAction(exportFigureAct_);
     fileMenu_->addAction(resetAct_);
+    fileMenu_->addSeparator();
+    fileMenu_->addAction(exportPictureAct_);
+    fileMenu_->addAction(recordAnimationAct_);
+    fileMenu_->addSeparator();
     fileMenu_->addAction(exitAct_);
 
     editMenu_ = edit_->createMenu(this);
@@ -323,6 +334,72 @@ void MainWindow::exportFigure(const QString& path) {
     figurePath_ = path;
     const ScopedWaitCursor wait;
     session_->ExportFigure(LocalPath(path));
+}
+
+// --- Pictures and animations ---------------------------------------------------------------
+
+static_assert(RecordAnimationDialog::kMaxFrames == kMaxMovieFrames);
+static_assert(RecordAnimationDialog::kMaxEvery == kMaxMovieEvery);
+static_assert(RecordAnimationDialog::kMaxFps == kMaxMovieFps);
+
+// The canvas is the size of the screen; the window shows its top-left part, the view's size.
+PixelRect MainWindow::exportArea() const {
+    if (!session_)
+        return {};
+    const ScreenCanvas& canvas = session_->canvas;
+    return {0, 0, std::min(session_->view.pixelWidth, canvas.width),
+            std::min(session_->view.pixelHeight, canvas.height)};
+}
+
+void MainWindow::exportPictureFile() {
+    QFileDialog dialog(this, QString(), pictureFolder_.Folder());
+    pictureFolder_.Prepare(dialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    SetFileFilters(dialog, {{QStringLiteral("PNG Files (*.png)"), ExtensionPatterns("png")}});
+    dialog.setDefaultSuffix(QStringLiteral("png"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString path = dialog.selectedFiles().constFirst();
+    pictureFolder_.Remember(path);
+    exportPicture(path);
+}
+
+bool MainWindow::exportPicture(const QString& path) {
+    if (!session_ || !session_->canvas.Picture())
+        return false;
+    const ScopedWaitCursor wait;
+    return SavePngFile(LocalPath(path), *session_->canvas.Picture(), exportArea());
+}
+
+void MainWindow::recordAnimationFile() {
+    RecordAnimationDialog dialog(QStringLiteral("Ticks"), recordChoice_, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    recordChoice_ = dialog.choice();
+    recordAnimation(recordChoice_.path,
+                    {recordChoice_.frames, recordChoice_.every, recordChoice_.fps});
+}
+
+bool MainWindow::recordAnimation(const QString& path, const MovieSettings& settings) {
+    if (!session_)
+        return false;
+    // The frames keep the size the window has now, should it change while they are taken.
+    const ScreenCanvas& canvas = session_->canvas;
+    const std::unique_ptr<MovieRecorder> recorder = MovieRecorder::Start(
+        LocalPath(path), settings, [&canvas] { return canvas.Picture(); }, exportArea(),
+        [this] {
+            tick();
+            return !FatalRequested();
+        });
+    if (!recorder)
+        return false;
+    constexpr int kTicksPerSlice = 16;
+    return RunSlicedWork(
+        this, QStringLiteral("Record Animation"),
+        QStringLiteral("Recording %1...").arg(QFileInfo(path).fileName()), settings.frames, [&] {
+            const MovieRecorder::State state = recorder->Advance(kTicksPerSlice);
+            return state == MovieRecorder::State::kFailed ? -1 : recorder->FramesTaken();
+        });
 }
 
 // Colours and parameters stay; the trace starts again at clock time 0.

@@ -6,8 +6,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "common/movie_recording.h"
+#include "platform/gfx/pixel_rect.h"
 #include "platform/qt/file_dialog_folder.h"
 #include "platform/qt/pace.h"
+#include "platform/qt/record_animation_dialog.h"
 #include "tarvel/session/tarvel_session.h"
 #include "tarvel/shell/fit_drawing_dialog.h"
 #include "tarvel/shell/parameters_dialog.h"
@@ -77,6 +80,14 @@ class MainWindow final : public QMainWindow {
     void saveFile(const QString& path);
     // The work of Export Figure after its dialog: the figure as the session's options say.
     void exportFigure(const QString& path);
+    // The work of Export Picture and Record Animation after their dialogs: the part of the
+    // canvas the window shows (exportArea) as a PNG file, or as an animation whose first frame
+    // is that picture and each further frame `every` ticks later, the ticks run a few at a
+    // time under a progress dialog. False after a warning, or when the recording was
+    // cancelled; no file is then left and an earlier one stays.
+    bool exportPicture(const QString& path);
+    bool recordAnimation(const QString& path, const MovieSettings& settings);
+    PixelRect exportArea() const;
     // After a fatal box: no more ticks, and the window closes once control is back in the
     // event loop, which ends the program.
     void endAfterFatal();
@@ -90,6 +101,8 @@ class MainWindow final : public QMainWindow {
     void save();
     void showExportFigure();
     void reset();
+    void exportPictureFile();
+    void recordAnimationFile();
     void showQuickZap();
     void showParameters();
     void showView();
@@ -123,8 +136,9 @@ class MainWindow final : public QMainWindow {
     long ticks_ = 0;
     std::unique_ptr<RateMeter> rateMeter_;
     bool shutDown_ = false;
-    FileDialogFolder fileFolder_;  // where the parameter-file dialogs open
-    QString figurePath_;           // the file Export Figure wrote last
+    FileDialogFolder fileFolder_;     // where the parameter-file dialogs open
+    FileDialogFolder pictureFolder_;  // where Export Picture's dialog opens
+    QString figurePath_;              // the file Export Figure wrote last
 
     QMenu* fileMenu_ = nullptr;
     QMenu* editMenu_ = nullptr;
@@ -137,6 +151,9 @@ class MainWindow final : public QMainWindow {
     QAction* exportFigureAct_ = nullptr;
     QAction* resetAct_ = nullptr;
     QAction* exitAct_ = nullptr;
+    QAction* exportPictureAct_ = nullptr;
+    QAction* recordAnimationAct_ = nullptr;
+    RecordAnimationDialog::Choice recordChoice_;  // the Record Animation dialog's last choice
     QAction* quickZapAct_ = nullptr;
     QAction* parametersAct_ = nullptr;
     QAction* viewAct_ = nullptr;

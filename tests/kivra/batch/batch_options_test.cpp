@@ -120,7 +120,36 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--out", "-"}, "--out: invalid value '-' (expected a file name)"},
         BadCase{{"--background", ""}, "--background: invalid value '' (expected a file name)"},
         BadCase{{"--state", ""}, "--state: invalid value '' (expected a file name or '-')"},
-        BadCase{{"--steps", "1", "--steps=2"}, "--steps given more than once"}));
+        BadCase{{"--steps", "1", "--steps=2"}, "--steps given more than once"},
+        BadCase{{"--movie", "a.mp4", "--frames", "2"},
+                "--movie: invalid value 'a.mp4' (expected a file name ending in .webp or .gif)"},
+        BadCase{{"--movie", "a.gif"}, "--movie needs --frames"},
+        BadCase{{"--frames", "2"}, "--frames needs --movie"},
+        BadCase{{"--every", "2"}, "--every needs --movie"},
+        BadCase{{"--fps", "2"}, "--fps needs --movie"},
+        BadCase{{"--movie", "a.gif", "--frames", "0"},
+                "--frames: invalid value '0' (expected an integer 1 ... 100000)"},
+        BadCase{{"--movie", "a.gif", "--frames", "100001"},
+                "--frames: invalid value '100001' (expected an integer 1 ... 100000)"},
+        BadCase{{"--movie", "a.gif", "--frames", "2", "--every", "0"},
+                "--every: invalid value '0' (expected an integer 1 ... 1000000)"},
+        BadCase{{"--movie", "a.gif", "--frames", "2", "--fps", "101"},
+                "--fps: invalid value '101' (expected an integer 1 ... 100)"},
+        BadCase{{"--movie", "a.gif", "--frames", "2", "--movie=b.gif"},
+                "--movie given more than once"}));
+
+TEST(KivraBatchOptions, AMovieTakesItsFramesStepAndRate) {
+    KivraBatchOptions o = Parse({"--movie", "run.WebP", "--frames", "60"});
+    EXPECT_EQ(o.movie, "run.WebP");
+    EXPECT_EQ(o.movieSettings.frames, 60);
+    EXPECT_EQ(o.movieSettings.every, 1);
+    EXPECT_EQ(o.movieSettings.fps, 25);
+    o = Parse({"--fps=100", "--every", "1000000", "--frames", "100000", "--movie", "run.gif"});
+    EXPECT_EQ(o.movie, "run.gif");
+    EXPECT_EQ(o.movieSettings.frames, 100000);
+    EXPECT_EQ(o.movieSettings.every, 1000000);
+    EXPECT_EQ(o.movieSettings.fps, 100);
+}
 
 TEST(KivraBatchOptions, HelpIsNoted) {
     EXPECT_TRUE(Parse({"--steps", "3", "--help"}).help);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,11 +14,13 @@
 #include "common/json_writer.h"
 #include "common/memory_bitmap.h"
 #include "common/quilddib_messages.h"
+#include "common/write_failure.h"
 #include "kivra/batch/batch_main.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/screen_metrics.h"
 #include "platform/sys/warning_capture.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/picture_decoders.h"
 #include "tests/support/temp_folder_test.h"
 
 namespace {
@@ -237,6 +240,73 @@ TEST_F(BatchFiles, OutIsTheWholeCanvasAtTheGivenSize) {
     ASSERT_TRUE(picture.LoadFile(Path("world.bmp")));
     EXPECT_EQ(picture.Width(), 150);
     EXPECT_EQ(picture.Height(), 100);
+}
+
+TEST_F(BatchFiles, APngOutHasThePixelsOfTheBmpOut) {
+    const Args run = {"--demo", "chase",   "--seed", "7",      "--dt",
+                      "0.01",   "--steps", "30",     "--size", "160x120"};
+    for (const char* name : {"world.PNG", "world.bmp"}) {
+        Args args = run;
+        args.insert(args.end(), {"--out", Path(name)});
+        ASSERT_EQ(RunBatch(args).status, kBatchOk);
+    }
+    MemoryBitmap bmp;
+    ASSERT_TRUE(bmp.LoadFile(Path("world.bmp")));
+    const std::optional<DecodedPicture> png = ReadPng(Path("world.PNG"));
+    ASSERT_TRUE(png.has_value());
+    EXPECT_EQ(*png, PictureOf(*bmp.Picture()));
+}
+
+// The movie goes on from the picture --out writes: its frame i is the canvas after
+// steps + i x every steps, and --state and --trace are of the last of them.
+TEST_F(BatchFiles, AMoviesFramesAreTheCanvasEveryKSteps) {
+    const Args run = {"--demo", "mixed", "--seed", "7", "--dt", "0.01", "--size", "120x90"};
+    auto out = [&](int steps) {
+        Args args = run;
+        args.insert(args.end(), {"--steps", std::to_string(steps), "--out", Path("step.png")});
+        EXPECT_EQ(RunBatch(args).status, kBatchOk);
+        return ReadPng(Path("step.png"));
+    };
+    for (const char* name : {"run.webp", "run.gif"}) {
+        SCOPED_TRACE(name);
+        Args args = run;
+        args.insert(args.end(), {"--steps", "10", "--movie", Path(name), "--frames", "4", "--every",
+                                 "3", "--trace", Path("trace.json"), "--state", Path("state.json"),
+                                 "--out", Path("first.png")});
+        const BatchRun movie = RunBatch(args);
+        ASSERT_EQ(movie.status, kBatchOk) << movie.err;
+        const std::optional<DecodedMovie> read = std::string(name).ends_with(".gif")
+                                                     ? ReadGifMovie(Path(name))
+                                                     : ReadWebPMovie(Path(name));
+        ASSERT_TRUE(read.has_value());
+        ASSERT_EQ(read->frames.size(), 4u);
+        EXPECT_EQ(read->width, 120);
+        EXPECT_EQ(read->height, 90);
+        EXPECT_EQ(read->frames[0], ReadPng(Path("first.png")));
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(read->frames[i], out(10 + 3 * i)) << "frame " << i;
+        EXPECT_EQ(Lines(ReadWhole(Path("trace.json"))).size(), 19u);
+        EXPECT_EQ(Field(ReadWhole(Path("state.json")), "step"), "19");
+    }
+}
+
+TEST_F(BatchFiles, AMovieThatCannotBeWrittenKeepsTheEarlierFileAndSaysWhy) {
+    WriteWhole(Path("run.gif"), "earlier");
+    WarningCapture warnings;
+    BatchRun run;
+    {
+        FileSizeLimit disk(2000);
+        ASSERT_TRUE(disk.Valid());
+        run = RunBatch({"--demo", "mixed", "--seed", "7", "--dt", "0.01", "--steps", "1", "--size",
+                        "200x150", "--movie", Path("run.gif"), "--frames", "5"});
+    }
+    EXPECT_EQ(run.status, kBatchFailed);
+    EXPECT_EQ(warnings.entries,
+              (std::vector<WarningCapture::Entry>{
+                  {std::string(kFileNotWrittenCaption),
+                   FileNotWrittenText(Path("run.gif"), SystemErrorText(EFBIG)), false}}));
+    EXPECT_EQ(ReadWhole(Path("run.gif")), "earlier");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
 TEST_F(BatchFiles, TheBackgroundIsStretchedUnderTheCritters) {

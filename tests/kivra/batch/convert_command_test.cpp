@@ -13,6 +13,7 @@
 #include "common/quilddib_messages.h"
 #include "kivra/batch/batch_main.h"
 #include "platform/sys/warning_capture.h"
+#include "tests/support/picture_decoders.h"
 #include "tests/support/temp_folder_test.h"
 
 namespace {
@@ -69,6 +70,15 @@ TEST_F(KivraBatchConvert, WritesThePictureAsTheProgramSavesOne) {
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 9; ++x)
             EXPECT_EQ(out.GetPixel(x, y), in.GetPixel(x, y)) << x << "," << y;
+}
+
+TEST_F(KivraBatchConvert, AnOutNameEndingInPngGivesAPngOfTheSamePixels) {
+    WriteFourBitFile(Path("in.bmp"));
+    EXPECT_EQ(Run({"convert", Path("in.bmp"), Path("out.Png")}), kBatchOk);
+    EXPECT_TRUE(warnings.entries.empty());
+    MemoryBitmap in;
+    ASSERT_TRUE(in.LoadFile(Path("in.bmp")));
+    EXPECT_EQ(ReadPng(Path("out.Png")), PictureOf(*in.Picture()));
 }
 
 TEST_F(KivraBatchConvert, AFileThatCannotBeReadOrWrittenIsStatusOne) {

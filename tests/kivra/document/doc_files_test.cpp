@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "common/quilddib_messages.h"
+#include "common/write_failure.h"
 #include "doc_test_support.h"
 #include "kivra/document/kivra_doc.h"
 #include "kivra/document/world_file.h"
@@ -18,6 +20,7 @@
 #include "platform/sys/cursor.h"
 #include "platform/sys/warning_capture.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/picture_decoders.h"
 
 namespace {
 
@@ -208,6 +211,31 @@ TEST_F(DocFilesTest, ASaveOnAFullDiskLeavesAnEarlierFileAsItWas) {
     EXPECT_EQ(warnings.entries, (std::vector{Box(kQuilddibCaption, kBmpFileWriteFailed)}));
     EXPECT_EQ(ReadBytes(path), "earlier picture");
     EXPECT_EQ(FilesInDir(), std::vector<std::string>{"screen.bmp"});
+}
+
+TEST_F(DocFilesTest, SaveScreenBitmapAsPngHoldsTheCanvasPixels) {
+    const std::string path = PathOf("screen.png");
+    WarningCapture warnings;
+    ASSERT_TRUE(doc_->SaveScreenBitmap(path, PictureFormat::kPng));
+    EXPECT_TRUE(warnings.entries.empty());
+    EXPECT_EQ(ReadPng(path), PictureOf(*doc_->m_pCanvas->Picture()));
+    EXPECT_EQ(FilesInDir(), std::vector<std::string>{"screen.png"});
+}
+
+TEST_F(DocFilesTest, APngSaveOnAFullDiskLeavesAnEarlierFileAndSaysWhy) {
+    const std::string path = PathOf("screen.png");
+    WriteBytes(path, "earlier picture");
+    WarningCapture warnings;
+    {
+        FileSizeLimit disk(100);  // less than the smallest PNG of the canvas
+        ASSERT_TRUE(disk.Valid());
+        EXPECT_FALSE(doc_->SaveScreenBitmap(path, PictureFormat::kPng));
+    }
+    EXPECT_EQ(warnings.entries,
+              (std::vector{
+                  Box(kFileNotWrittenCaption, FileNotWrittenText(path, SystemErrorText(EFBIG)))}));
+    EXPECT_EQ(ReadBytes(path), "earlier picture");
+    EXPECT_EQ(FilesInDir(), std::vector<std::string>{"screen.png"});
 }
 
 TEST_F(DocFilesTest, SaveScreenBitmapIntoAFolderThatIsMissingSaysSo) {

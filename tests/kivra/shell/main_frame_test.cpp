@@ -105,6 +105,7 @@ class MainFrameTest : public QObject {
                                                        "-",
                                                        "Load Background  *.BMP",
                                                        "Save Screen Bitmap",
+                                                       "Record Animation...",
                                                        "-",
                                                        "&Print...",
                                                        "Print Pre&view",
@@ -411,15 +412,21 @@ class MainFrameTest : public QObject {
         QCOMPARE(frame.windowTitle(), kMainTitle);
     }
 
-    // The bitmap dialogs show the design's filters; "BMP Files (*.BMP)" lists BMP files in
-    // either case, "All Files (*.*)" every file, names without a dot too.
+    // The bitmap dialogs show the design's filters (Save Screen Bitmap PNG files beside them);
+    // "BMP Files (*.BMP)" lists BMP files in either case, "All Files (*.*)" every file, names
+    // without a dot too.
     void bitmapDialogsListTheFilesTheirFiltersName_data() {
         QTest::addColumn<int>("command");
-        QTest::newRow("Load Background") << int(ID_LOAD_BACKGROUND);
-        QTest::newRow("Save Screen Bitmap") << int(ID_SAVE_SCREEN_BITMAP);
+        QTest::addColumn<QStringList>("filters");
+        QTest::newRow("Load Background")
+            << int(ID_LOAD_BACKGROUND) << QStringList{"BMP Files (*.BMP)", "All Files (*.*)"};
+        QTest::newRow("Save Screen Bitmap")
+            << int(ID_SAVE_SCREEN_BITMAP)
+            << QStringList{"BMP Files (*.BMP)", "PNG Files (*.PNG)", "All Files (*.*)"};
     }
     void bitmapDialogsListTheFilesTheirFiltersName() {
         QFETCH(int, command);
+        QFETCH(QStringList, filters);
         auto app = StartedApp();
         QTemporaryDir dir;
         for (const char* name : {"Kivra2", "a.bmp", "B.BMP", "c.txt", "d.Bmp"}) {
@@ -428,11 +435,11 @@ class MainFrameTest : public QObject {
         }
         bool checked = false;
         InsideNextFileDialog([&](QFileDialog& dialog) {
-            QCOMPARE(ShownFilters(dialog), (QStringList{"BMP Files (*.BMP)", "All Files (*.*)"}));
+            QCOMPARE(ShownFilters(dialog), filters);
             QCOMPARE(dialog.selectedNameFilter(), QStringLiteral("BMP Files (*.BMP)"));
             dialog.setDirectory(dir.path());
             QTRY_COMPARE(ListedNames(dialog), (QStringList{"a.bmp", "B.BMP", "d.Bmp"}));
-            PickFilter(dialog, 1);
+            PickFilter(dialog, int(filters.size()) - 1);
             QCOMPARE(dialog.selectedNameFilter(), QStringLiteral("All Files (*.*)"));
             QTRY_COMPARE(ListedNames(dialog),
                          (QStringList{"a.bmp", "B.BMP", "c.txt", "d.Bmp", "Kivra2"}));

@@ -209,6 +209,15 @@ TEST(BatchOptions, BadArgumentsGiveAOneLineMessage) {
         {{"--fit-points", "-"}, "--fit-points: invalid value '-' (expected a file name)"},
         {{"--fit-svg="}, "--fit-svg: invalid value ''"},
         {{"--resample=on"}, "--resample takes no value"},
+        {{"--movie", "a.png", "--frames", "2"}, "--movie: invalid value 'a.png' (expected a file"},
+        {{"--movie", "a.webp"}, "--movie needs --frames"},
+        {{"--frames", "3"}, "--frames needs --movie"},
+        {{"--every", "3"}, "--every needs --movie"},
+        {{"--fps", "3"}, "--fps needs --movie"},
+        {{"--movie", "a.gif", "--frames", "-1"}, "--frames: invalid value '-1'"},
+        {{"--movie", "a.gif", "--frames", "2", "--every", "1000001"}, "--every: invalid value"},
+        {{"--movie", "a.gif", "--frames", "2", "--fps", "0"}, "--fps: invalid value '0'"},
+        {{"--movie", "a.gif", "--frames", "2", "--frames", "3"}, "--frames given more than once"},
     };
     for (const auto& c : cases) {
         BatchOptions options;
@@ -217,6 +226,19 @@ TEST(BatchOptions, BadArgumentsGiveAOneLineMessage) {
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     }
+}
+
+TEST(BatchOptions, AMovieIsAnActionAndItsSettingsHoldWhereverTheyStand) {
+    const BatchOptions options = Parse(
+        {"--every", "7", "--movie", "a.gif", "--steps", "2", "--movie=b.WEBP", "--frames", "60"});
+    ASSERT_EQ(options.actions.size(), 3u);
+    EXPECT_EQ(options.actions[0].kind, BatchActionKind::kMovie);
+    EXPECT_EQ(options.actions[0].path, "a.gif");
+    EXPECT_EQ(options.actions[2].kind, BatchActionKind::kMovie);
+    EXPECT_EQ(options.actions[2].path, "b.WEBP");
+    EXPECT_EQ(options.movie.frames, 60);
+    EXPECT_EQ(options.movie.every, 7);
+    EXPECT_EQ(options.movie.fps, 25);
 }
 
 TEST(BatchOptions, HelpIsAFlag) {

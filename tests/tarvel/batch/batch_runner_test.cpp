@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -18,12 +19,14 @@
 #include "common/bitmap_file.h"
 #include "common/random.h"
 #include "common/world_window.h"
+#include "common/write_failure.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/dc.h"
 #include "platform/sys/file.h"
 #include "platform/sys/warning_capture.h"
 #include "tarvel/clock/tarvel_clock.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/picture_decoders.h"
 
 namespace {
 
@@ -597,6 +600,61 @@ TEST_F(BatchFiles, SvgWriteThatFailsKeepsTheEarlierFile) {
                                    {path.string(), "Can't write file!\nFile too large", false}}));
     EXPECT_EQ(ReadAll(path), "earlier");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+// --out by extension: a PNG holds the pixels of the BMP of the same frame, in every style.
+TEST_F(BatchFiles, APngOutHasThePixelsOfTheBmpOut) {
+    for (const char* style : {"hands", "pies", "disks"}) {
+        SCOPED_TRACE(style);
+        const std::string png = (dir_ / "canvas.png").string();
+        const std::string bmp = (dir_ / "canvas.bmp").string();
+        ASSERT_EQ(RunBatch({"--seed", "3", "--size", "96x72", "--preset", "6", "--fit", "--style",
+                            style, "--steps", "120", "--out", png, "--out", bmp})
+                      .status,
+                  kBatchOk);
+        const std::unique_ptr<Bitmap> picture = ReadPicture(bmp);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(ReadPng(png), PictureOf(*picture));
+    }
+}
+
+// A movie starts from the picture --out writes in its place and takes a frame every K ticks;
+// the options after it go on from its last frame.
+TEST_F(BatchFiles, AMoviesFramesAreTheCanvasEveryKTicks) {
+    for (const char* name : {"run.webp", "run.GIF"}) {
+        SCOPED_TRACE(name);
+        const std::string movie = (dir_ / name).string();
+        const std::string first = (dir_ / "first.png").string();
+        const std::string last = (dir_ / "last.png").string();
+        ASSERT_EQ(
+            RunBatch({"--seed",  "9",       "--size",   "48x40",   "--style",
+                      "pies",    "--steps", "5",        "--out",   first,
+                      "--movie", movie,     "--frames", "3",       "--every",
+                      "4",       "--out",   last,       "--state", (dir_ / "state.json").string()})
+                .status,
+            kBatchOk);
+        const std::optional<DecodedMovie> read =
+            std::string(name).ends_with(".GIF") ? ReadGifMovie(movie) : ReadWebPMovie(movie);
+        ASSERT_TRUE(read.has_value());
+        ASSERT_EQ(read->frames.size(), 3u);
+        EXPECT_EQ(read->frames[0], ReadPng(first));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(read->frames[i], PictureOf(*Frame(9, 48, 40, DISPLAY_PIES, 5 + 4 * i)))
+                << "frame " << i;
+        EXPECT_EQ(read->frames[2], ReadPng(last));
+    }
+}
+
+TEST_F(BatchFiles, AMovieThatCannotBeWrittenStopsTheRunAndSaysWhy) {
+    const std::string movie = (dir_ / "no" / "run.gif").string();
+    WarningCapture capture;
+    const BatchRun run =
+        RunBatch({"--seed", "1", "--movie", movie, "--frames", "2", "--state", "-"});
+    EXPECT_EQ(run.status, kBatchFailed);
+    EXPECT_TRUE(run.out.empty());
+    EXPECT_EQ(capture.entries, (std::vector<WarningCapture::Entry>{
+                                   {std::string(kFileNotWrittenCaption),
+                                    FileNotWrittenText(movie, SystemErrorText(ENOENT)), false}}));
 }
 
 }  // namespace

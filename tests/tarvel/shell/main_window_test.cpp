@@ -101,8 +101,15 @@ class MainWindowTest : public QObject {
     void titleAndMenus_data() {
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QStringList>("items");
-        QTest::newRow("file") << "&File"
-                              << QStringList{"Open", "Save", "Export Figure...", "Reset", "&Exit"};
+        QTest::newRow("file") << "&File" << QStringList{"Open",
+                                                        "Save",
+                                                        "Export Figure...",
+                                                        "Reset",
+                                                        "",
+                                                        "Export Picture...",
+                                                        "Record Animation...",
+                                                        "",
+                                                        "&Exit"};
         QTest::newRow("controls") << "&Controls" << QStringList{"Quick Zapper...",
                                                                 "Parameters...",
                                                                 "View...",

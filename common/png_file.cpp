@@ -1,0 +1,120 @@
+#include "common/png_file.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "common/picture_rows.h"
+#include "common/write_failure.h"
+
+namespace {
+
+// What libpng's callbacks reach through their pointers. Plain data only: libpng reports errors
+// by longjmp, which must not skip any destructor.
+struct PngSink {
+    PieceWriter* out;
+    bool writeFailed;
+    char message[200];
+};
+
+void OnPngError(png_structp png, png_const_charp message) {
+    auto* sink = static_cast<PngSink*>(png_get_error_ptr(png));
+    std::strncpy(sink->message, message ? message : "", sizeof sink->message - 1);
+    sink->message[sizeof sink->message - 1] = '\0';
+    png_longjmp(png, 1);
+}
+
+void OnPngWarning(png_structp, png_const_charp) {}
+
+void OnPngWrite(png_structp png, png_bytep data, std::size_t count) {
+    auto* sink = static_cast<PngSink*>(png_get_io_ptr(png));
+    if (!sink->out->Append(data, count)) {
+        sink->writeFailed = true;
+        png_error(png, "write failed");
+    }
+}
+
+void OnPngFlush(png_structp) {}
+
+// The encoding proper. Between setjmp and any longjmp there are only plain locals here; the
+// buffers are the caller's.
+bool EncodePng(png_structp png, png_infop info, const Bitmap& bitmap, const PixelRect& area,
+               Pixel32* pixels, png_bytep rgb) {
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    const int width = area.Width();
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width),
+                 static_cast<png_uint_32>(area.Height()), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = area.top; y < area.bottom; ++y) {
+        ReadRow32(bitmap, area.left, y, width, pixels);
+        for (int x = 0; x < width; ++x) {
+            const Pixel32 p = pixels[x];
+            rgb[3 * x] = static_cast<png_byte>(p >> 16);
+            rgb[3 * x + 1] = static_cast<png_byte>(p >> 8);
+            rgb[3 * x + 2] = static_cast<png_byte>(p);
+        }
+        png_write_row(png, rgb);
+    }
+    png_write_end(png, info);
+    return true;
+}
+
+}  // namespace
+
+bool StreamPngFile(const Bitmap& bitmap, const PixelRect& area, PieceWriter& out,
+                   std::string& reason) {
+    if (!AreaInside(bitmap, area)) {
+        reason = kNoPictureReason;
+        return false;
+    }
+    std::vector<Pixel32> pixels;
+    std::vector<png_byte> rgb;
+    try {
+        pixels.resize(static_cast<std::size_t>(area.Width()));
+        rgb.resize(3 * static_cast<std::size_t>(area.Width()));
+    } catch (const std::bad_alloc&) {
+        reason = kOutOfMemoryReason;
+        return false;
+    }
+
+    PngSink sink{&out, false, {}};
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, OnPngError, OnPngWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        reason = kOutOfMemoryReason;
+        return false;
+    }
+    png_set_write_fn(png, &sink, OnPngWrite, OnPngFlush);
+    const bool encoded = EncodePng(png, info, bitmap, area, pixels.data(), rgb.data());
+    png_destroy_write_struct(&png, &info);
+
+    if (!encoded || !out.Finish()) {
+        // A failed write leaves the reason to the file; the encoder's own failures give theirs.
+        if (!sink.writeFailed && !out.Failed())
+            reason = std::string("PNG encoder: ") + sink.message;
+        return false;
+    }
+    return true;
+}
+
+bool SavePngFile(const std::string& path, const Bitmap& bitmap, const PixelRect& area) {
+    return WriteFileReplacing(path, [&](File& file, std::string& reason) {
+        PieceWriter out(file);
+        return StreamPngFile(bitmap, area, out, reason);
+    });
+}
+
+bool SavePngFile(const std::string& path, const Bitmap* bitmap) {
+    if (!bitmap) {
+        ReportFileNotWritten(path, kNoPictureReason);
+        return false;
+    }
+    return SavePngFile(path, *bitmap, PixelRect{0, 0, bitmap->Width(), bitmap->Height()});
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "common/piece_writer.h"
+#include "platform/gfx/bitmap.h"
+#include "platform/gfx/pixel_rect.h"
+
+// PNG files of pictures: 8-bit RGB without alpha, not interlaced, one IDAT stream, through
+// libpng. The rows are converted and compressed one at a time as they go out, so a save holds
+// the picture, one row and the compressor's window, never the whole file.
+
+// Writes the area of the bitmap (which must lie inside it) as a PNG file into out, every pixel
+// exactly the bitmap's colour. False with reason set when the area is empty or outside, or the
+// encoder fails (libpng's message); false with reason empty when out could not write.
+bool StreamPngFile(const Bitmap& bitmap, const PixelRect& area, PieceWriter& out,
+                   std::string& reason);
+
+// The area (or the whole bitmap) as a PNG file at path, replacing an earlier file whole or not
+// at all. A failure (also a null bitmap) shows the warning that names the file and the reason
+// (write_failure.h) and leaves an earlier file as it was; false then.
+bool SavePngFile(const std::string& path, const Bitmap& bitmap, const PixelRect& area);
+bool SavePngFile(const std::string& path, const Bitmap* bitmap);

@@ -1,0 +1,50 @@
+#include "common/write_failure.h"
+
+#include <cstring>
+#include <memory>
+
+#include "platform/sys/warning.h"
+
+std::string FileNotWrittenText(std::string_view path, std::string_view reason) {
+    std::string text = "Cannot write \"";
+    text += path;
+    text += "\": ";
+    text += reason;
+    text += '.';
+    return text;
+}
+
+void ReportFileNotWritten(std::string_view path, std::string_view reason) {
+    ShowWarning(kFileNotWrittenCaption, FileNotWrittenText(path, reason));
+}
+
+std::string SystemErrorText(int error) {
+    char buffer[256];
+    // The GNU strerror_r, which may return a static text instead of filling the buffer.
+    return strerror_r(error, buffer, sizeof buffer);
+}
+
+// A writer that failed without a reason of the system's still gets one that says something.
+std::string FileErrorText(const ReplacingFileWriter& file) {
+    return file.Error() != 0 ? SystemErrorText(file.Error()) : "the file could not be completed";
+}
+
+bool WriteFileReplacing(const std::string& path, const FileContentWriter& write) {
+    int error = 0;
+    const std::unique_ptr<ReplacingFileWriter> file = ReplacingFileWriter::Create(path, error);
+    if (!file) {
+        ReportFileNotWritten(path, SystemErrorText(error));
+        return false;
+    }
+    // Without a commit the writer removes what it wrote, and an earlier file stays whole.
+    std::string reason;
+    if (!write(*file, reason)) {
+        ReportFileNotWritten(path, reason.empty() ? FileErrorText(*file) : reason);
+        return false;
+    }
+    if (!file->Commit()) {
+        ReportFileNotWritten(path, FileErrorText(*file));
+        return false;
+    }
+    return true;
+}
