@@ -18,10 +18,22 @@ void ReportFileNotWritten(std::string_view path, std::string_view reason) {
     ShowWarning(kFileNotWrittenCaption, FileNotWrittenText(path, reason));
 }
 
+namespace {
+
+// strerror_r is the GNU one (returns the text, maybe a static one instead of the buffer) with
+// glibc, the POSIX one (returns a status and fills the buffer) in other C libraries.
+[[maybe_unused]] const char* ErrorText(const char* text, const char*) {
+    return text;
+}
+[[maybe_unused]] const char* ErrorText(int status, const char* buffer) {
+    return status == 0 ? buffer : "unknown error";
+}
+
+}  // namespace
+
 std::string SystemErrorText(int error) {
-    char buffer[256];
-    // The GNU strerror_r, which may return a static text instead of filling the buffer.
-    return strerror_r(error, buffer, sizeof buffer);
+    char buffer[256] = {};
+    return ErrorText(strerror_r(error, buffer, sizeof buffer), buffer);
 }
 
 // A writer that failed without a reason of the system's still gets one that says something.
