@@ -14,7 +14,9 @@
 #include "platform/qt/bitmap_image.h"
 #include "platform/qt/frame_presenter.h"
 
-CKivraView::CKivraView(CKivraDoc& doc) : m_doc(doc) {
+// A document opened from a world file brings the fit mode and tracking it was saved with.
+CKivraView::CKivraView(CKivraDoc& doc)
+    : m_nFitMode(doc.m_nFitMode), m_bTracking(doc.m_bTracking), m_doc(doc) {
     // Every pixel is painted by paintEvent (the canvas or the background colour beside it),
     // so Qt need not erase first: no flicker between steps.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -131,6 +133,7 @@ void CKivraView::OnSize(int cx, int cy) {
 
 void CKivraView::OnFit(int id) {
     m_nFitMode = id;
+    m_doc.m_nFitMode = id;  // kept in the document's world file
     const QSize size = DeviceSize();
     if (id == FIT_VARY_BACKGROUND) {
         m_doc.m_window.SetPixelSize(size.width(), size.height());
@@ -186,6 +189,7 @@ void CKivraView::mouseMoveEvent(QMouseEvent* event) {
 // Tracking is a toggle; the click that ends it still sets the point.
 void CKivraView::OnLButtonDown(QPoint pt) {
     m_bTracking = !m_bTracking;
+    m_doc.m_bTracking = m_bTracking;  // kept in the document's world file
     SetCursorPoint(pt);
 }
 

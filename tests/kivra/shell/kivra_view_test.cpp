@@ -57,6 +57,18 @@ class KivraViewTest : public QObject {
         QCOMPARE(doc_->m_window.pixelHeight, view_->height());
     }
 
+    // The fit mode and tracking are the document's too, so a world file keeps them, and a view
+    // made for a document takes them from it.
+    void fitModeAndTrackingAreKeptInTheDocument() {
+        view_->OnFit(FIT_CLIP);
+        QCOMPARE(doc_->m_nFitMode, int(FIT_CLIP));
+        view_->OnLButtonDown(QPoint(5, 5));
+        QVERIFY(doc_->m_bTracking);
+        CKivraView another(*doc_);
+        QCOMPARE(another.m_nFitMode, int(FIT_CLIP));
+        QVERIFY(another.m_bTracking);
+    }
+
     void aPausedWorldLeavesTheCanvasAlone() {
         QVERIFY(AllWhite(*doc_->m_pCanvas));  // nothing drawn before the first step
         view_->OnPause();
