@@ -33,6 +33,7 @@
 #include "platform/qt/file_warning.h"
 #include "platform/qt/local_path.h"
 #include "platform/qt/tool_window.h"
+#include "platform/qt/window_geometry.h"
 
 namespace {
 
@@ -87,12 +88,14 @@ CMainFrame::CMainFrame(CKivraApp& app) : m_app(app) {
     m_pParamsDlg->setWindowIcon(windowIcon());
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         resize(screen->availableSize() * 3 / 4);
+    RestoreWindowGeometry(*this, kSettingsOrganization, kSettingsApplication);
     UpdateCommandUI();
 }
 
 // The documents go before the sprite pictures their critters were made from. A dialog still
-// open keeps its place for the next run.
+// open keeps its place for the next run, and the frame its size and place.
 CMainFrame::~CMainFrame() {
+    KeepWindowGeometry(*this, kSettingsOrganization, kSettingsApplication);
     if (m_pScoreDlg->isVisible())
         m_pScorePlace->Write();
     if (m_pParamsDlg->isVisible())
@@ -128,13 +131,13 @@ QAction* CMainFrame::addViewCommand(int id, const QString& text, Handler handler
 
 void CMainFrame::createActions() {
     QAction* a = addCommand(ID_FILE_NEW, QStringLiteral("&New"), "Create a new document");
-    a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    a->setShortcut(QKeySequence::New);
     a->setIcon(ToolbarIcon(ToolbarGlyph::New));
     a->setToolTip(QStringLiteral("New"));
     connect(a, &QAction::triggered, &m_app, &CKivraApp::OnFileNew);
 
     a = addCommand(ID_FILE_OPEN, QStringLiteral("&Open..."), "Open an existing document");
-    a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    a->setShortcut(QKeySequence::Open);
     a->setIcon(ToolbarIcon(ToolbarGlyph::Open));
     a->setToolTip(QStringLiteral("Open"));
     connect(a, &QAction::triggered, &m_app, &CKivraApp::OnFileOpen);
@@ -143,7 +146,7 @@ void CMainFrame::createActions() {
     connect(a, &QAction::triggered, &m_app, &CKivraApp::OnFileClose);
 
     a = addCommand(ID_FILE_SAVE, QStringLiteral("&Save"), "Save the active document");
-    a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    a->setShortcut(QKeySequence::Save);
     a->setIcon(ToolbarIcon(ToolbarGlyph::Save));
     a->setToolTip(QStringLiteral("Save"));
     connect(a, &QAction::triggered, &m_app, &CKivraApp::OnFileSave);
@@ -162,7 +165,7 @@ void CMainFrame::createActions() {
 
     a = addViewCommand(ID_FILE_PRINT, QStringLiteral("&Print..."),
                        [this](CKivraView& view) { view.OnFilePrint(m_app.Printer()); });
-    a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    a->setShortcut(QKeySequence::Print);
     a->setIcon(ToolbarIcon(ToolbarGlyph::Print));
     a->setToolTip(QStringLiteral("Print"));
     a->setStatusTip(QStringLiteral("Print the active document"));

@@ -26,6 +26,7 @@
 #include "platform/qt/modal_loop.h"
 #include "platform/qt/rate_meter.h"
 #include "platform/qt/sliced_work.h"
+#include "platform/qt/window_geometry.h"
 #include "platform/sys/cursor.h"
 #include "platform/sys/warning.h"
 #include "tarvel/session/clock_change.h"
@@ -65,11 +66,11 @@ MainWindow::~MainWindow() {
 void MainWindow::createActions() {
     // The file commands' keys work from the dialogs too.
     openAct_ = new QAction(QStringLiteral("Open"), this);
-    openAct_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    openAct_->setShortcut(QKeySequence::Open);
     openAct_->setShortcutContext(Qt::ApplicationShortcut);
     connect(openAct_, &QAction::triggered, this, &MainWindow::open);
     saveAct_ = new QAction(QStringLiteral("Save"), this);
-    saveAct_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    saveAct_->setShortcut(QKeySequence::Save);
     saveAct_->setShortcutContext(Qt::ApplicationShortcut);
     connect(saveAct_, &QAction::triggered, this, &MainWindow::save);
     exportFigureAct_ = new QAction(QStringLiteral("Export Figure..."), this);
@@ -81,7 +82,7 @@ void MainWindow::createActions() {
     recordAnimationAct_ = new QAction(QStringLiteral("Record Animation..."), this);
     connect(recordAnimationAct_, &QAction::triggered, this, &MainWindow::recordAnimationFile);
     exitAct_ = new QAction(QStringLiteral("&Exit"), this);
-    exitAct_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    exitAct_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));  // no standard key on every desktop
     exitAct_->setShortcutContext(Qt::ApplicationShortcut);
     connect(exitAct_, &QAction::triggered, this, &QWidget::close);
 
@@ -154,9 +155,11 @@ void MainWindow::createClockArea() {
     connect(area_, &ClockArea::pressed, this, &MainWindow::zoomAt);
     connect(area_, &ClockArea::clientResized, this, &MainWindow::resizeView);
     setCentralWidget(area_);
-    // The size a new top-level window gets by default: three quarters of the screen.
+    // The size a new top-level window gets by default: three quarters of the screen; the size
+    // and place the window had when it last closed, where they were kept.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         resize(screen->availableSize() * 3 / 4);
+    RestoreWindowGeometry(*this, kTarvelSettingsOrganization, kTarvelSettingsApplication);
 }
 
 void MainWindow::createStatusBar() {
@@ -542,6 +545,7 @@ void MainWindow::shutDown() {
         return;
     shutDown_ = true;
     idleLoop_->Stop();
+    KeepWindowGeometry(*this, kTarvelSettingsOrganization, kTarvelSettingsApplication);
     for (const ControlDialog* dialog :
          {static_cast<ControlDialog*>(parameters_.data()),
           static_cast<ControlDialog*>(quickZap_.data()), static_cast<ControlDialog*>(view_.data()),

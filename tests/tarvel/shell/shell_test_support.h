@@ -10,6 +10,7 @@
 
 #include "common/world_window.h"
 #include "platform/gfx/bitmap.h"
+#include "platform/qt/window_geometry.h"
 #include "tarvel/clock/tarvel_clock.h"
 #include "tarvel/shell/main_window.h"
 #include "tarvel/shell/tarvel_settings.h"
@@ -27,12 +28,13 @@ inline void ClearTestSettings() {
     QSettings(kTarvelSettingsOrganization, kTarvelSettingsApplication).clear();
 }
 
-// The dialogs' remembered places, forgotten before each new window so that every test opens
-// them in their first free places.
+// The dialogs' and the main window's remembered places, forgotten before each new window so
+// that every test opens them in their first free places and at their first sizes.
 inline void ForgetSettings() {
     UseTestSettings();
     QSettings settings(kTarvelSettingsOrganization, kTarvelSettingsApplication);
     settings.remove(QStringLiteral("dialogs"));
+    settings.remove(kWindowGeometryKey);
 }
 
 // A shown main window, made fresh for every test function, with no dialog places left from an
