@@ -14,6 +14,10 @@ constexpr const char* kProgram = "kivra-batch";
 int RunKivraBatchMain(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
     if (!args.empty() && args[0] == "convert")
         return RunConvert(args.subspan(1), err);
+    if (args.size() == 1 && args[0] == "--version") {
+        out << kProgram << " " << KT_VERSION << "\n";
+        return kBatchOk;
+    }
     KivraBatchOptions options;
     std::string error;
     if (!ParseKivraBatchOptions(args, options, error)) {

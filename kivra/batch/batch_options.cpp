@@ -233,6 +233,7 @@ namespace {
 constexpr const char* kUsageHead =
     "usage: kivra-batch [options]\n"
     "       kivra-batch convert IN OUT\n"
+    "       kivra-batch --version\n"
     "Runs one kivra world without a window, as the program runs a document: the sprite\n"
     "pictures are loaded, a new document is made, the generator is seeded, the demo is\n"
     "set up as the Demo menu does, the size is applied as the view's first resize in the\n"

@@ -19,7 +19,7 @@ const char kUsage[] =
     "The switches may also start with '-'. KIVRA_COUNT_STEPS=1 writes the rate of the\n"
     "idle steps to standard error once a second.\n";
 
-const char kVersion[] = "kivra 1.0.0.1\n";
+const char kVersion[] = "kivra " KT_VERSION "\n";
 
 // An absolute path starts with '/' too: only the print switches are taken in that spelling.
 bool IsSwitch(const QString& word) {

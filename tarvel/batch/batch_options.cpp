@@ -304,6 +304,7 @@ bool ParseBatchOptions(std::span<const std::string> args, BatchOptions& options,
 
 const char* BatchUsage() {
     return "usage: tarvel-batch [options]\n"
+           "       tarvel-batch --version\n"
            "Runs the Tarvel clock without a window. The clock is made first (seeded by --seed,\n"
            "or from the calendar time; 5 hands; view fitted; keep-aspect on; sized by --size);\n"
            "then the other options run in the order given.\n"

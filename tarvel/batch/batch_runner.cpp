@@ -267,6 +267,10 @@ int RunTarvelBatch(const BatchOptions& options, std::ostream& out, std::ostream&
 }
 
 int TarvelBatchMain(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    if (args.size() == 1 && args[0] == "--version") {
+        out << kProgram << " " << KT_VERSION << "\n";
+        return FinishStandardOutput(kBatchOk, kProgram, out, err);
+    }
     BatchOptions options;
     std::string error;
     if (!ParseBatchOptions(args, options, error)) {

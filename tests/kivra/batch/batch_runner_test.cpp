@@ -397,6 +397,13 @@ TEST(KivraBatchMain, HelpPrintsTheUsage) {
     EXPECT_EQ(run.out.rfind("usage: kivra-batch [options]\n", 0), 0u);
 }
 
+TEST(KivraBatchMain, VersionPrintsTheVersion) {
+    const BatchRun run = RunBatch({"--version"});
+    EXPECT_EQ(run.status, kBatchOk);
+    EXPECT_EQ(run.out, std::string("kivra-batch ") + KT_VERSION + "\n");
+    EXPECT_EQ(RunBatch({"--steps", "1", "--version"}).status, kBatchBadOptions);
+}
+
 // Standard output that takes nothing, as /dev/full.
 class FullStreamBuf : public std::streambuf {
   protected:

@@ -136,6 +136,14 @@ TEST(BatchRunner, RefusedHandCountStopsWithStatusTwo) {
     }
 }
 
+TEST(BatchRunner, VersionPrintsTheVersion) {
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(TarvelBatchMain(std::vector<std::string>{"--version"}, out, err), kBatchOk);
+    EXPECT_EQ(out.str(), std::string("tarvel-batch ") + KT_VERSION + "\n");
+    EXPECT_TRUE(err.str().empty());
+}
+
 // Standard output that takes nothing, as /dev/full.
 class FullStreamBuf : public std::streambuf {
   protected:
@@ -144,7 +152,7 @@ class FullStreamBuf : public std::streambuf {
 
 TEST(BatchRunner, OutputThatCannotBeWrittenIsStatusOne) {
     for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--help"},
+         {std::vector<std::string>{"--help"}, std::vector<std::string>{"--version"},
           std::vector<std::string>{"--seed", "1", "--size", "8x8", "--state", "-"}}) {
         FullStreamBuf full;
         std::ostream out(&full);
