@@ -206,6 +206,15 @@ std::string ClockFileText(const TarvelClock& clock) {
     return text;
 }
 
+bool IsClockText(std::string_view text) {
+    WordReader in(text);
+    double timeStep = 0.0;
+    int fileCount = 0;
+    int activeCount = 0;
+    return in.Skip(2) && in.ReadReal(timeStep) && in.Skip(3) && in.ReadInteger(fileCount) &&
+           in.Skip(3) && in.ReadInteger(activeCount);
+}
+
 std::optional<double> ApplyClockFileText(TarvelClock& clock, std::string_view text) {
     // Editors that save UTF-8 may put a byte-order mark first; it is no part of the first word.
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";

@@ -54,3 +54,8 @@ std::string ClockFileText(const TarvelClock& clock);
 // When they would need too long a trace the clock stays exactly as it was, and the result is
 // the length of that trace in marks (see TarvelClock::TryChange); nothing reports it here.
 std::optional<double> ApplyClockFileText(TarvelClock& clock, std::string_view text);
+
+// True when the text starts as a parameter file does: the time step, the file hand count and
+// the active hand count stand as numbers at their places (any two, three and three words before
+// them), read as ApplyClockFileText reads them. What follows is the reader's affair.
+bool IsClockText(std::string_view text);

@@ -2,16 +2,12 @@
 
 #include <string_view>
 
+#include "tarvel/clock/clock_file.h"  // IsClockText
+
 class TarvelSession;
 
 // A clock shared as text: the parameter file's own text (clock_file.h), put on and taken from
 // the clipboard by the desktop program.
-
-// True when the text starts as a parameter file does: the time step, the file hand count and
-// the active hand count stand as numbers at their places (any two, three and three words before
-// them), read as the parameter-file reader reads them. What follows is the reader's affair, as
-// it is for a file.
-bool IsClockText(std::string_view text);
 
 enum class ClockTextResult {
     kApplied,
