@@ -22,6 +22,16 @@ bool SavePngFile(const std::string& path, const Bitmap&, const PixelRect&) {
     return false;
 }
 
+bool EncodePng(const Bitmap&, std::vector<std::uint8_t>&, std::string& reason) {
+    reason = kNotInTheBrowser;
+    return false;
+}
+
+std::unique_ptr<Bitmap> DecodePng(const std::uint8_t*, std::size_t, std::string& reason) {
+    reason = kNotInTheBrowser;
+    return nullptr;
+}
+
 bool SavePngFile(const std::string& path, const Bitmap*) {
     ReportFileNotWritten(path, kNotInTheBrowser);
     return false;

@@ -124,11 +124,13 @@ class MemoryBitmap : public Dc {
     // stretched over the current size, whatever its aspect.
     bool keepLoadedSize = true;
 
-  protected:
-    // The shared tail of the loaders, given the loaded picture; false when it could not be
-    // taken (SetBitmap refused it), with nothing changed.
+    // The shared tail of the loaders, given the loaded picture (not null): taken with its size,
+    // or stretched over the current size, as keepLoadedSize says. False when it could not be
+    // taken (SetBitmap refused it), with nothing changed. Public for pictures loaded elsewhere
+    // (a PNG held in a world file).
     bool TakeLoadedPicture(std::unique_ptr<Bitmap> picture);
 
+  protected:
     // Where DrawStretched puts the whole bitmap within rect.
     struct Box {
         int x, y, w, h;

@@ -118,3 +118,63 @@ bool SavePngFile(const std::string& path, const Bitmap* bitmap) {
     }
     return SavePngFile(path, *bitmap, PixelRect{0, 0, bitmap->Width(), bitmap->Height()});
 }
+
+bool EncodePng(const Bitmap& bitmap, std::vector<std::uint8_t>& bytes, std::string& reason) {
+    MemoryFile file;
+    PieceWriter out(file);
+    if (!StreamPngFile(bitmap, PixelRect{0, 0, bitmap.Width(), bitmap.Height()}, out, reason))
+        return false;
+    bytes = file.Bytes();
+    return true;
+}
+
+std::unique_ptr<Bitmap> DecodePng(const std::uint8_t* bytes, std::size_t count,
+                                  std::string& reason) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    // The simplified reader reports its failures in image.message and never longjmps out.
+    if (!png_image_begin_read_from_memory(&image, bytes, count)) {
+        reason = std::string("PNG decoder: ") + image.message;
+        return nullptr;
+    }
+    if (image.width == 0 || image.height == 0 || image.width > 0x7fffffffu ||
+        image.height > 0x7fffffffu ||
+        std::uint64_t{image.width} * image.height >
+            static_cast<std::uint64_t>(Bitmap::kMaxPixels)) {
+        png_image_free(&image);
+        reason = "the picture is larger than a picture can be";
+        return nullptr;
+    }
+    // Blue, green, red, alpha bytes are the display word 0xAARRGGBB in memory.
+    image.format = PNG_FORMAT_BGRA;
+    std::unique_ptr<Bitmap> picture =
+        Bitmap::Create(static_cast<int>(image.width), static_cast<int>(image.height), 32);
+    if (!picture) {
+        png_image_free(&image);
+        reason = kOutOfMemoryReason;
+        return nullptr;
+    }
+    if (!png_image_finish_read(&image, nullptr, picture->Scanline(0), picture->Stride(), nullptr)) {
+        reason = std::string("PNG decoder: ") + image.message;
+        png_image_free(&image);
+        return nullptr;
+    }
+    // Over white, rounding to nearest: c * a / 255 + 255 - a, for each colour byte.
+    for (int y = 0; y < picture->Height(); ++y) {
+        Pixel32* row = picture->Row32(y);
+        for (int x = 0; x < picture->Width(); ++x) {
+            const Pixel32 p = row[x];
+            const std::uint32_t a = p >> 24;
+            if (a == 255)
+                continue;
+            Pixel32 over = 0xff000000u;
+            for (int shift = 0; shift < 24; shift += 8) {
+                const std::uint32_t c = (p >> shift) & 0xff;
+                over |= ((c * a + 127) / 255 + 255 - a) << shift;
+            }
+            row[x] = over;
+        }
+    }
+    return picture;
+}

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "common/piece_writer.h"
 #include "platform/gfx/bitmap.h"
@@ -21,3 +25,13 @@ bool StreamPngFile(const Bitmap& bitmap, const PixelRect& area, PieceWriter& out
 // (write_failure.h) and leaves an earlier file as it was; false then.
 bool SavePngFile(const std::string& path, const Bitmap& bitmap, const PixelRect& area);
 bool SavePngFile(const std::string& path, const Bitmap* bitmap);
+
+// The whole bitmap as the bytes of a PNG file, as StreamPngFile writes it.
+bool EncodePng(const Bitmap& bitmap, std::vector<std::uint8_t>& bytes, std::string& reason);
+
+// A PNG file held in memory as a new 32-bit bitmap of the picture's own size, every colour as
+// the file has it; a picture with transparency is shown over white, as the canvas has no
+// alpha. nullptr with reason set for bytes that are no PNG file, a picture larger than
+// Bitmap::kMaxPixels, or a file libpng cannot decode.
+std::unique_ptr<Bitmap> DecodePng(const std::uint8_t* bytes, std::size_t count,
+                                  std::string& reason);

@@ -1,7 +1,8 @@
 // Any bytes as the text of a world file, read as File Open reads one.
 //
 // Checked on every input: a text the reader takes writes back to a text that reads to the very
-// same world, and the world it describes can be built and run for a few steps.
+// same world, an embedded background decodes or is refused with a reason, and the world it
+// describes can be built and run for a few steps.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/png_file.h"
 #include "common/random.h"
 #include "fuzz/fuzz_support.h"
 #include "kivra/document/kivra_doc.h"
@@ -46,6 +48,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(ParseWorldText(written, "fuzz.kiv", again, error));
     FUZZ_CHECK(again == snapshot);
     FUZZ_CHECK(WorldSnapshotText(again) == written);
+
+    // An embedded picture goes through the PNG decoder as Open takes it.
+    if (!snapshot.backgroundPng.empty()) {
+        std::string reason;
+        const std::unique_ptr<Bitmap> picture =
+            DecodePng(snapshot.backgroundPng.data(), snapshot.backgroundPng.size(), reason);
+        FUZZ_CHECK(picture ? picture->Width() > 0 && picture->Height() > 0 : !reason.empty());
+    }
 
     CKivraDoc doc{SpritePictures{}};
     RestoreWorld(doc, snapshot);

@@ -62,6 +62,7 @@ enum class Option {
     kTrace,
     kLoadWorld,
     kSaveWorld,
+    kEmbedBackground,
     kMovie,
     kFrames,
     kEvery,
@@ -71,7 +72,8 @@ enum class Option {
 struct OptionInfo {
     std::string_view name;
     Option option;
-    const char* expected;  // what a good value looks like, for the message; null: the demos'
+    const char* expected;    // what a good value looks like, for the message; null: the demos'
+    bool takesValue = true;  // false: a switch, given without a value
 };
 
 std::string_view ExpectedText(const OptionInfo& info) {
@@ -92,6 +94,7 @@ constexpr OptionInfo kOptions[] = {
     {"--trace", Option::kTrace, "a file name or '-'"},
     {"--load-world", Option::kLoadWorld, "a file name"},
     {"--save-world", Option::kSaveWorld, "a file name"},
+    {"--embed-background", Option::kEmbedBackground, "no value", false},
     {"--movie", Option::kMovie, kMovieNameExpected},
     {"--frames", Option::kFrames, kMovieFramesExpected},
     {"--every", Option::kEvery, kMovieEveryExpected},
@@ -117,6 +120,9 @@ bool ApplyValue(Option option, std::string_view value, KivraBatchOptions& o) {
     switch (option) {
         case Option::kDemo:
             return ParseDemo(value, o.demo);
+        case Option::kEmbedBackground:
+            o.embedBackground = true;
+            return true;
         case Option::kSeed: {
             std::uint32_t seed = 0;
             if (!ParseNumber(value, seed))
@@ -195,6 +201,13 @@ bool ParseKivraBatchOptions(std::span<const std::string> args, KivraBatchOptions
             }
             seen.push_back(info->option);
 
+            if (!info->takesValue) {
+                if (word.value) {
+                    error = InvalidValueText(word.name, *word.value, ExpectedText(*info));
+                    return false;
+                }
+                return ApplyValue(info->option, {}, options);
+            }
             std::string_view value;
             if (!TakeOptionValue(word, args, i, value)) {
                 error = MissingValueText(word.name, ExpectedText(*info));
@@ -223,6 +236,10 @@ bool ParseKivraBatchOptions(std::span<const std::string> args, KivraBatchOptions
     auto given = [&](Option option) {
         return std::find(seen.begin(), seen.end(), option) != seen.end();
     };
+    if (given(Option::kEmbedBackground) && !given(Option::kSaveWorld)) {
+        error = "--embed-background needs --save-world";
+        return false;
+    }
     error = MovieOptionsMismatchText(given(Option::kMovie), given(Option::kFrames),
                                      given(Option::kEvery), given(Option::kFps));
     return error.empty();
@@ -270,6 +287,9 @@ constexpr const char* kUsageTail =
     "                     restored in place of step 4, the rest runs as above\n"
     "  --save-world FILE  the world after the last step as a world file, written after\n"
     "                     --out and --state\n"
+    "  --embed-background keep the background picture inside the saved world file (as\n"
+    "                     a PNG picture) instead of naming its file; a world opened\n"
+    "                     with an embedded background keeps it embedded without this\n"
     "convert IN OUT reads a BMP file as the program reads a background and writes it as\n"
     "the program saves a picture (a PNG file when OUT ends in .png).\n";
 

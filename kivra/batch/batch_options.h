@@ -22,13 +22,14 @@ struct KivraBatchOptions {
     std::optional<Vector2> cursor;      // the world cursor, as a mouse click would set it
     int width = 1024;                   // canvas and world pixel size
     int height = 768;
-    std::string background;  // a BMP file loaded as the background; empty: white
-    std::string out;         // the canvas after the last step as a BMP file; empty: none
-    std::string state;       // the final state as JSON; "-": standard output; empty: none
-    std::string trace;       // one JSON line of state after each step; "-" as above
-    std::string loadWorld;   // a world file opened instead of setting up --demo; empty: none
-    std::string saveWorld;   // the world after the last step as a world file; empty: none
-    std::string movie;       // an animation (.webp or .gif) recorded after the steps; empty: none
+    std::string background;        // a BMP file loaded as the background; empty: white
+    std::string out;               // the canvas after the last step as a BMP file; empty: none
+    std::string state;             // the final state as JSON; "-": standard output; empty: none
+    std::string trace;             // one JSON line of state after each step; "-" as above
+    std::string loadWorld;         // a world file opened instead of setting up --demo; empty: none
+    std::string saveWorld;         // the world after the last step as a world file; empty: none
+    bool embedBackground = false;  // --save-world keeps the background picture in the file
+    std::string movie;  // an animation (.webp or .gif) recorded after the steps; empty: none
     MovieSettings movieSettings;  // its frames (--frames, needed with --movie), --every, --fps
     bool help = false;
 };

@@ -131,7 +131,8 @@ int RunKivraBatch(const KivraBatchOptions& options, std::ostream& out, std::ostr
         return kBatchFailed;
     if (!options.saveWorld.empty()) {
         std::string error;
-        if (!WriteWorldFile(doc, options.saveWorld, error)) {
+        const WorldFileOptions save{options.embedBackground || doc.m_bEmbedBackground};
+        if (!WriteWorldFile(doc, options.saveWorld, error, save)) {
             err << kProgram << ": " << error << "\n";
             return kBatchFailed;
         }

@@ -110,6 +110,7 @@ void CKivraDoc::ReplaceBackground(std::unique_ptr<MemoryBitmap> background, std:
         return;
     m_pBackground = std::move(background);
     m_strBackgroundPath = std::move(path);
+    backgroundLoaded_ = true;
     wholeFrameDue_ = true;
 }
 
@@ -224,6 +225,7 @@ bool CKivraDoc::LoadBackground(const std::string& path) {
     if (!m_pBackground->LoadFile(path))
         return false;
     m_strBackgroundPath = path;
+    backgroundLoaded_ = true;
     return true;
 }
 
@@ -238,10 +240,13 @@ bool CKivraDoc::Serialize(File& file, bool storing) {
     const std::string& path = SerializingPath();
     std::string error;
     if (storing) {
-        const std::string text = WorldFileText(*this);
-        if (file.Write(text.data(), text.size()))
+        std::string text;
+        if (!WorldFileText(*this, WorldFileOptions{m_bEmbedBackground}, text, error))
+            error = path + ": " + error;
+        else if (file.Write(text.data(), text.size()))
             return true;
-        error = path + ": the file could not be written";
+        else
+            error = path + ": the file could not be written";
     } else {
         std::string text;
         if (ReadAll(file, text) && LoadWorldText(*this, text, path, error))

@@ -91,6 +91,9 @@ class CKivraDoc : public Document {
     void ReplaceCritters(std::unique_ptr<CritterList> critters);
     // Replaces the background with a picture already loaded (not null), and its file's path.
     void ReplaceBackground(std::unique_ptr<MemoryBitmap> background, std::string path);
+    // Whether the background is a loaded picture (from a file, or a world file's embedded one)
+    // rather than the plain white it starts as.
+    bool HasBackgroundPicture() const { return backgroundLoaded_; }
     const SpritePictures& Pictures() const { return pictures_; }
 
     // Public, as the design has them: the views and dialogs read and write them.
@@ -107,8 +110,12 @@ class CKivraDoc : public Document {
     // World steps run since the demo was set up (or as the world file had it); the history's
     // and the world file's clock.
     std::int64_t m_nStepCount = 0;
-    // The file the background was last loaded from; empty while it is the white one.
+    // The file the background was last loaded from; empty while it is the white one (and for
+    // an embedded background whose world file did not say where it came from).
     std::string m_strBackgroundPath;
+    // Save keeps the background picture inside the world file (File > Embed Background); set
+    // when an opened world file held its background that way.
+    bool m_bEmbedBackground = false;
     // The view's settings, kept with the document so that a world file holds them: the view
     // writes them here when they change and reads them after a file was opened.
     int m_nFitMode = 6000;
@@ -156,6 +163,7 @@ class CKivraDoc : public Document {
 
     SpritePictures pictures_;  // the shared pictures every demo hands to its critters
     bool wholeFrameDue_ = true;
+    bool backgroundLoaded_ = false;
     double pixelRatio_ = 1.0;
     PaintedFrom paintedFrom_;
     // The canvas pixels, within the world region, that the sprites of the last step covered.

@@ -9,8 +9,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/base64.h"
 #include "common/json_writer.h"
 #include "common/memory_bitmap.h"
+#include "common/png_file.h"
+#include "common/write_failure.h"
 #include "kivra/document/kivra_doc.h"
 #include "platform/gfx/color.h"
 #include "platform/sys/file.h"
@@ -335,11 +338,10 @@ class Reader {
         const Json* background = Field(root, "background", "");
         if (!background)
             return false;
-        if (background->is_null())
-            s.backgroundPath.clear();
-        else if (!background->is_object() ||
-                 !String(*background, "path", "background", s.backgroundPath))
-            return Fail("background", "not null or an object with a \"path\"");
+        s.backgroundPath.clear();
+        s.backgroundPng.clear();
+        if (!background->is_null() && !Background(*background, s))
+            return false;
 
         const Json* critters = Field(root, "critters", "");
         if (!critters)
@@ -378,6 +380,26 @@ class Reader {
     }
 
     std::string error;
+
+  private:
+    // {"path": FILE} names the picture's file; {"png": BASE64} holds the picture itself, and
+    // then "path" (where it came from) may be there or not.
+    bool Background(const Json& background, WorldSnapshot& s) {
+        if (!background.is_object() ||
+            (!background.contains("path") && !background.contains("png")))
+            return Fail("background", "not null or an object with a \"path\" or a \"png\"");
+        if (background.contains("path") &&
+            !String(background, "path", "background", s.backgroundPath))
+            return false;
+        if (!background.contains("png"))
+            return true;
+        std::string text;
+        if (!String(background, "png", "background", text))
+            return false;
+        if (!Base64Decode(text, s.backgroundPng) || s.backgroundPng.empty())
+            return Fail("background.png", "not a picture in base64");
+        return true;
+    }
 };
 
 std::string FolderOf(const std::string& path) {
@@ -455,13 +477,16 @@ std::string WorldSnapshotText(const WorldSnapshot& s) {
         .Number(s.steering.clock)
         .EndObject()
         .Key("background");
-    if (s.backgroundPath.empty())
+    if (s.backgroundPath.empty() && s.backgroundPng.empty()) {
         json.Null();
-    else
-        json.BeginObject(JsonWriter::Layout::kInline)
-            .Key("path")
-            .String(s.backgroundPath)
-            .EndObject();
+    } else {
+        json.BeginObject(JsonWriter::Layout::kInline);
+        if (!s.backgroundPath.empty())
+            json.Key("path").String(s.backgroundPath);
+        if (!s.backgroundPng.empty())
+            json.Key("png").String(Base64Encode(s.backgroundPng.data(), s.backgroundPng.size()));
+        json.EndObject();
+    }
     json.Key("focus").Integer(s.focus).Key("critters").BeginArray();
     for (const CritterState& c : s.critters)
         WriteCritter(json, c);
@@ -477,8 +502,23 @@ std::string WorldSnapshotText(const WorldSnapshot& s) {
     return json.Text() + "\n";
 }
 
-std::string WorldFileText(const CKivraDoc& doc, const WorldFileOptions&) {
+std::string WorldFileText(const CKivraDoc& doc) {
     return WorldSnapshotText(CaptureWorld(doc));
+}
+
+bool WorldFileText(const CKivraDoc& doc, const WorldFileOptions& options, std::string& text,
+                   std::string& error) {
+    WorldSnapshot snapshot = CaptureWorld(doc);
+    if (options.embedBackground && doc.HasBackgroundPicture()) {
+        std::string reason = kNoPictureReason;
+        const Bitmap* picture = doc.m_pBackground->Picture();
+        if (!picture || !EncodePng(*picture, snapshot.backgroundPng, reason)) {
+            error = "the background cannot be embedded: " + reason;
+            return false;
+        }
+    }
+    text = WorldSnapshotText(snapshot);
+    return true;
 }
 
 bool ParseWorldText(std::string_view text, const std::string& fileName, WorldSnapshot& snapshot,
@@ -520,7 +560,20 @@ bool LoadWorldText(CKivraDoc& doc, std::string_view text, const std::string& pat
     if (!ParseWorldText(text, path, snapshot, error))
         return false;
     std::unique_ptr<MemoryBitmap> background;
-    if (!snapshot.backgroundPath.empty()) {
+    if (!snapshot.backgroundPng.empty()) {
+        std::string reason;
+        std::unique_ptr<Bitmap> picture =
+            DecodePng(snapshot.backgroundPng.data(), snapshot.backgroundPng.size(), reason);
+        if (!picture) {
+            error = path + ": the embedded background cannot be read: " + reason;
+            return false;
+        }
+        background = std::make_unique<MemoryBitmap>(kWhite);
+        if (!background->Picture() || !background->TakeLoadedPicture(std::move(picture))) {
+            error = path + ": the embedded background cannot be read: " + kOutOfMemoryReason;
+            return false;
+        }
+    } else if (!snapshot.backgroundPath.empty()) {
         const std::string file = ResolveBackground(snapshot.backgroundPath, path);
         std::error_code ec;
         if (!std::filesystem::is_regular_file(file, ec)) {
@@ -538,6 +591,7 @@ bool LoadWorldText(CKivraDoc& doc, std::string_view text, const std::string& pat
     doc.m_history.Clear();
     if (background)
         doc.ReplaceBackground(std::move(background), snapshot.backgroundPath);
+    doc.m_bEmbedBackground = !snapshot.backgroundPng.empty();
     return true;
 }
 
@@ -564,7 +618,11 @@ bool ReadWorldFile(CKivraDoc& doc, const std::string& path, std::string& error) 
 
 bool WriteWorldFile(const CKivraDoc& doc, const std::string& path, std::string& error,
                     const WorldFileOptions& options) {
-    const std::string text = WorldFileText(doc, options);
+    std::string text;
+    if (!WorldFileText(doc, options, text, error)) {
+        error = path + ": " + error;
+        return false;
+    }
     std::unique_ptr<ReplacingFileWriter> file = ReplacingFileWriter::Create(path);
     if (!file || !file->Write(text.data(), text.size()) || !file->Commit()) {
         error = path + ": the file cannot be written";

@@ -14,12 +14,20 @@ class CKivraDoc;
 inline constexpr const char* kWorldFormatName = "kivra-world";
 inline constexpr int kWorldFormatVersion = 1;
 
-// How a file is written. The background is written as the path of its file; a background kept
-// inside the file needs the PNG codec, which is not there yet.
-struct WorldFileOptions {};
+// How a file is written. The background is named by the path of its file; with
+// embedBackground a loaded background picture goes into the file as well, as a PNG file in
+// base64, so the world opens with its picture wherever the file is taken. The picture kept is
+// the document's background as it is, already stretched to the background's size.
+struct WorldFileOptions {
+    bool embedBackground = false;
+};
 
-// The document's world as the file's text.
-std::string WorldFileText(const CKivraDoc& doc, const WorldFileOptions& options = {});
+// The document's world as the file's text, the background named by its path only.
+std::string WorldFileText(const CKivraDoc& doc);
+// The same as the options ask; false only when the background cannot be embedded, with error
+// saying why.
+bool WorldFileText(const CKivraDoc& doc, const WorldFileOptions& options, std::string& text,
+                   std::string& error);
 std::string WorldSnapshotText(const WorldSnapshot& snapshot);
 
 // Parses and checks a world file's text into snapshot; nothing else changes. `fileName` names
@@ -30,7 +38,9 @@ bool ParseWorldText(std::string_view text, const std::string& fileName, WorldSna
                     std::string& error);
 
 // Reads a whole world file into the document: the text checked completely, the background
-// loaded into a new picture, and only then the document's world and background replaced. An
+// loaded into a new picture (from the embedded PNG when there is one, else from its file), and
+// only then the document's world and background replaced; the document's m_bEmbedBackground
+// then says whether the file embedded its background, so saving again keeps it inside. An
 // empty text leaves the document's world as it is (the default world of a new document). On
 // failure nothing about the document changes and error names the file and what is wrong.
 bool LoadWorldText(CKivraDoc& doc, std::string_view text, const std::string& path,

@@ -270,7 +270,7 @@ bool WorldSnapshot::operator==(const WorldSnapshot& o) const {
            critters == o.critters && focus == o.focus && scores == o.scores &&
            random.state == o.random.state && random.counter == o.random.counter &&
            steering.steering == o.steering.steering && steering.clock == o.steering.clock &&
-           backgroundPath == o.backgroundPath;
+           backgroundPath == o.backgroundPath && backgroundPng == o.backgroundPng;
 }
 
 WorldSnapshot CaptureWorld(const CKivraDoc& doc) {
@@ -439,7 +439,7 @@ void RestoreWorld(CKivraDoc& doc, const WorldSnapshot& s) {
 
 std::size_t SnapshotBytes(const WorldSnapshot& s) {
     std::size_t bytes = sizeof(WorldSnapshot) + s.backgroundPath.capacity() +
-                        s.scores.capacity() * sizeof(int) +
+                        s.backgroundPng.capacity() + s.scores.capacity() * sizeof(int) +
                         s.critters.capacity() * sizeof(CritterState);
     for (const CritterState& c : s.critters)
         bytes += c.picture.capacity() + (c.attractors.capacity() + c.springPartners.capacity() +

@@ -109,6 +109,9 @@ struct WorldSnapshot {
     WanderSteering steering;
 
     std::string backgroundPath;  // the file the background was loaded from; empty: white
+    // A world file's embedded background as the bytes of a PNG file; empty when the file names
+    // its background by path only, and in every snapshot the document takes of itself.
+    std::vector<std::uint8_t> backgroundPng;
 
     bool operator==(const WorldSnapshot& other) const;
 };

@@ -155,6 +155,16 @@ void CMainFrame::createActions() {
                    "Save the active document with a new name");
     connect(a, &QAction::triggered, &m_app, &CKivraApp::OnFileSaveAs);
 
+    // A choice of the document, not of one save: Save (without a dialog) obeys it too.
+    a = addViewCommand(ID_EMBED_BACKGROUND, QStringLiteral("E&mbed Background"),
+                       [this](CKivraView& v) {
+                           CKivraDoc& doc = v.GetDocument();
+                           doc.m_bEmbedBackground = !doc.m_bEmbedBackground;
+                           UpdateCommandUI();
+                       });
+    a->setCheckable(true);
+    a->setStatusTip(QStringLiteral("Keep the background picture inside the world file on Save"));
+
     a = addCommand(ID_LOAD_BACKGROUND, QStringLiteral("Load Background  *.BMP"));
     connect(a, &QAction::triggered, this, &CMainFrame::OnLoadBackground);
     a = addCommand(ID_SAVE_SCREEN_BITMAP, QStringLiteral("Save Screen Bitmap"));
@@ -342,7 +352,8 @@ void CMainFrame::createMenus() {
     m_pFileMenuShort->addAction(Action(ID_APP_EXIT));
 
     m_pFileMenu = bar->addMenu(QStringLiteral("&File"));
-    for (int id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS})
+    for (int id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS,
+                   ID_EMBED_BACKGROUND})
         m_pFileMenu->addAction(Action(id));
     m_pFileMenu->addSeparator();
     m_pFileMenu->addAction(Action(ID_LOAD_BACKGROUND));
@@ -627,8 +638,9 @@ void CMainFrame::UpdateCommandUI() {
         menu->menuAction()->setVisible(open);
     for (int id : {ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_PRINT,
                    ID_FILE_PRINT_PREVIEW, ID_LOAD_BACKGROUND, ID_SAVE_SCREEN_BITMAP,
-                   ID_RECORD_ANIMATION, ID_PAUSE, ID_PARAMS, ID_SCORE})
+                   ID_RECORD_ANIMATION, ID_PAUSE, ID_PARAMS, ID_SCORE, ID_EMBED_BACKGROUND})
         Action(id)->setEnabled(open);
+    Action(ID_EMBED_BACKGROUND)->setChecked(open && view->GetDocument().m_bEmbedBackground);
 
     Action(ID_PAUSE)->setChecked(open && view->IsPaused());
     Action(ID_STEP)->setEnabled(open && view->CanStep());

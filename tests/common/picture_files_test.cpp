@@ -3,10 +3,12 @@
 // failure keeps an earlier file and names the file and the reason.
 
 #include <gtest/gtest.h>
+#include <png.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -125,6 +127,93 @@ TEST_F(PictureFilesTest, APngOfAnAreaHoldsThatArea) {
     EXPECT_EQ(reason, kNoPictureReason);
     EXPECT_FALSE(StreamPngFile(*bitmap, PixelRect{5, 5, 5, 9}, out, reason));
     EXPECT_EQ(file.Length(), 0);
+}
+
+// The picture of a decoded bitmap, to compare with what was encoded.
+std::vector<Pixel32> PixelsOf(const Bitmap& bitmap) {
+    return PictureOf(bitmap).pixels;
+}
+
+// CRC-32 of PNG chunks (ISO 3309), for patching a chunk in a test file.
+std::uint32_t Crc32(const std::uint8_t* bytes, std::size_t count) {
+    std::uint32_t crc = 0xffffffffu;
+    for (std::size_t i = 0; i < count; ++i) {
+        crc ^= bytes[i];
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+TEST_F(PictureFilesTest, APngInMemoryDecodesToTheBitmapThatWasEncoded) {
+    for (const auto& bitmap : {NoisyBitmap(37, 23, 5), NoisyBitmap(1, 1, 6), PaletteBitmap(9, 4)}) {
+        std::vector<std::uint8_t> bytes;
+        std::string reason;
+        ASSERT_TRUE(EncodePng(*bitmap, bytes, reason)) << reason;
+        const std::unique_ptr<Bitmap> decoded = DecodePng(bytes.data(), bytes.size(), reason);
+        ASSERT_NE(decoded, nullptr) << reason;
+        EXPECT_EQ(decoded->BitCount(), 32);
+        EXPECT_EQ(PictureOf(*decoded), PictureOf(*bitmap));
+    }
+}
+
+// The canvas has no alpha: a transparent pixel is shown over white, a half-covered one halfway.
+TEST_F(PictureFilesTest, ADecodedPngWithTransparencyIsShownOverWhite) {
+    const std::uint8_t rgba[] = {255, 0, 0, 255, 0, 0, 255, 0, 0, 0, 0, 128, 10, 200, 30, 255};
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = 4;
+    image.height = 1;
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<std::uint8_t> bytes(1024);
+    png_alloc_size_t size = bytes.size();
+    ASSERT_TRUE(png_image_write_to_memory(&image, bytes.data(), &size, 0, rgba, 0, nullptr));
+    std::string reason;
+    const std::unique_ptr<Bitmap> decoded = DecodePng(bytes.data(), size, reason);
+    ASSERT_NE(decoded, nullptr) << reason;
+    EXPECT_EQ(PixelsOf(*decoded),
+              (std::vector<Pixel32>{0xffff0000u, 0xffffffffu, 0xff7f7f7fu, 0xff0ac81eu}));
+}
+
+TEST_F(PictureFilesTest, BytesThatAreNoPngOrTooLargeAPictureAreRefusedWithAReason) {
+    std::vector<std::uint8_t> good;
+    std::string reason;
+    ASSERT_TRUE(EncodePng(*NoisyBitmap(8, 8, 7), good, reason));
+
+    // The header of a 20000 x 20000 picture (400 megapixels), its chunk's CRC made right.
+    std::vector<std::uint8_t> huge = good;
+    for (int i : {16, 20}) {
+        huge[i] = 0;
+        huge[i + 1] = 0;
+        huge[i + 2] = 20000 >> 8;
+        huge[i + 3] = 20000 & 0xff;
+    }
+    const std::uint32_t crc = Crc32(&huge[12], 17);
+    for (int k = 0; k < 4; ++k)
+        huge[29 + k] = static_cast<std::uint8_t>(crc >> (24 - 8 * k));
+
+    std::vector<std::uint8_t> cut(good.begin(), good.begin() + good.size() / 2);
+    std::vector<std::uint8_t> damaged = good;
+    damaged[good.size() / 2] ^= 0x55;  // inside the compressed rows: their CRC no longer holds
+    const std::vector<std::uint8_t> text = {'n', 'o', ' ', 'p', 'n', 'g'};
+    const struct {
+        const char* what;
+        const std::vector<std::uint8_t>& bytes;
+        const char* reason;
+    } cases[] = {
+        {"no PNG", text, "PNG decoder: "},
+        {"too large", huge, "the picture is larger than a picture can be"},
+        {"cut short", cut, "PNG decoder: "},
+        {"damaged", damaged, "PNG decoder: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        reason.clear();
+        EXPECT_EQ(DecodePng(c.bytes.data(), c.bytes.size(), reason), nullptr);
+        EXPECT_EQ(reason.rfind(c.reason, 0), 0u) << reason;
+        EXPECT_GT(reason.size(), std::string(c.reason).size() - 1);
+    }
 }
 
 // --- Films --------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -74,6 +75,44 @@ TEST_F(WorldFileBatchOptions, AWorldFileCannotComeWithADemoOrASeed) {
     EXPECT_EQ(options.loadWorld, "a");
     EXPECT_EQ(options.saveWorld, "b");
     EXPECT_FALSE(ParseKivraBatchOptions(Args{"--save-world", "-"}, options, error));
+}
+
+TEST_F(WorldFileBatchOptions, EmbedBackgroundIsASwitchOfTheSavedWorld) {
+    KivraBatchOptions options;
+    std::string error;
+    ASSERT_TRUE(
+        ParseKivraBatchOptions(Args{"--embed-background", "--save-world", "w"}, options, error));
+    EXPECT_TRUE(options.embedBackground);
+    EXPECT_FALSE(ParseKivraBatchOptions(Args{"--embed-background"}, options, error));
+    EXPECT_EQ(error, "--embed-background needs --save-world");
+    EXPECT_FALSE(ParseKivraBatchOptions(Args{"--embed-background=yes", "--save-world", "w"},
+                                        options, error));
+    EXPECT_EQ(error, "--embed-background: invalid value 'yes' (expected no value)");
+}
+
+// The picture a world embedded is the picture it runs over once its BMP file is gone: 20 steps
+// saved and 20 more after opening draw the frame one run of 40 steps draws over the file. A world
+// opened that way keeps its picture embedded when saved again.
+TEST_F(WorldFileBatchOptions, AWorldWithItsBackgroundEmbeddedDrawsTheSameFrameWithoutTheFile) {
+    const std::string bmp = Path("back.bmp");
+    const BatchResult made = RunBatch({"--demo", "homework", "--seed", "2", "--dt", "0.01",
+                                       "--steps", "3", "--size", "64x48", "--out", bmp});
+    ASSERT_EQ(made.status, kBatchOk) << made.err;
+    auto run = [&](Args args, const std::string& steps) {
+        args.insert(args.end(), {"--dt", "0.01", "--steps", steps, "--size", "96x64"});
+        const BatchResult result = RunBatch(args);
+        EXPECT_EQ(result.status, kBatchOk) << result.err;
+    };
+    run({"--demo", "chase", "--seed", "4", "--background", bmp, "--out", Path("whole.bmp")}, "40");
+    run({"--demo", "chase", "--seed", "4", "--background", bmp, "--save-world", Path("w.json"),
+         "--embed-background"},
+        "20");
+    ASSERT_TRUE(std::filesystem::remove(bmp));
+    run({"--load-world", Path("w.json"), "--out", Path("halves.bmp"), "--save-world",
+         Path("again.json")},
+        "20");
+    EXPECT_EQ(ReadWhole(Path("halves.bmp")), ReadWhole(Path("whole.bmp")));
+    EXPECT_NE(ReadWhole(Path("again.json")).find("\"png\": \""), std::string::npos);
 }
 
 }  // namespace

@@ -195,6 +195,24 @@ TEST_F(WorldFileTest, AFileThatIsNoWorldIsRefusedWithWhatIsWrongAndNothingChange
              return Dump(j);
          },
          "critter 0: the sprite scale is out of range (0, 64]"},
+        {"background neither named nor held",
+         [](Json j) {
+             j["background"] = Json::object();
+             return Dump(j);
+         },
+         "background: not null or an object with a \"path\" or a \"png\""},
+        {"embedded background not base64",
+         [](Json j) {
+             j["background"] = {{"png", "iVBORw0KGgo*"}};
+             return Dump(j);
+         },
+         "background.png: not a picture in base64"},
+        {"embedded background no PNG",
+         [](Json j) {
+             j["background"] = {{"png", "bm90IGEgcGljdHVyZQ=="}};
+             return Dump(j);
+         },
+         "the embedded background cannot be read: PNG decoder: Not a PNG file"},
         {"missing background file",
          [this](Json j) {
              j["background"] = {{"path", Path("gone.bmp")}};
@@ -219,6 +237,7 @@ TEST_F(WorldFileTest, AFileThatIsNoWorldIsRefusedWithWhatIsWrongAndNothingChange
 
     // Through the document's Open: the same message in the warning box.
     WriteWhole(file, damages[4].make(good_));
+    static_assert(sizeof damages / sizeof damages[0] > 4);
     WarningCapture warnings;
     EXPECT_FALSE(target.OpenDocumentFile(file));
     ASSERT_EQ(warnings.entries.size(), 1u);
@@ -248,6 +267,46 @@ TEST_F(WorldFileTest, TheBackgroundIsKeptAsItsFilesPathAndLoadedAgain) {
     CKivraDoc second(SharedPictures().Pictures());
     ASSERT_TRUE(second.OpenDocumentFile(Path("relative.kiv")));
     EXPECT_EQ(Pixels(*second.m_pBackground->Picture()), Pixels(*doc_->m_pBackground->Picture()));
+}
+
+// Embedded, the picture travels with the file: the world opens with it after its file is gone,
+// and saving that world again writes the same file.
+TEST_F(WorldFileTest, AnEmbeddedBackgroundOpensWithoutItsFile) {
+    std::string text;
+    std::string error;
+    ASSERT_TRUE(WorldFileText(*doc_, WorldFileOptions{true}, text, error)) << error;
+    EXPECT_TRUE(Json::parse(text)["background"].is_null());  // nothing loaded: nothing to keep
+
+    MemoryBitmap picture;
+    picture.Resize(3, 2);
+    picture.SetColor(MakeColor(90, 160, 20));
+    picture.Clear();
+    picture.SetPixel(2, 1, MakeColor(200, 30, 40));
+    ASSERT_TRUE(picture.SaveFile(Path("three.bmp")));
+    ASSERT_TRUE(doc_->LoadBackground(Path("three.bmp")));
+    ASSERT_TRUE(WorldFileText(*doc_, WorldFileOptions{true}, text, error)) << error;
+    const Json background = Json::parse(text)["background"];
+    EXPECT_EQ(background["path"], Path("three.bmp"));
+    EXPECT_TRUE(background["png"].is_string());
+    ASSERT_TRUE(std::filesystem::remove(Path("three.bmp")));
+
+    CKivraDoc opened(SharedPictures().Pictures());
+    ASSERT_TRUE(LoadWorldText(opened, text, Path("w.kiv"), error)) << error;
+    EXPECT_TRUE(opened.HasBackgroundPicture());
+    EXPECT_TRUE(opened.m_bEmbedBackground);
+    EXPECT_EQ(opened.m_strBackgroundPath, Path("three.bmp"));
+    EXPECT_EQ(Pixels(*opened.m_pBackground->Picture()), Pixels(*doc_->m_pBackground->Picture()));
+    std::string again;
+    ASSERT_TRUE(WorldFileText(opened, WorldFileOptions{true}, again, error)) << error;
+    EXPECT_EQ(again, text);
+
+    // Held without a path, the picture is still the world's.
+    Json unnamed = Json::parse(text);
+    unnamed["background"].erase("path");
+    CKivraDoc third(SharedPictures().Pictures());
+    ASSERT_TRUE(LoadWorldText(third, unnamed.dump(), Path("u.kiv"), error)) << error;
+    EXPECT_TRUE(third.m_strBackgroundPath.empty());
+    EXPECT_EQ(Pixels(*third.m_pBackground->Picture()), Pixels(*doc_->m_pBackground->Picture()));
 }
 
 TEST_F(WorldFileTest, TheFileIsReadableAndReadsBackToTheSameText) {

@@ -1,10 +1,12 @@
 #include <QDialog>
 #include <QFile>
+#include <QMdiArea>
 #include <QMenu>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
 
+#include "common/memory_bitmap.h"
 #include "kivra/document/world_file.h"
 #include "kivra/shell/command_ids.h"
 #include "kivra/shell/command_line.h"
@@ -303,6 +305,55 @@ class KivraAppTest : public QObject {
         QCOMPARE(QString::fromStdString(doc.Title()), QStringLiteral("world.kiv"));
         QCOMPARE(app->MainFrame()->FrameOf(doc)->windowTitle(), QStringLiteral("world.kiv"));
         QCOMPARE(app->RecentFiles().Entries(), QStringList{QFileInfo(path).absoluteFilePath()});
+    }
+
+    // Embed Background is the document's choice: checked for the document that has it, obeyed
+    // by Save, and an opened world that embedded its picture keeps it embedded.
+    void embedBackgroundKeepsThePictureInTheWorldFile() {
+        auto app = StartedApp();
+        CMainFrame& frame = *app->MainFrame();
+        QTemporaryDir dir;
+        const QString bmp = dir.filePath("back.bmp");
+        MemoryBitmap picture;
+        picture.Resize(3, 2);
+        picture.SetColor(MakeColor(20, 140, 220));
+        picture.Clear();
+        picture.SetPixel(1, 1, MakeColor(250, 10, 0));
+        QVERIFY(picture.SaveFile(bmp.toStdString()));
+        CKivraDoc& doc = *app->Documents()[0];
+        QVERIFY(doc.LoadBackground(bmp.toStdString()));
+
+        QAction* embed = frame.Action(ID_EMBED_BACKGROUND);
+        frame.UpdateCommandUI();
+        QVERIFY(embed->isEnabled() && embed->isCheckable() && !embed->isChecked());
+        embed->trigger();
+        QVERIFY(doc.m_bEmbedBackground && embed->isChecked());
+        app->OnFileNew();
+        QVERIFY(!embed->isChecked());  // the new document's own choice
+        frame.MdiArea()->setActiveSubWindow(frame.FrameOf(doc));
+        QVERIFY(embed->isChecked());
+
+        const QString path = dir.filePath("world.kiv");
+        QVERIFY(app->SaveDocument(doc, path));
+        QVERIFY(Contents(path).contains("\"png\": \""));
+        QVERIFY(QFile::remove(bmp));
+        const QString copy = dir.filePath("copy.kiv");  // the saved one is open already
+        QVERIFY(QFile::copy(path, copy));
+        CKivraDoc* opened = app->OpenDocumentFile(copy);
+        QVERIFY(opened && opened != &doc);
+        QVERIFY(opened->m_bEmbedBackground && embed->isChecked());
+        const Bitmap& mine = *doc.m_pBackground->Picture();
+        const Bitmap& theirs = *opened->m_pBackground->Picture();
+        QCOMPARE(theirs.Width(), mine.Width());
+        QCOMPARE(theirs.Height(), mine.Height());
+        for (int y = 0; y < mine.Height(); ++y)
+            QVERIFY(std::equal(mine.Row32(y), mine.Row32(y) + mine.Width(), theirs.Row32(y)));
+
+        // Unchecked, Save names the file again (which is gone now: the file then says so).
+        embed->trigger();
+        QVERIFY(!opened->m_bEmbedBackground && !embed->isChecked());
+        QVERIFY(app->SaveDocument(*opened, copy));
+        QVERIFY(!Contents(copy).contains("\"png\""));
     }
 
     void saveIntoAMissingFolderFails() {

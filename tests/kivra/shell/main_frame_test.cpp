@@ -102,6 +102,7 @@ class MainFrameTest : public QObject {
                                                        "&Close",
                                                        "&Save",
                                                        "Save &As...",
+                                                       "E&mbed Background",
                                                        "-",
                                                        "Load Background  *.BMP",
                                                        "Save Screen Bitmap",
