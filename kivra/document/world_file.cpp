@@ -122,13 +122,22 @@ class Reader {
         return where.empty() ? std::string(key) : where + "." + key;
     }
 
+    // The writer writes a negative zero as "-0", which the JSON library reads as the integer
+    // 0: a signed integer token of value 0 is that zero, so its sign, which the world's
+    // arithmetic can tell (a heading's direction), survives the file.
+    static double AsDouble(const Json& j) {
+        if (j.is_number_integer() && !j.is_number_unsigned() && j.get<std::int64_t>() == 0)
+            return -0.0;
+        return j.get<double>();
+    }
+
     bool Number(const Json& object, const char* key, const std::string& where, double& v) {
         const Json* j = Field(object, key, where);
         if (!j)
             return false;
         if (!j->is_number())
             return Fail(Join(where, key), "not a finite number");
-        v = j->get<double>();
+        v = AsDouble(*j);
         if (!std::isfinite(v))
             return Fail(Join(where, key), "not a finite number");
         return true;
@@ -140,7 +149,7 @@ class Reader {
             return false;
         if (!j->is_array() || j->size() != 2 || !(*j)[0].is_number() || !(*j)[1].is_number())
             return Fail(Join(where, key), "not a pair of finite numbers");
-        v = Vector2((*j)[0].get<double>(), (*j)[1].get<double>());
+        v = Vector2(AsDouble((*j)[0]), AsDouble((*j)[1]));
         if (!std::isfinite(v.x) || !std::isfinite(v.y))
             return Fail(Join(where, key), "not a pair of finite numbers");
         return true;

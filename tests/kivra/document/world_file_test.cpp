@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -307,6 +308,24 @@ TEST_F(WorldFileTest, AnEmbeddedBackgroundOpensWithoutItsFile) {
     ASSERT_TRUE(LoadWorldText(third, unnamed.dump(), Path("u.kiv"), error)) << error;
     EXPECT_TRUE(third.m_strBackgroundPath.empty());
     EXPECT_EQ(Pixels(*third.m_pBackground->Picture()), Pixels(*doc_->m_pBackground->Picture()));
+}
+
+// A negative zero is written "-0" and read back with its sign, so the text reads back to itself.
+TEST_F(WorldFileTest, ANegativeZeroKeepsItsSign) {
+    WorldSnapshot snapshot = CaptureWorld(*doc_);
+    snapshot.critters[0].heading = Vector2(-0.0, 1.0);
+    snapshot.critters[0].velocity = Vector2(0.0, -0.0);
+    snapshot.steering.clock = -0.0;
+    const std::string text = WorldSnapshotText(snapshot);
+    EXPECT_NE(text.find("\"heading\": [-0, 1]"), std::string::npos);
+    WorldSnapshot read;
+    std::string error;
+    ASSERT_TRUE(ParseWorldText(text, "w", read, error)) << error;
+    EXPECT_TRUE(std::signbit(read.critters[0].heading.x));
+    EXPECT_FALSE(std::signbit(read.critters[0].velocity.x));
+    EXPECT_TRUE(std::signbit(read.critters[0].velocity.y));
+    EXPECT_TRUE(std::signbit(read.steering.clock));
+    EXPECT_EQ(WorldSnapshotText(read), text);
 }
 
 TEST_F(WorldFileTest, TheFileIsReadableAndReadsBackToTheSameText) {
