@@ -14,16 +14,9 @@ set -euo pipefail
 : "${OUT:?set OUT to the output directory}"
 name=kivra-timeline
 program="$BUILD/kivra/shell/kivra"
-command -v openbox >/dev/null || { echo "$name.sh: openbox is missing" >&2; exit 1; }
 # shellcheck source=tools/screenshots/xvfb_session.bash
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_session.bash"
-
-export XDG_CONFIG_HOME="$work/config"
-
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-trap 'kill "$wm_pid" 2>/dev/null || true; cleanup' EXIT
-sleep 1
+start_openbox
 
 "$program" >"$work/kivra.log" 2>&1 &
 app_pid=$!

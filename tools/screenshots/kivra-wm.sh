@@ -20,18 +20,10 @@ set -euo pipefail
 : "${OUT:?set OUT to the output directory}"
 name=kivra-wm
 program="$BUILD/kivra/shell/kivra"
-command -v openbox >/dev/null || { echo "$name.sh: openbox is missing" >&2; exit 1; }
 command -v xwininfo >/dev/null || { echo "$name.sh: xwininfo is missing" >&2; exit 1; }
 # shellcheck source=tools/screenshots/xvfb_session.bash
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_session.bash"
-
-# The settings (recent files, dialog places) go to a folder of this run only.
-export XDG_CONFIG_HOME="$work/config"
-
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-trap 'kill "$wm_pid" 2>/dev/null || true; cleanup' EXIT
-sleep 1
+start_openbox
 
 failures=0
 check() {

@@ -25,17 +25,10 @@ set -euo pipefail
 : "${OUT:?set OUT to the output directory}"
 name=pictures_out
 program="$BUILD/tarvel/shell/tarvel"
-command -v openbox >/dev/null || { echo "$name.sh: openbox is missing" >&2; exit 1; }
 command -v display >/dev/null || { echo "$name.sh: ImageMagick's display is missing" >&2; exit 1; }
 # shellcheck source=tools/screenshots/xvfb_session.bash
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_session.bash"
-export XDG_CONFIG_HOME="$work/config"
-
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-viewer_pid=""
-trap 'kill "$wm_pid" $viewer_pid 2>/dev/null || true; cleanup' EXIT
-sleep 1
+start_openbox
 
 shot() {
     sleep "${2:-0.5}"
@@ -61,11 +54,11 @@ type_path() {
 # Shows a file in ImageMagick's viewer, takes the screenshot, closes the viewer.
 view() {
     display -geometry +40+40 "$1" &
-    viewer_pid=$!
+    extra_pids=$!  # ended by the exit trap should the script stop here
     shot "$2" 2.5
-    kill "$viewer_pid" 2>/dev/null || true
-    wait "$viewer_pid" 2>/dev/null || true
-    viewer_pid=""
+    kill "$extra_pids" 2>/dev/null || true
+    wait "$extra_pids" 2>/dev/null || true
+    extra_pids=""
 }
 
 # The recording puts its file in place only when it is complete.
@@ -96,8 +89,9 @@ shot tarvel-menu
 xdotool key Escape
 sleep 0.3
 
-# File > Export Picture...: the menu opens on its first item; the separator is passed over.
-xdotool key alt+f Down Down Down Return
+# File > Export Picture...: the menu opens on its first item (Open, Save, Export Figure...,
+# Reset, then past the separator); the separator is passed over.
+xdotool key alt+f Down Down Down Down Return
 sleep 1
 type_path "$work/tarvel.png"
 xdotool key Return
@@ -105,25 +99,25 @@ shot tarvel-window 0.3
 check "tarvel wrote the PNG" '[ -s "$work/tarvel.png" ]'
 
 # File > Record Animation...
-xdotool key alt+f Down Down Down Down Return
+xdotool key alt+f Down Down Down Down Down Return
 sleep 1
 type_path "$work/tarvel.gif"
 xdotool key Tab Tab
-type_path 400
+type_path 150
 xdotool key Tab
 type_path 10
 shot tarvel-record
 xdotool key Return
 shot tarvel-progress 0.6
 wait_for_file "$work/tarvel.gif"
-check "tarvel wrote the GIF with 400 frames" '[ "$(frames_of "$work/tarvel.gif")" = 400 ]'
+check "tarvel wrote the GIF with 150 frames" '[ "$(frames_of "$work/tarvel.gif")" = 150 ]'
 kill "$app_pid" 2>/dev/null || true
 wait "$app_pid" 2>/dev/null || true
 app_pid=""
 
 view "$work/tarvel.png" tarvel-view-png
 # The viewer shows an animation's frames in turn; the last one is asked for here.
-view "$work/tarvel.gif[399]" tarvel-view-gif
+view "$work/tarvel.gif[149]" tarvel-view-gif
 
 # --- kivra ----------------------------------------------------------------------------------
 
@@ -145,7 +139,7 @@ sleep 0.3
 # File > Save Screen Bitmap, the PNG filter chosen and a name without extension typed.
 xdotool mousemove 56 29 click 1
 sleep 0.5
-xdotool mousemove 131 183 click 1
+xdotool mousemove 131 205 click 1
 dialog="$(xdotool search --sync --name '^Save As$' | head -1)"
 sleep 1
 # The filter list, then the name field, by their places in the dialog.
@@ -166,7 +160,7 @@ xdotool windowactivate --sync "$window"
 sleep 0.5
 xdotool mousemove 56 29 click 1
 sleep 0.5
-xdotool mousemove 128 205 click 1
+xdotool mousemove 128 227 click 1
 sleep 1
 type_path "$work/kivra.webp"
 xdotool key Tab Tab

@@ -20,14 +20,7 @@ name=tarvel_desktop
 program="$BUILD/tarvel/shell/tarvel"
 # shellcheck source=tools/screenshots/xvfb_session.bash
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_session.bash"
-command -v openbox >/dev/null || { echo "$name.sh: openbox is missing" >&2; exit 1; }
-
-# The program's settings (the dialogs' places) go to this run's scratch folder.
-export XDG_CONFIG_HOME="$work/config"
-openbox >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-trap 'kill "$wm_pid" 2>/dev/null || true; cleanup' EXIT
-sleep 1
+start_openbox
 
 failures=0
 pass() { echo "  ok    $1"; }

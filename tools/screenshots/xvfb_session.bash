@@ -41,3 +41,17 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 xdpyinfo >/dev/null 2>&1 || { echo "$name.sh: Xvfb did not start" >&2; exit 1; }
+
+# Starts openbox on the new server, with the program's settings (recent files, window places)
+# in this run's scratch folder; the exit trap ends it, and any processes in extra_pids, before
+# the program and the server.
+extra_pids=""
+start_openbox() {
+    command -v openbox >/dev/null || { echo "$name.sh: openbox is missing" >&2; exit 1; }
+    export XDG_CONFIG_HOME="$work/config"
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    wm_pid=$!
+    # shellcheck disable=SC2086  # extra_pids is a list of words
+    trap 'kill "$wm_pid" $extra_pids 2>/dev/null || true; cleanup' EXIT
+    sleep 1
+}
