@@ -249,7 +249,9 @@ try {
     for (const f of ["kivra/kivra.wasm", "kivra/kivra.js", "tarvel/tarvel.wasm", "tarvel/tarvel.js"])
       console.log(`size ${f}: ${readFileSync(join(webDir, f)).length} bytes`);
     // The benchmarks' work: documents and clocks at the headless screen's size, timed once
-    // warmed up (a clock's trace complete). Figures only; nothing is asserted on them.
+    // warmed up (a clock's trace complete, and one untimed call so that the engine's optimising
+    // compiler has taken over the hot functions). Figures only; nothing is asserted on them.
+    // bench/web_rates.mjs puts such figures beside the native ones.
     const runs = [
       ["kivra step, Chase", "/kivra/index.html?demo=chase&seed=7&dt=0.01&steps=200&size=1024x723", "kivraPage", 2000],
       ["kivra step, Homework", "/kivra/index.html?demo=homework&seed=7&dt=0.01&steps=200&size=1024x723", "kivraPage", 2000],
@@ -263,8 +265,10 @@ try {
       await page.waitForFunction(`window.${pageVar} !== undefined`);
       const inPage = await page.evaluate(`window.${pageVar}.then((p) => p.firstFrameMs())`);
       const perStep = await page.evaluate(`window.${pageVar}.then((p) => {
-        const M = p.module, t = performance.now();
-        if (M._kv_step) M._kv_step(${n}); else M._tv_tick(${n});
+        const M = p.module, run = () => M._kv_step ? M._kv_step(${n}) : M._tv_tick(${n});
+        run();
+        const t = performance.now();
+        run();
         return (performance.now() - t) * 1000 / ${n}; })`);
       console.log(`${what}: ${perStep.toFixed(1)} us a step; page to its fixed frame ` +
                   `${Date.now() - t0} ms (${inPage.toFixed(1)} ms from the module's start)`);
