@@ -311,6 +311,19 @@ try {
     await page.close();
   }
 
+  // --- Both pages: a canvas beyond the browser's memory ------------------------------------
+  // The programs' bitmap allocation warning, and the page lives on: kivra's document cannot
+  // have its background, tarvel's page cannot have its copy of the frame.
+  for (const [program, pageVar] of [["kivra", "kivraPage"], ["tarvel", "tarvelPage"]]) {
+    const page = await open(`/${program}/index.html?seed=1&size=16384x16384&steps=1`, pageVar);
+    const box = await page.$eval("#message", (e) => [e.style.display, e.querySelector("h3").textContent,
+                                                     e.querySelector("p").textContent]);
+    if (box[0] === "block" && box[1] === "Failure in Bitmap Allocation!" && box[2] === "Memory Problems!")
+      pass(`${program} canvas too big for memory: "${box[1]}: ${box[2]}"`);
+    else fail(`${program} canvas too big for memory: ${JSON.stringify(box)}`);
+    await page.close();
+  }
+
   // --- Figures: module sizes, time to first frame, step and tick speed ----------------------
   {
     for (const f of ["kivra/kivra.wasm", "kivra/kivra.js", "tarvel/tarvel.wasm", "tarvel/tarvel.js"])
