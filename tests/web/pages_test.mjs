@@ -311,6 +311,37 @@ try {
     await page.close();
   }
 
+  // --- kivra: touch ----------------------------------------------------------------------
+  // A touch starts tracking and the cursor follows the finger to where it leaves; the next
+  // touch stops tracking, leaving the cursor where it came down.
+  {
+    const page = await open("/kivra/index.html?seed=2", "kivraPage",
+                            { width: 900, height: 700, deviceScaleFactor: 1, hasTouch: true });
+    const cursor = () => page.evaluate(() => window.kivraPage.then((p) =>
+      p.module.UTF8ToString(p.module._kv_cursor_text())));
+    const drag = async (from, to) => {
+      await page.touchscreen.touchStart(...from);
+      for (let i = 1; i <= 4; ++i)
+        await page.touchscreen.touchMove(from[0] + (to[0] - from[0]) * i / 4,
+                                         from[1] + (to[1] - from[1]) * i / 4);
+      await page.touchscreen.touchEnd();
+    };
+    await drag([300, 200], [400, 260]);
+    const followed = await cursor();
+    await drag([500, 400], [560, 460]);
+    const left = await cursor();
+    // The world points under those pixels, as the page's own mapping gives them.
+    const under = (x, y) => page.evaluate((x, y) => window.kivraPage.then((p) => {
+      p.module._kv_set_cursor_pixel(x, y);
+      return p.module.UTF8ToString(p.module._kv_cursor_text()); }), x, y);
+    const [end, down] = [await under(400, 260), await under(500, 400)];
+    if (followed === end) pass("kivra touch drag: the cursor follows the finger");
+    else fail(`kivra touch drag: cursor ${followed}, under the finger ${end}`);
+    if (left === down) pass("kivra second touch stops tracking");
+    else fail(`kivra second touch: cursor ${left}, where it came down ${down}`);
+    await page.close();
+  }
+
   // --- Both pages: a canvas beyond the browser's memory ------------------------------------
   // The programs' bitmap allocation warning, and the page lives on: kivra's document cannot
   // have its background, tarvel's page cannot have its copy of the frame.
