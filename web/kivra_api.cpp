@@ -4,6 +4,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -124,6 +125,17 @@ EMSCRIPTEN_KEEPALIVE void kv_set_run_speed(double speed) {
 EMSCRIPTEN_KEEPALIVE double kv_run_speed() {
     CKivraDoc* doc = Doc();
     return doc ? doc->m_world.runSpeed : 0.0;
+}
+
+// The world's cursor point as "x y", in 17 significant digits, which read back as the same
+// doubles: for tests.
+EMSCRIPTEN_KEEPALIVE const char* kv_cursor_text() {
+    static char text[2 * 32];
+    const CKivraDoc* doc = Doc();
+    if (!doc)
+        return "";
+    std::snprintf(text, sizeof text, "%.17g %.17g", doc->m_world.cursor.x, doc->m_world.cursor.y);
+    return text;
 }
 
 EMSCRIPTEN_KEEPALIVE void kv_set_cursor(double x, double y) {

@@ -4,10 +4,12 @@
 
 #include <emscripten/emscripten.h>
 
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "common/world_window.h"
 #include "platform/sys/screen_metrics.h"
 #include "platform/sys/warning.h"
 #include "tarvel/clock/clock_constants.h"
@@ -277,6 +279,18 @@ EMSCRIPTEN_KEEPALIVE int tv_save(const char* path) {
 EMSCRIPTEN_KEEPALIVE const char* tv_clock_text() {
     TarvelSession* s = Session();
     return s ? Keep(ClockFileText(s->clock)) : "";
+}
+// The view as "centreX centreY halfWidth halfHeight", in 17 significant digits, which read back
+// as the same doubles: what a test compares with tarvel-batch's state.
+EMSCRIPTEN_KEEPALIVE const char* tv_view_text() {
+    TarvelSession* s = Session();
+    if (!s)
+        return "";
+    const WorldWindow& v = s->view;
+    char text[4 * 32];
+    std::snprintf(text, sizeof text, "%.17g %.17g %.17g %.17g", v.center.x, v.center.y, v.halfWidth,
+                  v.halfHeight);
+    return Keep(text);
 }
 // 0: applied; 1: too long; 2: not a clock (the warning has been shown).
 EMSCRIPTEN_KEEPALIVE int tv_paste_text(const char* text) {

@@ -92,13 +92,26 @@ const browser = await puppeteer.launch({
   executablePath: process.env.CHROMIUM || "/usr/bin/chromium", headless: "new", args,
   defaultViewport: { width: 900, height: 700, deviceScaleFactor: 1 } });
 
-async function open(path, pageVar) {
+// viewport: the page's own (e.g. with a touch screen), or the browser's default.
+async function open(path, pageVar, viewport) {
   const page = await browser.newPage();
+  if (viewport) await page.setViewport(viewport);
   page.on("pageerror", (e) => fail(`${path}: ${e.message}`));
   await page.goto(origin + path);
   await page.waitForFunction(`window.${pageVar} !== undefined`);
   await page.evaluate(`window.${pageVar}.then(() => 0)`);
   return page;
+}
+
+// f()'s value once done(value), or its last value after about two seconds.
+async function poll(f, done) {
+  let value;
+  for (let i = 0; i < 40; ++i) {
+    value = await f();
+    if (done(value)) break;
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  return value;
 }
 
 async function shoot(page, name) {
@@ -198,6 +211,25 @@ try {
     }
     await linked.close();
 
+    // Copy puts the clock's text on the clipboard; Paste of that text into a page seeded 1
+    // gives the clock the link gave. The clipboard answers a page in front only.
+    await browser.defaultBrowserContext().overridePermissions(origin,
+      ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"]);
+    await page.bringToFront();
+    await page.click("#copy");
+    const copied = await poll(() => page.evaluate(() => navigator.clipboard.readText()),
+                              (t) => t === shared);
+    if (copied === shared) pass("tarvel Copy puts the clock on the clipboard");
+    else fail(`tarvel Copy: the clipboard holds "${String(copied).slice(0, 40)}"`);
+    const target = await open("/tarvel/index.html?seed=1", "tarvelPage");
+    await target.bringToFront();
+    await target.evaluate((t) => navigator.clipboard.writeText(t), shared);
+    await target.click("#paste");
+    const clockOf = () => target.evaluate(() => window.tarvelPage.then((p) => p.clockText()));
+    if (await poll(clockOf, (t) => t === text) === text) pass("tarvel Paste takes the clock from the clipboard");
+    else fail("tarvel Paste did not give the clock the batch program loads from the same text");
+    await target.close();
+
     // Open refuses a file longer than any parameter file with the batch program's warning;
     // Paste refuses text that is no clock.
     const name = "broken.TVL";
@@ -216,6 +248,41 @@ try {
       return document.getElementById("message").textContent; }));
     if (pasted.includes("The clipboard holds no clock.")) pass("tarvel Paste of text that is no clock");
     else fail(`tarvel Paste of text that is no clock: "${pasted}"`);
+    await page.close();
+  }
+
+  // --- tarvel: touch ------------------------------------------------------------------------
+  // A tap zooms in around the world point under it, a long touch zooms out: the view after
+  // each is tarvel-batch's after the same zooms.
+  {
+    const page = await open("/tarvel/index.html?seed=5", "tarvelPage",
+                            { width: 900, height: 700, deviceScaleFactor: 1, hasTouch: true });
+    const [w, h] = await page.evaluate(() => window.tarvelPage.then((p) => p.size()));
+    const pixel = (x, y) => page.evaluate((x, y) => {
+      const r = document.getElementById("canvas").getBoundingClientRect();
+      return [Math.floor(x - r.left), Math.floor(y - r.top)]; }, x, y);
+    const view = () => page.evaluate(() => window.tarvelPage.then((p) =>
+      p.module.UTF8ToString(p.module._tv_view_text()).split(" ").map(Number)));
+    const batchView = (zooms) => {
+      const state = JSON.parse(execFileSync(tarvelBatch, ["--seed", "5", "--size", `${w}x${h}`,
+        ...zooms.flatMap((z) => ["--zoom", z]), "--state", "-"]).toString());
+      return [...state.view.center, state.view.halfWidth, state.view.halfHeight];
+    };
+    const same = (a, b) => a.length === b.length && a.every((v, i) => v === b[i]);
+    const [tapX, tapY] = await pixel(300, 200);
+    await page.touchscreen.tap(300, 200);
+    const tapped = await view();
+    const zoomIn = `${tapX},${tapY},${2 / 3}`;
+    if (same(tapped, batchView([zoomIn]))) pass("tarvel tap zooms in at the touch");
+    else fail(`tarvel tap: view ${tapped}, batch ${batchView([zoomIn])}`);
+    const [holdX, holdY] = await pixel(200, 450);
+    await page.touchscreen.touchStart(200, 450);
+    await new Promise((r) => setTimeout(r, 900));
+    await page.touchscreen.touchEnd();
+    const held = await view();
+    const zooms = [zoomIn, `${holdX},${holdY},1.5`];
+    if (same(held, batchView(zooms))) pass("tarvel long touch zooms out at the touch");
+    else fail(`tarvel long touch: view ${held}, batch ${batchView(zooms)}`);
     await page.close();
   }
 
@@ -244,12 +311,58 @@ try {
     await page.close();
   }
 
+  // --- kivra: touch ----------------------------------------------------------------------
+  // A touch starts tracking and the cursor follows the finger to where it leaves; the next
+  // touch stops tracking, leaving the cursor where it came down.
+  {
+    const page = await open("/kivra/index.html?seed=2", "kivraPage",
+                            { width: 900, height: 700, deviceScaleFactor: 1, hasTouch: true });
+    const cursor = () => page.evaluate(() => window.kivraPage.then((p) =>
+      p.module.UTF8ToString(p.module._kv_cursor_text())));
+    const drag = async (from, to) => {
+      await page.touchscreen.touchStart(...from);
+      for (let i = 1; i <= 4; ++i)
+        await page.touchscreen.touchMove(from[0] + (to[0] - from[0]) * i / 4,
+                                         from[1] + (to[1] - from[1]) * i / 4);
+      await page.touchscreen.touchEnd();
+    };
+    await drag([300, 200], [400, 260]);
+    const followed = await cursor();
+    await drag([500, 400], [560, 460]);
+    const left = await cursor();
+    // The world points under those pixels, as the page's own mapping gives them.
+    const under = (x, y) => page.evaluate((x, y) => window.kivraPage.then((p) => {
+      p.module._kv_set_cursor_pixel(x, y);
+      return p.module.UTF8ToString(p.module._kv_cursor_text()); }), x, y);
+    const [end, down] = [await under(400, 260), await under(500, 400)];
+    if (followed === end) pass("kivra touch drag: the cursor follows the finger");
+    else fail(`kivra touch drag: cursor ${followed}, under the finger ${end}`);
+    if (left === down) pass("kivra second touch stops tracking");
+    else fail(`kivra second touch: cursor ${left}, where it came down ${down}`);
+    await page.close();
+  }
+
+  // --- Both pages: a canvas beyond the browser's memory ------------------------------------
+  // The programs' bitmap allocation warning, and the page lives on: kivra's document cannot
+  // have its background, tarvel's page cannot have its copy of the frame.
+  for (const [program, pageVar] of [["kivra", "kivraPage"], ["tarvel", "tarvelPage"]]) {
+    const page = await open(`/${program}/index.html?seed=1&size=16384x16384&steps=1`, pageVar);
+    const box = await page.$eval("#message", (e) => [e.style.display, e.querySelector("h3").textContent,
+                                                     e.querySelector("p").textContent]);
+    if (box[0] === "block" && box[1] === "Failure in Bitmap Allocation!" && box[2] === "Memory Problems!")
+      pass(`${program} canvas too big for memory: "${box[1]}: ${box[2]}"`);
+    else fail(`${program} canvas too big for memory: ${JSON.stringify(box)}`);
+    await page.close();
+  }
+
   // --- Figures: module sizes, time to first frame, step and tick speed ----------------------
   {
     for (const f of ["kivra/kivra.wasm", "kivra/kivra.js", "tarvel/tarvel.wasm", "tarvel/tarvel.js"])
       console.log(`size ${f}: ${readFileSync(join(webDir, f)).length} bytes`);
     // The benchmarks' work: documents and clocks at the headless screen's size, timed once
-    // warmed up (a clock's trace complete). Figures only; nothing is asserted on them.
+    // warmed up (a clock's trace complete, and one untimed call so that the engine's optimising
+    // compiler has taken over the hot functions). Figures only; nothing is asserted on them.
+    // bench/web_rates.mjs puts such figures beside the native ones.
     const runs = [
       ["kivra step, Chase", "/kivra/index.html?demo=chase&seed=7&dt=0.01&steps=200&size=1024x723", "kivraPage", 2000],
       ["kivra step, Homework", "/kivra/index.html?demo=homework&seed=7&dt=0.01&steps=200&size=1024x723", "kivraPage", 2000],
@@ -263,8 +376,10 @@ try {
       await page.waitForFunction(`window.${pageVar} !== undefined`);
       const inPage = await page.evaluate(`window.${pageVar}.then((p) => p.firstFrameMs())`);
       const perStep = await page.evaluate(`window.${pageVar}.then((p) => {
-        const M = p.module, t = performance.now();
-        if (M._kv_step) M._kv_step(${n}); else M._tv_tick(${n});
+        const M = p.module, run = () => M._kv_step ? M._kv_step(${n}) : M._tv_tick(${n});
+        run();
+        const t = performance.now();
+        run();
         return (performance.now() - t) * 1000 / ${n}; })`);
       console.log(`${what}: ${perStep.toFixed(1)} us a step; page to its fixed frame ` +
                   `${Date.now() - t0} ms (${inPage.toFixed(1)} ms from the module's start)`);
