@@ -64,22 +64,9 @@ double BestOf(int rounds, int count, F&& f) {
     return best;
 }
 
-// The full-screen canvas is width x height, the rest as the headless screen has them: the
-// kivra page's canvas.
-void UseCanvasScreen(int width, int height) {
-    const ScreenMetrics headless;
-    ScreenMetrics m = headless;
-    m.fullScreenClientWidth = width;
-    m.fullScreenClientHeight = height + m.menuBarHeight;
-    m.screenWidth = width + (headless.screenWidth - headless.fullScreenClientWidth);
-    m.screenHeight =
-        m.fullScreenClientHeight + (headless.screenHeight - headless.fullScreenClientHeight);
-    SetScreenMetrics(m);
-}
-
 // A kivra document as the page starts one for a link with demo, seed, dt and steps.
 std::unique_ptr<CKivraDoc> KivraDocument(int demo, const SpritePictureSet& pictures) {
-    UseCanvasScreen(kKivraWidth, kKivraHeight);
+    SetScreenMetrics(CanvasMetrics(kKivraWidth, kKivraHeight));  // the kivra page's canvas
     ResetRandom();
     ResetWanderSteering();
     auto doc = std::make_unique<CKivraDoc>(pictures.Pictures());

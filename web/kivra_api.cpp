@@ -45,18 +45,6 @@ Page& ThePage() {
     return page;
 }
 
-// The full-screen canvas is width x height, the rest as the headless screen has them.
-ScreenMetrics CanvasMetrics(int width, int height) {
-    const ScreenMetrics headless;
-    ScreenMetrics m = headless;
-    m.fullScreenClientWidth = width;
-    m.fullScreenClientHeight = height + m.menuBarHeight;
-    m.screenWidth = width + (headless.screenWidth - headless.fullScreenClientWidth);
-    m.screenHeight =
-        m.fullScreenClientHeight + (headless.screenHeight - headless.fullScreenClientHeight);
-    return m;
-}
-
 CKivraDoc* Doc() {
     return ThePage().doc.get();
 }

@@ -20,19 +20,6 @@ namespace {
 
 constexpr const char* kProgram = "kivra-batch";
 
-// Screen metrics whose full-screen canvas (a maximised client less one menu bar) is
-// width x height, the rest as the headless screen has them.
-ScreenMetrics CanvasMetrics(int width, int height) {
-    const ScreenMetrics headless;
-    ScreenMetrics m = headless;
-    m.fullScreenClientWidth = width;
-    m.fullScreenClientHeight = height + m.menuBarHeight;
-    m.screenWidth = width + (headless.screenWidth - headless.fullScreenClientWidth);
-    m.screenHeight =
-        m.fullScreenClientHeight + (headless.screenHeight - headless.fullScreenClientHeight);
-    return m;
-}
-
 void ResetProcessState() {
     ResetRandom();
     ResetWanderSteering();

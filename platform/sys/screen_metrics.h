@@ -15,6 +15,11 @@ struct ScreenMetrics {
     int borderHeight = 1;
 };
 
+// The headless metrics with a full-screen canvas (a maximised client less one menu bar) of
+// width x height and a screen larger by the headless margins: how the batch programs, the
+// browser pages and the benchmarks size a document's canvas.
+ScreenMetrics CanvasMetrics(int width, int height);
+
 const ScreenMetrics& GetScreenMetrics();
 void SetScreenMetrics(const ScreenMetrics& metrics);
 
