@@ -10,12 +10,10 @@
 // while this runs then weighs on all of them alike. Figures only: nothing is asserted on them.
 // Puppeteer comes from the browser tests' node_modules.
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, readFileSync } from "node:fs";
-import { createServer } from "node:http";
 import { createRequire } from "node:module";
-import { tmpdir } from "node:os";
-import { dirname, extname, join, normalize, resolve } from "node:path";
+import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
+import { launchChromium, serveFiles } from "../tests/web/local_browser.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const require = createRequire(join(here, "../tests/web/package.json"));
@@ -52,40 +50,16 @@ const native = new Map(), node = new Map(), chromium = new Map(), pages = new Ma
 
 // --- chromium: the program on a bare page, and the pages' own steps ------------------------
 const roots = { "/bench/": resolve(webCmakeDir, "bench"), "/": resolve(pagesDir) };
-const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
-                ".css": "text/css" };
 const benchPage = `<!doctype html><script>
 var Module = { arguments: ${JSON.stringify(nameArgs)}, lines: [],
   print: (t) => Module.lines.push(t), postRun: () => { window.benchDone = Module.lines; } };
 </script><script src="step_rates.js"></script>`;
-const server = createServer((req, res) => {
-  const path = normalize(decodeURIComponent(new URL(req.url, "http://x").pathname));
-  if (path === "/bench/") {
-    res.writeHead(200, { "Content-Type": "text/html" });
-    res.end(benchPage);
-    return;
-  }
+const { origin, server } = await serveFiles((path) => {
+  if (path === "/bench/") return { body: benchPage, type: "text/html" };
   const prefix = path.startsWith("/bench/") ? "/bench/" : "/";
-  try {
-    const file = join(roots[prefix], path.slice(prefix.length));
-    const body = readFileSync(file.endsWith("/") ? file + "index.html" : file);
-    res.writeHead(200, { "Content-Type": types[extname(file)] || "application/octet-stream" });
-    res.end(body);
-  } catch {
-    res.writeHead(404);
-    res.end();
-  }
+  return join(roots[prefix], path.slice(prefix.length));
 });
-await new Promise((r) => server.listen(0, "127.0.0.1", r));
-const origin = `http://127.0.0.1:${server.address().port}`;
-
-const args = ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
-              "--disable-component-update", "--disable-sync",
-              `--user-data-dir=${mkdtempSync(join(tmpdir(), "kt-chromium-"))}`];
-if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-const browser = await puppeteer.launch({
-  executablePath: process.env.CHROMIUM || "/usr/bin/chromium", headless: "new", args,
-  protocolTimeout: 600000 });
+const browser = await launchChromium(puppeteer, { protocolTimeout: 600000 });
 // As the browser test times the pages: calls of many steps, after the link's own steps.
 const pageRuns = [
   ["kivra chase", "/kivra/index.html?demo=chase&seed=7&dt=0.01&steps=200&size=1024x723", "kivraPage", 2000],

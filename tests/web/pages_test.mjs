@@ -5,10 +5,10 @@
 //   node tests/web/pages_test.mjs NATIVE_BUILD_DIR WEB_DIR [SCREENSHOT_DIR]
 import { execFileSync, spawnSync } from "node:child_process";
 import { mkdtempSync, readFileSync, writeFileSync, mkdirSync } from "node:fs";
-import { createServer } from "node:http";
 import { tmpdir } from "node:os";
-import { extname, join, normalize, resolve } from "node:path";
+import { join, resolve } from "node:path";
 import puppeteer from "puppeteer-core";
+import { launchChromium, serveFiles } from "./local_browser.mjs";
 
 const [buildDir, webDir, shotDir] = process.argv.slice(2);
 const kivraBatch = resolve(buildDir, "kivra/batch/kivra-batch");
@@ -19,21 +19,7 @@ const fail = (what) => { console.log("FAIL " + what); ++failures; };
 const pass = (what) => console.log("ok   " + what);
 
 // --- A static server for the pages ------------------------------------------------------
-const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
-                ".css": "text/css" };
-const server = createServer((req, res) => {
-  const path = normalize(decodeURIComponent(new URL(req.url, "http://x").pathname));
-  try {
-    const body = readFileSync(join(webDir, path.endsWith("/") ? path + "index.html" : path));
-    res.writeHead(200, { "Content-Type": types[extname(path)] || "application/octet-stream" });
-    res.end(body);
-  } catch {
-    res.writeHead(404);
-    res.end();
-  }
-});
-await new Promise((r) => server.listen(0, "127.0.0.1", r));
-const origin = `http://127.0.0.1:${server.address().port}`;
+const { origin, server } = await serveFiles((path) => join(webDir, path));
 
 // --- BMP files as the batch programs write them -------------------------------------------
 function readBmp(path) {
@@ -84,13 +70,9 @@ function checkFrame(what, bmp, shown) {
 }
 
 // --- The browser --------------------------------------------------------------------------
-const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-              "--disable-background-networking", "--disable-component-update", "--disable-sync",
-              `--user-data-dir=${mkdtempSync(join(tmpdir(), "kt-chromium-"))}`];
-if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-const browser = await puppeteer.launch({
-  executablePath: process.env.CHROMIUM || "/usr/bin/chromium", headless: "new", args,
-  defaultViewport: { width: 900, height: 700, deviceScaleFactor: 1 } });
+const browser = await launchChromium(
+  puppeteer, { defaultViewport: { width: 900, height: 700, deviceScaleFactor: 1 } },
+  ["--disable-quic"]);
 
 // viewport: the page's own (e.g. with a touch screen), or the browser's default.
 async function open(path, pageVar, viewport) {
