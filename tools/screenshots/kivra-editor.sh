@@ -19,11 +19,7 @@ program="$BUILD/kivra/shell/kivra"
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_session.bash"
 start_openbox
 
-"$program" >"$work/kivra.log" 2>&1 &
-app_pid=$!
-main_window="$(xdotool search --sync --name '^Kivra Version 5' | head -1)"
-xdotool windowactivate --sync "$main_window"
-xdotool windowmove "$main_window" 0 0 windowsize "$main_window" 1000 760
+start_main_window '^Kivra Version 5' 1000 760
 sleep 1.5
 
 shot() {

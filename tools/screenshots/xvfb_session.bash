@@ -55,3 +55,14 @@ start_openbox() {
     trap 'kill "$wm_pid" $extra_pids 2>/dev/null || true; cleanup' EXIT
     sleep 1
 }
+
+# Starts the program with no arguments, waits for its main window (title matching the pattern),
+# activates it and gives it the top-left corner and the size WIDTH x HEIGHT; sets app_pid and
+# main_window.
+start_main_window() {
+    "$program" >"$work/$name-program.log" 2>&1 &
+    app_pid=$!
+    main_window="$(xdotool search --sync --name "$1" | head -1)"
+    xdotool windowactivate --sync "$main_window"
+    xdotool windowmove "$main_window" 0 0 windowsize "$main_window" "$2" "$3"
+}
