@@ -12,29 +12,15 @@
 #include "common/world_window.h"
 #include "platform/sys/screen_metrics.h"
 #include "platform/sys/warning.h"
-#include "tarvel/clock/clock_constants.h"
 #include "tarvel/clock/clock_file.h"
 #include "tarvel/session/clock_change.h"
 #include "tarvel/session/clock_text.h"
-#include "tarvel/session/field_text.h"
+#include "tarvel/session/parameter_fields.h"
 #include "tarvel/session/tarvel_session.h"
 #include "web/frame_rows.h"
 #include "web/page_warnings.h"
 
 namespace {
-
-// The Parameters fields, as the desktop dialog numbers them.
-enum Field {
-    kTimeStepField = 10,
-    kHandCountField = 1015,
-    kHandIdField = 1016,
-    kLengthField = 1017,
-    kRateField = 1018,
-    kPhaseField = 1019,
-};
-constexpr std::size_t kMaxFieldText = 63;  // characters of a field read when applied
-// The phase is shown in units of the clock's pi.
-constexpr double kInversePi = 0.31830989161357204;
 
 struct Page {
     std::unique_ptr<TarvelSession> session;
@@ -198,64 +184,16 @@ EMSCRIPTEN_KEEPALIVE int tv_hand_count() {
     return s ? s->clock.handCount : 0;
 }
 
-// A Parameters field applied with its text, as the dialog applies it: text that is not a
-// number reads as 0; the clock's setters clamp or refuse what they get.
+// A Parameters field applied with its text, as the dialog applies it.
 EMSCRIPTEN_KEEPALIVE void tv_apply_field(int field, const char* typed) {
-    TarvelSession* s = Session();
-    if (!s)
-        return;
-    TarvelClock& clock = s->clock;
-    const ClockChange change(*s);
-    const std::string text = std::string(typed).substr(0, kMaxFieldText);
-    switch (field) {
-        case kTimeStepField:
-            clock.SetTimeStep(TextToReal(text));
-            break;
-        case kHandCountField:
-            clock.SetHandCount(TextToInt(text));
-            break;
-        case kHandIdField:
-            clock.SelectHand(TextToInt(text));
-            break;
-        case kLengthField:
-            clock.SetLength(clock.selectedHand, TextToReal(text));
-            clock.Reset();
-            break;
-        case kRateField:
-            clock.SetRate(clock.selectedHand, TextToReal(text));
-            clock.Reset();
-            break;
-        case kPhaseField:
-            clock.SetPhase(clock.selectedHand, TextToReal(text) * kClockPi);
-            clock.Reset();
-            break;
-        default:
-            break;
-    }
+    if (TarvelSession* s = Session())
+        ApplyParameterField(*s, field, typed);
 }
 
 // A field's text as the dialog shows it.
 EMSCRIPTEN_KEEPALIVE const char* tv_field_text(int field) {
-    TarvelSession* s = Session();
-    if (!s)
-        return "";
-    const TarvelClock& clock = s->clock;
-    switch (field) {
-        case kTimeStepField:
-            return Keep(FixedText3(clock.timeStep));
-        case kHandCountField:
-            return Keep(std::to_string(clock.handCount));
-        case kHandIdField:
-            return Keep(std::to_string(clock.selectedHand));
-        case kLengthField:
-            return Keep(FixedText3(clock.SelectedLength()));
-        case kRateField:
-            return Keep(FixedText3(clock.SelectedRate()));
-        case kPhaseField:
-            return Keep(FixedText3(clock.SelectedPhase() * kInversePi));
-        default:
-            return "";
-    }
+    const TarvelSession* s = Session();
+    return s ? Keep(ParameterFieldText(s->clock, field)) : "";
 }
 
 // Open: the file read, then the view fitted, as one change.

@@ -5,31 +5,9 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QVBoxLayout>
-#include <string>
 
-#include "platform/sys/warning.h"
-#include "tarvel/clock/clock_constants.h"
-#include "tarvel/session/clock_change.h"
+#include "tarvel/session/parameter_fields.h"
 #include "tarvel/session/tarvel_session.h"
-#include "tarvel/session/field_text.h"
-
-namespace {
-
-// The phase is shown in units of the clock's pi: multiplied by 1 / 3.1415926 when shown and by
-// 3.1415926 when applied.
-constexpr double kInversePi = 0.31830989161357204;
-
-QString Text(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
-std::string HandLimitText() {
-    return "A clock can have at most " + std::to_string(TarvelClock::kMaxHandCapacity) +
-           " hands, so that a number typed by mistake cannot take all of the computer's memory. "
-           "The number of hands stays as it was.";
-}
-
-}  // namespace
 
 ParametersDialog::ParametersDialog(TarvelSession& session, QWidget* owner)
     : ControlDialog(QStringLiteral("Parameters"), owner), session_(session) {
@@ -99,61 +77,16 @@ void ParametersDialog::enterPressed() {
     applyEditedField();
 }
 
-// Text that is not a number reads as 0; the clock's setters clamp or refuse what they get.
 void ParametersDialog::applyEditedField() {
-    TarvelClock& clock = session_.clock;
-    if (QLineEdit* edit = field(session_.editingField)) {
-        const ClockChange change(session_);
-        const std::string text = edit->text().left(kMaxFieldText).toStdString();
-        switch (session_.editingField) {
-            case kTimeStepField:
-                clock.SetTimeStep(TextToReal(text));
-                break;
-            case kHandCountField:
-                applyHandCount(TextToInt(text));
-                break;
-            case kHandIdField:
-                clock.SelectHand(TextToInt(text));
-                break;
-            case kLengthField:
-                clock.SetLength(clock.selectedHand, TextToReal(text));
-                clock.Reset();
-                break;
-            case kRateField:
-                // A rate whose trace the clock cannot hold is refused whole, with a warning.
-                clock.ChangeAsOne([&] {
-                    clock.SetRate(clock.selectedHand, TextToReal(text));
-                    clock.Reset();
-                });
-                break;
-            case kPhaseField:
-                clock.SetPhase(clock.selectedHand, TextToReal(text) * kClockPi);
-                clock.Reset();
-                break;
-        }
-    }
+    if (QLineEdit* edit = field(session_.editingField))
+        ApplyParameterField(session_, session_.editingField, edit->text().toStdString());
     session_.editingField = 0;
     refresh();
 }
 
-// A count beyond the clock's limit is refused like 0, but with a box that says why; a growth
-// that cannot be had is refused silently, as the Quick Zap arrow refuses it with a beep.
-void ParametersDialog::applyHandCount(int count) {
-    if (count > TarvelClock::kMaxHandCapacity) {
-        ShowWarning("Number of Hands", HandLimitText());
-        return;
-    }
-    session_.clock.SetHandCount(count);
-}
-
 void ParametersDialog::refresh() {
-    const TarvelClock& clock = session_.clock;
-    field(kTimeStepField)->setText(Text(FixedText3(clock.timeStep)));
-    field(kHandCountField)->setText(QString::number(clock.handCount));
-    field(kHandIdField)->setText(QString::number(clock.selectedHand));
-    field(kLengthField)->setText(Text(FixedText3(clock.SelectedLength())));
-    field(kRateField)->setText(Text(FixedText3(clock.SelectedRate())));
-    field(kPhaseField)->setText(Text(FixedText3(clock.SelectedPhase() * kInversePi)));
+    for (const Field& f : fields_)
+        f.edit->setText(QString::fromStdString(ParameterFieldText(session_.clock, f.id)));
     // Setting the texts has marked every field as edited.
     session_.editingField = 0;
 }

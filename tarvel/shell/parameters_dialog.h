@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "tarvel/session/parameter_fields.h"
 #include "tarvel/shell/control_dialog.h"
 
 class QLineEdit;
@@ -17,15 +18,13 @@ class ParametersDialog final : public ControlDialog {
     Q_OBJECT
 
   public:
-    // The fields' ids, the values editingField takes.
-    static constexpr int kTimeStepField = 10;
-    static constexpr int kHandCountField = 1015;
-    static constexpr int kHandIdField = 1016;
-    static constexpr int kLengthField = 1017;
-    static constexpr int kRateField = 1018;
-    static constexpr int kPhaseField = 1019;
-    // Characters of a field read when it is applied.
-    static constexpr int kMaxFieldText = 63;
+    // The fields' ids, the values editingField takes (tarvel/session/parameter_fields.h).
+    static constexpr int kTimeStepField = ParameterField::kTimeStepField;
+    static constexpr int kHandCountField = ParameterField::kHandCountField;
+    static constexpr int kHandIdField = ParameterField::kHandIdField;
+    static constexpr int kLengthField = ParameterField::kLengthField;
+    static constexpr int kRateField = ParameterField::kRateField;
+    static constexpr int kPhaseField = ParameterField::kPhaseField;
 
     ParametersDialog(TarvelSession& session, QWidget* owner);
     ~ParametersDialog() override;
@@ -49,7 +48,6 @@ class ParametersDialog final : public ControlDialog {
     void createFields();
     QLineEdit* addField(int id, const char* objectName);
     void applyEditedField();
-    void applyHandCount(int count);
     void refresh();
 
     TarvelSession& session_;
