@@ -110,7 +110,24 @@ KT_WIDE_LOOP void KeyRows(Pixel32* __restrict dstRow, std::ptrdiff_t dstStride, 
     }
 }
 
+// Kept a loop: GCC would otherwise turn the row into a memcpy call again.
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("no-tree-loop-distribute-patterns")))
+#endif
+KT_WIDE_LOOP void
+CopyRows(Pixel32* __restrict dst, std::ptrdiff_t dstStride, const Pixel32* __restrict src,
+         std::ptrdiff_t srcStride, int w, int h) {
+    for (int r = 0; r < h; ++r, dst += dstStride, src += srcStride)
+        for (int i = 0; i < w; ++i)
+            dst[i] = src[i];
+}
+
 }  // namespace
+
+void CopyShortRows32(Pixel32* dst, std::ptrdiff_t dstStride, const Pixel32* src,
+                     std::ptrdiff_t srcStride, int w, int h) {
+    CopyRows(dst, dstStride, src, srcStride, w, h);
+}
 
 void KeyedSpanRows(Pixel32* dstRow, std::ptrdiff_t dstStride, std::ptrdiff_t dstX,
                    const Pixel32* keyed, std::ptrdiff_t keyedStride, const MaskedRow* rows,

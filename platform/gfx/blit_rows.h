@@ -56,6 +56,10 @@ void Combine32(Pixel32* dst, const Pixel32* src, int n, RasterOp op, bool backwa
 void CombineRows32(Pixel32* dst, std::ptrdiff_t dstStride, const Pixel32* src,
                    std::ptrdiff_t srcStride, int w, int h, RasterOp op);
 
+// h short rows of w pixels copied; the bitmaps are distinct.
+void CopyShortRows32(Pixel32* dst, std::ptrdiff_t dstStride, const Pixel32* src,
+                     std::ptrdiff_t srcStride, int w, int h);
+
 // h rows of w pixels, each dst = (dst & mask) | picture; picture and mask share a stride.
 // Neither may overlap dst.
 void MaskedRows32(Pixel32* dst, std::ptrdiff_t dstStride, const Pixel32* picture,
