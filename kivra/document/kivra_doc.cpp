@@ -180,10 +180,14 @@ void CKivraDoc::DrawCritters() {
 
 // Each active critter's sprite box as DrawAll placed it (centred on the screen position),
 // within the world region: the rest of a sprite lies beyond the background's reach and stays.
+// A sprite drawn through its spans on the display format changed only the pixels within their
+// bounds, and only those are recorded.
 void CKivraDoc::RecordSpriteBoxes() {
     spriteBoxes_.clear();
     const int regionRight = m_window.pixelWidth;
     const int regionBottom = m_window.pixelHeight;
+    const Bitmap* canvas = m_pCanvas->Picture();
+    const bool displayCanvas = canvas && canvas->BitCount() == 32;
     for (int i = 0; i < m_pCritters->Count(); ++i) {
         const Critter& c = *(*m_pCritters)(i);
         if (!c.active || !c.sprite)
@@ -192,8 +196,12 @@ void CKivraDoc::RecordSpriteBoxes() {
         const int h = c.sprite->Height();
         const int left = c.screenX - w / 2;
         const int top = c.screenY - h / 2;
-        const PixelRect box{std::max(left, 0), std::max(top, 0), std::min(left + w, regionRight),
-                            std::min(top + h, regionBottom)};
+        PixelRect drawn{0, 0, w, h};
+        if (displayCanvas && c.sprite->SpansMeasured())
+            drawn = c.sprite->Spans().Bounds();
+        const PixelRect box{std::max(left + drawn.left, 0), std::max(top + drawn.top, 0),
+                            std::min(left + drawn.right, regionRight),
+                            std::min(top + drawn.bottom, regionBottom)};
         if (!box.IsEmpty())
             spriteBoxes_.push_back(box);
     }

@@ -3,6 +3,7 @@
 #include <new>
 #include <utility>
 
+#include "platform/gfx/dc.h"
 #include "platform/sys/cursor.h"
 #include "platform/sys/warning.h"
 
@@ -103,6 +104,26 @@ void TransparentBitmap::DrawAt(Dc& target, PixelPoint p) const {
     if (!CanDraw())
         return;
     target.MaskedBlt(p.x, p.y, Width(), Height(), *this, *mask, 0, 0);
+}
+
+void TransparentBitmap::MeasureSpans() {
+    if (CanDraw())
+        spans_.Measure(*Picture(), *mask->Picture());
+    else
+        spans_.Clear();
+}
+
+bool TransparentBitmap::SpansMeasured() const {
+    return CanDraw() && spans_.MeasuredFrom(*Picture(), *mask->Picture());
+}
+
+void TransparentBitmap::DrawMeasured(Dc& target, PixelPoint p) const {
+    Bitmap* dst = target.SelectedBitmap();
+    if (!dst || !SpansMeasured()) {
+        DrawAt(target, p);
+        return;
+    }
+    MaskedSpanBlt(*dst, p.x, p.y, *Picture(), *mask->Picture(), spans_);
 }
 
 void TransparentBitmap::StretchInto(MemoryBitmap& target) const {

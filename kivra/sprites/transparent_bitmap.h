@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "common/memory_bitmap.h"
+#include "platform/gfx/masked_spans.h"
 
 // The box shown when a sprite's mask object cannot be had.
 inline constexpr std::string_view kMaskAllocCaption = "Failure in Transparent Bitmap Allocation!";
@@ -81,6 +82,17 @@ class TransparentBitmap : public MemoryBitmap {
     void MakeMask() override;
     MemoryBitmap* Mask() override { return mask.get(); }
 
+    // Finds, row by row, where the sprite changes what it is drawn on (masked_spans.h), for
+    // DrawMeasured and for whoever mends what a drawing changed. The spans are those of the
+    // pixels at the time of the call: whoever changes picture or mask afterwards measures again.
+    void MeasureSpans();
+    const MaskedSpans& Spans() const { return spans_; }
+    // Whether the spans were measured from the present picture and mask at their present size.
+    bool SpansMeasured() const;
+    // DrawAt of the whole sprite through the spans: the same pixels on a display-format target,
+    // the transparent ones not visited. DrawAt itself while the spans are not measured.
+    void DrawMeasured(Dc& target, PixelPoint p) const;
+
     std::unique_ptr<MemoryBitmap> mask;  // white where transparent, black where opaque
     bool cornerKey = true;               // after every load, the key is the pixel at (0, 0)
 
@@ -88,6 +100,8 @@ class TransparentBitmap : public MemoryBitmap {
     void ApplyKeyAndMask();
     // Mask and picture both have bitmaps of the picture's size.
     bool CanDraw() const;
+
+    MaskedSpans spans_;
 };
 
 // The flattening copy: dst becomes src's picture with the transparent pixels painted in the key

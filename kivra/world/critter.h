@@ -83,7 +83,8 @@ class Critter {
 
     World* world = nullptr;  // the document's world settings; set by CritterList::SetWorld
     // Made and freed only in critter_sprite.cpp, where the sprite type is known, so that this
-    // header needs none.
+    // header needs none. Its pixels change only through SetImage and SetSpriteScale, which
+    // measure its spans again for the drawing.
     std::unique_ptr<TransparentBitmap> sprite;  // null when it cannot be had
     const TransparentBitmap* image = nullptr;   // shared, owned by the main frame
     double spriteScaleX = 1.0;

@@ -41,7 +41,8 @@ void Critter::CreateSprite() {
     }
 }
 
-// Picture and mask are stretched alike from the shared image; the mask is not rebuilt.
+// Picture and mask are stretched alike from the shared image; the mask is not rebuilt. Only
+// here do the sprite's pixels change, so its spans are measured here once for every drawing.
 void Critter::RebuildSprite() {
     if (image == nullptr || sprite == nullptr)
         return;
@@ -49,6 +50,7 @@ void Critter::RebuildSprite() {
     const int h = SpriteSide(image->Height(), spriteScaleY);
     sprite->Resize(w, h);
     image->StretchInto(*sprite);
+    sprite->MeasureSpans();
 }
 
 void Critter::Draw(Dc& canvas, const WorldWindow& window) {
@@ -63,5 +65,5 @@ void Critter::DrawSprite(Dc& canvas) const {
     if (sprite == nullptr || image == nullptr)
         return;
     const PixelPoint topLeft{screenX - sprite->Width() / 2, screenY - sprite->Height() / 2};
-    sprite->DrawAt(canvas, topLeft);
+    sprite->DrawMeasured(canvas, topLeft);
 }

@@ -37,6 +37,14 @@ bool ClipBlock(const Bitmap& dst, const Bitmap& src, std::int64_t dstX, std::int
 
 void CopyRows32(Bitmap& dst, const Bitmap& src, const Block& b, RasterOp op, bool bottomUp,
                 bool backward) {
+    // Short rows (a sprite's box mended from the background) cost a library call each more
+    // than their pixels; one loop over the block does without.
+    constexpr int kShortRow = 512;
+    if (op == RasterOp::Copy && &dst != &src && b.w <= kShortRow) {
+        blit_detail::CopyShortRows32(dst.Row32(b.dstY) + b.dstX, dst.Stride() / 4,
+                                     src.Row32(b.srcY) + b.srcX, src.Stride() / 4, b.w, b.h);
+        return;
+    }
     if (op != RasterOp::Copy && !bottomUp && !backward) {
         // The sprites' passes: the whole block in one call, rows in order.
         blit_detail::CombineRows32(dst.Row32(b.dstY) + b.dstX, dst.Stride() / 4,

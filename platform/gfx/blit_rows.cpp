@@ -76,7 +76,70 @@ KT_WIDE_LOOP void MaskRows(Pixel32* dst, std::ptrdiff_t dstStride, const Pixel32
             dst[i] = (dst[i] & mask[i]) | picture[i];
 }
 
+// The drawn run of each row, every pixel combined; a run is short (a sprite's width), so one
+// call does all the rows.
+KT_WIDE_LOOP void MaskSpanRows(Pixel32* __restrict dstRow, std::ptrdiff_t dstStride,
+                               std::ptrdiff_t dstX, const Pixel32* __restrict picture,
+                               const Pixel32* __restrict mask, std::ptrdiff_t srcStride,
+                               const MaskedRow* rows, int count, int left, int right) {
+    for (int r = 0; r < count; ++r, dstRow += dstStride, picture += srcStride, mask += srcStride) {
+        const int first = std::max(rows[r].drawLeft, left);
+        const int n = std::min(rows[r].drawRight, right) - first;
+        if (n <= 0)
+            continue;
+        Pixel32* __restrict d = dstRow + (dstX + first);
+        const Pixel32* __restrict p = picture + first;
+        const Pixel32* __restrict m = mask + first;
+        for (int i = 0; i < n; ++i)
+            d[i] = (d[i] & m[i]) | p[i];
+    }
+}
+
+KT_WIDE_LOOP void KeyRows(Pixel32* __restrict dstRow, std::ptrdiff_t dstStride, std::ptrdiff_t dstX,
+                          const Pixel32* __restrict keyed, std::ptrdiff_t keyedStride,
+                          const MaskedRow* rows, int count, int left, int right) {
+    for (int r = 0; r < count; ++r, dstRow += dstStride, keyed += keyedStride) {
+        const int first = std::max(rows[r].drawLeft, left);
+        const int n = std::min(rows[r].drawRight, right) - first;
+        if (n <= 0)
+            continue;
+        Pixel32* __restrict d = dstRow + (dstX + first);
+        const Pixel32* __restrict k = keyed + first;
+        for (int i = 0; i < n; ++i)
+            d[i] = (k[i] & kPixel32Opaque) != 0 ? k[i] : d[i];
+    }
+}
+
+// Kept a loop: GCC would otherwise turn the row into a memcpy call again.
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("no-tree-loop-distribute-patterns")))
+#endif
+KT_WIDE_LOOP void
+CopyRows(Pixel32* __restrict dst, std::ptrdiff_t dstStride, const Pixel32* __restrict src,
+         std::ptrdiff_t srcStride, int w, int h) {
+    for (int r = 0; r < h; ++r, dst += dstStride, src += srcStride)
+        for (int i = 0; i < w; ++i)
+            dst[i] = src[i];
+}
+
 }  // namespace
+
+void CopyShortRows32(Pixel32* dst, std::ptrdiff_t dstStride, const Pixel32* src,
+                     std::ptrdiff_t srcStride, int w, int h) {
+    CopyRows(dst, dstStride, src, srcStride, w, h);
+}
+
+void KeyedSpanRows(Pixel32* dstRow, std::ptrdiff_t dstStride, std::ptrdiff_t dstX,
+                   const Pixel32* keyed, std::ptrdiff_t keyedStride, const MaskedRow* rows,
+                   int count, int left, int right) {
+    KeyRows(dstRow, dstStride, dstX, keyed, keyedStride, rows, count, left, right);
+}
+
+void MaskedSpanRows(Pixel32* dstRow, std::ptrdiff_t dstStride, std::ptrdiff_t dstX,
+                    const Pixel32* picture, const Pixel32* mask, std::ptrdiff_t srcStride,
+                    const MaskedRow* rows, int count, int left, int right) {
+    MaskSpanRows(dstRow, dstStride, dstX, picture, mask, srcStride, rows, count, left, right);
+}
 
 void MaskedRows32(Pixel32* dst, std::ptrdiff_t dstStride, const Pixel32* picture,
                   const Pixel32* mask, std::ptrdiff_t srcStride, int w, int h) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/gfx/bitmap.h"
+#include "platform/gfx/masked_spans.h"
 #include "platform/gfx/pixel_format.h"
 #include "platform/gfx/raster_op.h"
 
@@ -55,10 +56,28 @@ void Combine32(Pixel32* dst, const Pixel32* src, int n, RasterOp op, bool backwa
 void CombineRows32(Pixel32* dst, std::ptrdiff_t dstStride, const Pixel32* src,
                    std::ptrdiff_t srcStride, int w, int h, RasterOp op);
 
+// h short rows of w pixels copied; the bitmaps are distinct.
+void CopyShortRows32(Pixel32* dst, std::ptrdiff_t dstStride, const Pixel32* src,
+                     std::ptrdiff_t srcStride, int w, int h);
+
 // h rows of w pixels, each dst = (dst & mask) | picture; picture and mask share a stride.
 // Neither may overlap dst.
 void MaskedRows32(Pixel32* dst, std::ptrdiff_t dstStride, const Pixel32* picture,
                   const Pixel32* mask, std::ptrdiff_t srcStride, int w, int h);
+
+// count rows of a masked picture through their spans (rows[0] first), each cut to the picture's
+// columns [left, right). Picture column i of a row lands on pixel dstX + i of its destination
+// row; dstRow is the first destination row. Picture and mask share a stride and do not overlap
+// the destination.
+void MaskedSpanRows(Pixel32* dstRow, std::ptrdiff_t dstStride, std::ptrdiff_t dstX,
+                    const Pixel32* picture, const Pixel32* mask, std::ptrdiff_t srcStride,
+                    const MaskedRow* rows, int count, int left, int right);
+
+// The same through a keyed picture (MaskedSpans::Keyed): a pixel with its top byte set replaces
+// the destination's, any other leaves it.
+void KeyedSpanRows(Pixel32* dstRow, std::ptrdiff_t dstStride, std::ptrdiff_t dstX,
+                   const Pixel32* keyed, std::ptrdiff_t keyedStride, const MaskedRow* rows,
+                   int count, int left, int right);
 
 // n pixels set to, or exclusive-or-ed with, one raw value.
 void Fill32(Pixel32* dst, int n, Pixel32 value);

@@ -18,6 +18,8 @@
 #include "doc_test_support.h"
 #include "kivra/document/kivra_doc.h"
 #include "kivra/document/vary_fit_resize.h"
+#include "kivra/world/critter.h"
+#include "kivra/world/critter_list.h"
 #include "kivra/world/demo_worlds.h"
 #include "kivra/world/wander_critter.h"
 #include "platform/gfx/color.h"
@@ -167,7 +169,49 @@ fs::path BackgroundFile() {
     return path;
 }
 
+// Every critter of the document, for the events that move or slow them.
+void ForEachCritter(CKivraDoc& doc, const std::function<void(Critter&, int)>& apply) {
+    for (int i = 0; i < doc.m_pCritters->Count(); ++i)
+        apply(*(*doc.m_pCritters)(i), i);
+}
+
 const Event kEvents[] = {
+    // Sprites drawn over one another, and mended where they overlapped.
+    {"SpritesPiledUp",
+     [](CKivraDoc& doc, MemoryBitmap&) {
+         ForEachCritter(
+             doc, [](Critter& c, int i) { c.position = Vector2(0.1 * (i % 3), -0.05 * (i % 2)); });
+     }},
+    // Sprites half beyond the region's edges and corners.
+    {"SpritesAtTheEdges",
+     [](CKivraDoc& doc, MemoryBitmap&) {
+         const RealRect& b = doc.m_world.bounds;
+         const Vector2 places[] = {b.lo,
+                                   b.hi,
+                                   Vector2(b.lo.x, b.hi.y),
+                                   Vector2(b.hi.x, b.lo.y),
+                                   Vector2(b.lo.x, 0.0),
+                                   Vector2(b.hi.x, 0.3),
+                                   Vector2(-0.2, b.lo.y),
+                                   Vector2(0.4, b.hi.y)};
+         ForEachCritter(doc, [&](Critter& c, int i) { c.position = places[i % 8]; });
+     }},
+    // Every other critter stops: its sprite is drawn again where it was.
+    {"SpritesStopped",
+     [](CKivraDoc& doc, MemoryBitmap&) {
+         ForEachCritter(doc, [](Critter& c, int i) {
+             if (i % 2 == 0)
+                 c.minSpeed = c.maxSpeed = 0.0;
+         });
+     }},
+    // Sprites move by a pixel or less a step, far under their size.
+    {"SpritesCrawl",
+     [](CKivraDoc& doc, MemoryBitmap&) {
+         ForEachCritter(doc, [](Critter& c, int) {
+             c.minSpeed = 0.0;
+             c.maxSpeed = 0.3;
+         });
+     }},
     {"ResizeSmaller", [](CKivraDoc& doc, MemoryBitmap&) { ApplyVaryFitResize(doc, 97, 61); }},
     {"ResizeLarger", [](CKivraDoc& doc, MemoryBitmap&) { ApplyVaryFitResize(doc, 240, 170); }},
     // "Clip" and "Squeeze" put the world over the whole canvas.

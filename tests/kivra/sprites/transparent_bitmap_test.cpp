@@ -325,6 +325,32 @@ TEST(TransparentBitmap, DrawAreaAndDrawStretchedAreMasked) {
     EXPECT_EQ(Pixels(*target, 4, 1), (Colors{kBlue, kRed, kBlue, kBlue}));
 }
 
+// Measured spans hold until the picture changes size; drawing through them gives DrawAt's
+// pixels, and without them it is DrawAt.
+TEST(TransparentBitmap, DrawMeasuredIsDrawAtWhileTheSpansFit) {
+    TransparentBitmap sprite;
+    Load(sprite, 4, 3, {W, W, W, W, W, kRed, B, W, kGreen, W, W, kBlue});
+    EXPECT_FALSE(sprite.SpansMeasured());
+    sprite.MeasureSpans();
+    EXPECT_TRUE(sprite.SpansMeasured());
+    EXPECT_EQ(sprite.Spans().Bounds(), (PixelRect{0, 1, 4, 3}));
+    for (const PixelPoint at : {PixelPoint{0, 0}, PixelPoint{3, 1}, PixelPoint{-2, -1}}) {
+        auto expected = Target(6, 4, kBlue);
+        auto actual = Target(6, 4, kBlue);
+        sprite.DrawAt(*expected, at);
+        sprite.DrawMeasured(*actual, at);
+        EXPECT_EQ(Pixels(*actual, 6, 4), Pixels(*expected, 6, 4)) << at.x << "," << at.y;
+    }
+
+    sprite.Resize(5, 3);
+    EXPECT_FALSE(sprite.SpansMeasured());
+    sprite.FillRect({0, 0, 5, 3}, kRed);
+    sprite.mask->FillRect({0, 0, 5, 3}, kBlack);
+    auto target = Target(6, 4, kBlue);
+    sprite.DrawMeasured(*target, {1, 1});
+    EXPECT_EQ(target->GetPixel(5, 3), kRed);
+}
+
 // A sprite rescaled as a critter does it: Resize, then the shared picture stretched in. Picture
 // and mask come out at exactly the new size and in register, and the mask is the stretched
 // mask, not one rebuilt from the key.

@@ -63,6 +63,21 @@ TEST(CritterSprite, TheSpriteIsTheImageScaledAndTruncatedToAtLeastTwoPixels) {
     EXPECT_EQ(c.sprite->Height(), 2);
 }
 
+// Every rebuild of the sprite measures its spans again, so the drawing never goes by the
+// spans of an older picture.
+TEST(CritterSprite, EveryRebuildMeasuresTheSpritesSpans) {
+    const auto image = Image(40, 30, kRed, 5);
+    Critter c;
+    EXPECT_FALSE(c.sprite->SpansMeasured());
+    c.SetImage(image.get());
+    ASSERT_TRUE(c.sprite->SpansMeasured());
+    EXPECT_EQ(c.sprite->Spans().Bounds(), (PixelRect{5, 5, 35, 25}));
+    c.SetSpriteScale(0.5, 2.0);
+    ASSERT_TRUE(c.sprite->SpansMeasured());
+    EXPECT_EQ(c.sprite->Spans().Height(), 60);
+    EXPECT_EQ(c.sprite->Spans().Bounds(), (PixelRect{2, 10, 17, 50}));
+}
+
 TEST(CritterSprite, IsDrawnCentredOnTheScreenPositionWithHalvesTruncated) {
     const auto image = Image(31, 20, kRed);
     Critter c;

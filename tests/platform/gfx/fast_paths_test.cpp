@@ -212,6 +212,27 @@ TEST(FastPaths, AndAndOrBlocksMatchPixelByPixelCombining) {
     }
 }
 
+// Block copies between two bitmaps, with rows short enough for the one-loop copy and long
+// enough for the library's, from anywhere in the source.
+TEST(FastPaths, CopiedBlocksMatchPixelByPixelCopying) {
+    Sequence seq;
+    for (int n = 0; n < 120; ++n) {
+        const int w = n % 3 == 0 ? seq.Between(500, 530) : seq.Between(1, 90);
+        const int h = seq.Between(1, 6);
+        auto dst = RandomBitmap(seq, seq.Between(1, w + 20), seq.Between(1, 8));
+        auto src = RandomBitmap(seq, w + 7, h + 2);
+        auto expected = Clone(*dst);
+        const int sx = seq.Between(0, 7), sy = seq.Between(0, 2);
+        const int dx = seq.Between(-5, dst->Width()), dy = seq.Between(-3, dst->Height());
+        BitBlt(*dst, dx, dy, w, h, *src, sx, sy, RasterOp::Copy);
+        for (int y = 0; y < h && sy + y < src->Height(); ++y)
+            for (int x = 0; x < w && sx + x < src->Width(); ++x)
+                if (dx + x >= 0 && dx + x < dst->Width() && dy + y >= 0 && dy + y < dst->Height())
+                    expected->Row32(dy + y)[dx + x] = src->Row32(sy + y)[sx + x];
+        ASSERT_EQ(FirstDifference(*dst, *expected), "") << "case " << n;
+    }
+}
+
 // Within one bitmap, blocks wide enough for vector steps, shifted by a few pixels either way.
 TEST(FastPaths, OverlappingAndAndOrBehaveAsIfTheSourceWereReadFirst) {
     Sequence seq;
