@@ -93,17 +93,15 @@ void TarvelSession::DrawWholeFrame(Dc& dc) {
     frameKnown_ = layer_.Rebuild(clock, canvas.width, canvas.height, canvas.color);
     if (!frameKnown_)
         return;  // Tick paints the frame without the layer
-    dc.BitBlt(0, 0, canvas.width, canvas.height, *layer_.Picture(), 0, 0);
+    layer_.RestoreInto(*dc.SelectedBitmap(), PixelRect{0, 0, canvas.width, canvas.height});
     DrawFigures(dc);
 }
 
 void TarvelSession::DrawChangedParts(Dc& dc) {
     ProjectNewPoints();
     layer_.Extend(clock, dc);
-    for (const PixelRect& box : figureBoxes_) {
-        dc.BitBlt(box.left, box.top, box.Width(), box.Height(), *layer_.Picture(), box.left,
-                  box.top);
-    }
+    for (const PixelRect& box : figureBoxes_)
+        layer_.RestoreInto(*dc.SelectedBitmap(), box);
     DrawFigures(dc);
 }
 

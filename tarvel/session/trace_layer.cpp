@@ -1,12 +1,14 @@
 #include "tarvel/session/trace_layer.h"
 
 #include "platform/gfx/pen_brush.h"
+#include "platform/gfx/pixel32.h"
 #include "tarvel/clock/tarvel_clock.h"
 
 namespace {
 
 // The trace's pen, as the clock's Draw makes it.
 constexpr int kTracePenWidth = 2;
+constexpr int kLayerBits = 8;
 
 void Segment(Dc& dc, const PlotPoint& from, const PlotPoint& to) {
     dc.MoveTo(from.windowX, from.windowY);
@@ -21,14 +23,35 @@ bool TraceLayer::Rebuild(const TarvelClock& clock, int width, int height, Color 
     if (!bitmap_ || bitmap_->Width() != width || bitmap_->Height() != height) {
         dc_.SelectBitmap(nullptr);
         bitmap_.reset();
-        bitmap_ = Bitmap::Create(width, height, 32);
+        bitmap_ = Bitmap::Create(width, height, kLayerBits);
         if (!bitmap_)
             return false;
         dc_.SelectBitmap(bitmap_.get());
     }
+    // The layer holds two colours only, the canvas's and the trace's white: 8-bit indices into
+    // a palette of exactly those keep it at a quarter of the canvas's memory, and copying it
+    // back gives the very colours. On a tie (a white canvas) both are index 0, still exact.
+    bitmap_->Palette()[0] = background;
+    bitmap_->Palette()[1] = kWhite;
     dc_.FillRect({0, 0, width, height}, background);
     AddSegments(clock, nullptr);
     return true;
+}
+
+// Index 0 is the canvas colour and 1 the trace's white (both 0 on a white canvas), so a pixel
+// is one of two words: a select the compiler turns into vector compares and blends.
+void TraceLayer::RestoreInto(Bitmap& canvas, const PixelRect& area) const {
+    if (!bitmap_)
+        return;
+    const Pixel32 background = ToPixel32(bitmap_->Palette()[0]);
+    const Pixel32 trace = ToPixel32(bitmap_->Palette()[1]);
+    const int width = area.Width();
+    for (int y = area.top; y < area.bottom; ++y) {
+        const std::uint8_t* from = bitmap_->Scanline(y) + area.left;
+        Pixel32* to = canvas.Row32(y) + area.left;
+        for (int x = 0; x < width; ++x)
+            to[x] = from[x] != 0 ? trace : background;
+    }
 }
 
 void TraceLayer::Extend(const TarvelClock& clock, Dc& canvas) {

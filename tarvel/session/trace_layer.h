@@ -5,6 +5,7 @@
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/color.h"
 #include "platform/gfx/dc.h"
+#include "platform/gfx/pixel_rect.h"
 
 class TarvelClock;
 
@@ -12,7 +13,8 @@ class TarvelClock;
 // the canvas colour, then the 2-pixel white polyline through the marks' window positions,
 // closed once the trace is complete. It grows by the segments of new marks, which gives the
 // same pixels as drawing the whole polyline at once: every segment is drawn on its own, in
-// copy mode and in one colour, so neither the joins nor the order matter.
+// copy mode and in one colour, so neither the joins nor the order matter. The layer is an 8-bit
+// picture with the two colours in its palette, a quarter of a 32-bit canvas's memory.
 class TraceLayer {
   public:
     // Paints the layer afresh at width x height: the colour, then the whole trace from the
@@ -22,6 +24,11 @@ class TraceLayer {
     // Adds the segments up to the last mark (from the first mark the layer lacks) and the
     // closing line once the trace is complete, to the layer and alike to canvas.
     void Extend(const TarvelClock& clock, Dc& canvas);
+
+    // Copies the area of the layer (which must lie inside it) to the same place in the canvas,
+    // a 32-bit bitmap of the layer's size at least: the canvas colour where the layer has no
+    // trace, white where it has. Nothing without a layer.
+    void RestoreInto(Bitmap& canvas, const PixelRect& area) const;
 
     const Bitmap* Picture() const { return bitmap_.get(); }
     int DrawnMarks() const { return drawnMarks_; }  // marks the polyline passes through

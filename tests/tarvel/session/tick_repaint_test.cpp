@@ -180,6 +180,12 @@ const Event kEvents[] = {
          s.canvas.color = kRed;
          w.color = kRed;
      }},
+    // A canvas of the trace's own colour: the layer's two colours are then one.
+    {"WhiteCanvas",
+     [](TarvelSession& s, ScreenCanvas& w) {
+         s.canvas.color = kWhite;
+         w.color = kWhite;
+     }},
     {"MarkMovedInPlace",
      [](TarvelSession& s, ScreenCanvas&) {
          s.clock.marks[s.clock.markCount() / 2].x += 0.5;
