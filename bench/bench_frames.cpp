@@ -67,6 +67,15 @@ void AddRepaintWorkloads(std::vector<Workload>& w) {
                          "Step " + name + " " + pixels + ", boxes",
                          [=](benchmark::State& s) { ours::RepaintStep(s, id, width, height); },
                          {}});
+            if (name == "Chase") {
+                w.push_back({section,
+                             "picture_" + name + "_" + size.name,
+                             "Step " + name + " " + pixels + ", boxes, picture background",
+                             [=](benchmark::State& s) {
+                                 ours::RepaintStepOverPicture(s, id, width, height);
+                             },
+                             {}});
+            }
             w.push_back({section,
                          "whole_" + name + "_" + size.name,
                          "Step " + name + " " + pixels + ", whole",
@@ -177,6 +186,10 @@ const Target kTargets[] = {
      "whole repaint", "ours/whole_Chase_1080"},
     {"Step Chase 3840x2160 / memcpy of it", "ours/repaint_Chase_2160", "ours/memcpy_2160", 0.2,
      "whole repaint", "ours/whole_Chase_2160"},
+    {"Step Chase 1920x1080 over a picture / memcpy", "ours/picture_Chase_1080", "ours/memcpy", 0.2,
+     "white background", "ours/repaint_Chase_1080"},
+    {"Step Chase 3840x2160 over a picture / memcpy of it", "ours/picture_Chase_2160",
+     "ours/memcpy_2160", 0.2, "white background", "ours/repaint_Chase_2160"},
     {"tick 1M marks vs 100 marks, either way", "ours/tick_layered_1M", "ours/tick_layered_100", 1.5,
      "whole 1M-mark tick", "ours/tick_whole_1M", true},
 };

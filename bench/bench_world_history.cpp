@@ -35,8 +35,8 @@ int main() {
     const WorldHistorySettings bound;
     std::printf("history over %d steps of dt %g (bound: %g s or %zu MiB, checkpoint every %d)\n",
                 kSteps, kDt, bound.maxSeconds, bound.maxBytes >> 20, bound.checkpointInterval);
-    std::printf("%-10s %12s %12s %10s %8s %10s %8s\n", "demo", "peak bytes", "end bytes",
-                "kept s", "ckpts", "RSS KiB", "s");
+    std::printf("%-10s %12s %12s %10s %8s %10s %8s\n", "demo", "peak bytes", "end bytes", "kept s",
+                "ckpts", "RSS KiB", "s");
     for (const DemoEntry& demo : DemoWorlds()) {
         BenchDocument bench(demo.id, 5, pictures, 320, 240);
         CKivraDoc& doc = bench.doc;
@@ -51,8 +51,8 @@ int main() {
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf("%-10s %12zu %12zu %10.3f %8zu %10ld %8.2f\n", demo.batchName, peak,
-                    doc.m_history.Bytes(), doc.m_history.Seconds(),
-                    doc.m_history.CheckpointCount(), PeakRssKiB(), seconds);
+                    doc.m_history.Bytes(), doc.m_history.Seconds(), doc.m_history.CheckpointCount(),
+                    PeakRssKiB(), seconds);
     }
     return 0;
 }

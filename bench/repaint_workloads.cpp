@@ -1,6 +1,7 @@
 // The steps and ticks that repaint only what moved, beside the whole repaint they replace and
 // beside a memcpy of their canvas.
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -9,6 +10,7 @@
 
 #include "bench/bench_document.h"
 #include "bench/workloads.h"
+#include "platform/gfx/color.h"
 #include "tarvel/clock/display_style.h"
 #include "tarvel/session/tarvel_session.h"
 
@@ -76,6 +78,29 @@ void RepaintStep(benchmark::State& state, int demoId, int width, int height) {
     BenchDocument& doc = Document(demoId, width, height);
     for (auto _ : state) {
         doc.Step();
+        benchmark::ClobberMemory();
+    }
+}
+
+// The same step over a background picture (a gradient, no two neighbouring rows alike), whose
+// boxes are copied from the picture rather than filled with one colour.
+void RepaintStepOverPicture(benchmark::State& state, int demoId, int width, int height) {
+    static std::map<std::tuple<int, int, int>, std::unique_ptr<BenchDocument>> documents;
+    std::unique_ptr<BenchDocument>& doc = documents[{demoId, width, height}];
+    if (!doc) {
+        doc = std::make_unique<BenchDocument>(demoId, static_cast<std::uint32_t>(demoId),
+                                              Pictures(), width, height);
+        MemoryBitmap& background = *doc->doc.m_pBackground;
+        for (int y = 0; y < background.Height(); ++y) {
+            const int shade = y * 255 / std::max(1, background.Height() - 1);
+            background.FillRect({0, y, background.Width(), y + 1},
+                                MakeColor(shade, 128, 255 - shade));
+        }
+        doc->doc.InvalidateCanvas();
+        doc->Step();
+    }
+    for (auto _ : state) {
+        doc->Step();
         benchmark::ClobberMemory();
     }
 }

@@ -30,11 +30,12 @@ void DemoStep(benchmark::State& state, int demoId);
 void DemoModel(benchmark::State& state, int demoId);
 void ClockTick(benchmark::State& state, ClockKind kind);
 // The repaint of what moved (repaint_workloads.cpp): a memcpy of a width x height canvas; a
-// document Step at that size (dirty boxes) and the same step made to repaint the whole world
-// region; a clock tick (hands, erasing on, canvas size, a complete trace of that many marks)
-// through the session's trace layer, and the same tick painted whole.
+// document Step at that size (dirty boxes; also over a background picture) and the same step
+// made to repaint the whole world region; a clock tick (hands, erasing on, canvas size, a complete
+// trace of that many marks) through the session's trace layer, and the same tick painted whole.
 void MemcpyOf(benchmark::State& state, int width, int height);
 void RepaintStep(benchmark::State& state, int demoId, int width, int height);
+void RepaintStepOverPicture(benchmark::State& state, int demoId, int width, int height);
 void WholeStep(benchmark::State& state, int demoId, int width, int height);
 void LayeredTick(benchmark::State& state, int marks);
 void WholeTick(benchmark::State& state, int marks);

@@ -111,6 +111,7 @@ void CKivraDoc::ReplaceBackground(std::unique_ptr<MemoryBitmap> background, std:
     m_pBackground = std::move(background);
     m_strBackgroundPath = std::move(path);
     backgroundLoaded_ = true;
+    backgroundUnknown_ = true;
     wholeFrameDue_ = true;
 }
 
@@ -152,20 +153,34 @@ CKivraDoc::PaintedFrom CKivraDoc::CurrentSources() const {
 
 // The whole background over the world region, aspect not kept; the canvas beyond the region
 // keeps whatever was drawn there before. When only the sprites have moved since the last step,
-// only the boxes they covered are copied again, each pixel as the whole copy gives it.
+// only the boxes they covered are copied again, each pixel as the whole copy gives it. A
+// background of one colour (the white one a document starts with) stretches to that colour
+// everywhere, so its boxes are filled with it, which writes the pixels without reading any.
 void CKivraDoc::DrawBackground() {
     const PixelRect region{0, 0, m_window.pixelWidth, m_window.pixelHeight};
     const PaintedFrom sources = CurrentSources();
+    const Bitmap* background = m_pBackground->Picture();
     if (wholeFrameDue_ || !(sources == paintedFrom_)) {
         m_pBackground->DrawStretched(*m_pCanvas, region, FIT_STRETCH);
+        // Looked at again only when the picture may have changed, not for every resize.
+        if (backgroundUnknown_ || sources.background != paintedFrom_.background ||
+            sources.backgroundWidth != paintedFrom_.backgroundWidth ||
+            sources.backgroundHeight != paintedFrom_.backgroundHeight) {
+            backgroundUniform_ = background && background->IsUniform(backgroundColor_);
+            backgroundUnknown_ = false;
+        }
         paintedFrom_ = sources;
         wholeFrameDue_ = false;
         return;
     }
     Bitmap* canvas = m_pCanvas->Picture();
-    const Bitmap* background = m_pBackground->Picture();
     if (!canvas || !background)
         return;
+    if (backgroundUniform_) {
+        for (const PixelRect& box : spriteBoxes_)
+            m_pCanvas->FillRect(box, backgroundColor_);
+        return;
+    }
     for (const PixelRect& box : spriteBoxes_) {
         StretchBltClipped(*canvas, region.left, region.top, region.Width(), region.Height(),
                           *background, 0, 0, background->Width(), background->Height(), box,
@@ -230,6 +245,7 @@ void CKivraDoc::SetPixelRatio(double ratio) {
 bool CKivraDoc::LoadBackground(const std::string& path) {
     const ScopedWaitCursor wait;
     wholeFrameDue_ = true;
+    backgroundUnknown_ = true;
     if (!m_pBackground->LoadFile(path))
         return false;
     m_strBackgroundPath = path;

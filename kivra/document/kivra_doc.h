@@ -84,7 +84,10 @@ class CKivraDoc : public Document {
                           PictureFormat format = PictureFormat::kBmp) const;
     // The next step copies the whole background over the world region again. For whoever
     // draws into the canvas or the background other than through the document.
-    void InvalidateCanvas() { wholeFrameDue_ = true; }
+    void InvalidateCanvas() {
+        wholeFrameDue_ = true;
+        backgroundUnknown_ = true;
+    }
 
     // Replaces the critter list (not null) with one already built and linked; the old list
     // goes after the new one is in place.
@@ -164,6 +167,11 @@ class CKivraDoc : public Document {
     SpritePictures pictures_;  // the shared pictures every demo hands to its critters
     bool wholeFrameDue_ = true;
     bool backgroundLoaded_ = false;
+    // Whether the background is all one colour, and which, as last looked at; unknown after
+    // anything that may have drawn into it (a load, a replacement, InvalidateCanvas).
+    bool backgroundUniform_ = false;
+    bool backgroundUnknown_ = true;
+    Color backgroundColor_ = kWhite;
     double pixelRatio_ = 1.0;
     PaintedFrom paintedFrom_;
     // The canvas pixels, within the world region, that the sprites of the last step covered.

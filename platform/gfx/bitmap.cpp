@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <new>
 
+#include "platform/gfx/blit_rows.h"
+
 std::unique_ptr<Bitmap> Bitmap::Create(int width, int height, int bitCount) {
     if (width < 0 || height < 0)
         return nullptr;
@@ -54,4 +56,25 @@ Color Bitmap::PixelColor(int x, int y) const {
         default:
             return ColorOfPixel32(reinterpret_cast<const Pixel32*>(row)[x]);
     }
+}
+
+bool Bitmap::IsUniform(Color& color) const {
+    if (width_ <= 0 || height_ <= 0)
+        return false;
+    if (bitCount_ == 32) {
+        const Pixel32 first = Row32(0)[0];
+        if (!blit_detail::AllRows32Equal(Row32(0), stride_ / 4, width_, height_, first))
+            return false;
+        color = ColorOfPixel32(first);
+        return true;
+    }
+    const Color first = PixelColor(0, 0);
+    for (int y = 0; y < height_; ++y) {
+        for (int x = 0; x < width_; ++x) {
+            if (PixelColor(x, y) != first)
+                return false;
+        }
+    }
+    color = first;
+    return true;
 }

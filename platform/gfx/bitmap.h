@@ -63,6 +63,9 @@ class Bitmap {
     // The colour of a pixel in any format (through the palette for 8 bits and fewer).
     // Coordinates must lie inside.
     Color PixelColor(int x, int y) const;
+    // Whether every pixel has one colour, which is then in color; false for an empty bitmap.
+    // Stops at the first pixel that differs.
+    bool IsUniform(Color& color) const;
 
   private:
     Bitmap() = default;

@@ -193,7 +193,24 @@ KT_WIDE_LOOP void FillLoop(Pixel32* dst, int n, Pixel32 value) {
         dst[i] = value;
 }
 
+// No early exit inside a row, so that the compare vectorises; a row is short enough to finish.
+KT_WIDE_LOOP bool RowsEqual(const Pixel32* rows, std::ptrdiff_t stride, int w, int h,
+                            Pixel32 value) {
+    for (int r = 0; r < h; ++r, rows += stride) {
+        Pixel32 differs = 0;
+        for (int i = 0; i < w; ++i)
+            differs |= rows[i] ^ value;
+        if (differs != 0)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+bool AllRows32Equal(const Pixel32* rows, std::ptrdiff_t stride, int w, int h, Pixel32 value) {
+    return RowsEqual(rows, stride, w, h, value);
+}
 
 void Fill32(Pixel32* dst, int n, Pixel32 value) {
 #if defined(__x86_64__) && defined(__GNUC__)

@@ -81,6 +81,8 @@ void KeyedSpanRows(Pixel32* dstRow, std::ptrdiff_t dstStride, std::ptrdiff_t dst
 
 // n pixels set to, or exclusive-or-ed with, one raw value.
 void Fill32(Pixel32* dst, int n, Pixel32 value);
+// Whether every pixel of the w x h block is value.
+bool AllRows32Equal(const Pixel32* rows, std::ptrdiff_t stride, int w, int h, Pixel32 value);
 void Xor32(Pixel32* dst, int n, Pixel32 value);
 // Whether all four bytes of a value are equal, so that a fill with it is a memset.
 constexpr bool SameBytes(std::uint32_t v) {

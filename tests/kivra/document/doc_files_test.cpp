@@ -81,6 +81,7 @@ class DocFilesTest : public testing::Test {
     void PaintBackground(Color color) {
         doc_->m_pBackground->SetColor(color);
         doc_->m_pBackground->Clear();
+        doc_->InvalidateCanvas();
     }
 
     ScopedCanvasSize canvasSize_{kCanvasWidth, kCanvasHeight};

@@ -78,18 +78,34 @@ std::string FirstDifference(const MemoryBitmap& a, const MemoryBitmap& b) {
     return "";
 }
 
-// A document of one demo, seeded, with a patterned background, stepped beside its whole
+// The backgrounds a document steps over: a pattern, whose boxes are copied, and pictures of one
+// colour (the white a document starts with, another), whose boxes are filled.
+enum class Background { kPattern, kWhite, kRed };
+
+constexpr Color kRed = MakeColor(200, 30, 40);
+
+void PaintOneColour(MemoryBitmap& picture, Color colour) {
+    picture.SetColor(colour);
+    picture.Clear();
+}
+
+// A document of one demo, seeded, with the background asked for, stepped beside its whole
 // repaint; the mouse moves on an ellipse so that the cursor critters move too.
 class SteppedPair {
   public:
-    SteppedPair(int demo, int regionWidth, int regionHeight) : doc_(SharedPictures().Pictures()) {
+    SteppedPair(int demo, int regionWidth, int regionHeight,
+                Background background = Background::kPattern)
+        : doc_(SharedPictures().Pictures()) {
         ResetRandom();
         ResetWanderSteering();
         SeedRandom(11);
         doc_.SetUpDemo(demo);
         ApplyVaryFitResize(doc_, regionWidth, regionHeight);
         doc_.m_world.SetFixedTimeStep(kDt);
-        PaintPattern(*doc_.m_pBackground, 1);
+        if (background == Background::kPattern)
+            PaintPattern(*doc_.m_pBackground, 1);
+        else if (background == Background::kRed)
+            PaintOneColour(*doc_.m_pBackground, kRed);
         whole_ = std::make_unique<WholeRepaint>(doc_);
     }
 
@@ -126,14 +142,17 @@ struct Size {
     const char* name;
     int canvasWidth, canvasHeight;  // the screen the canvas is made for
     int regionWidth, regionHeight;  // the world's part of it
+    Background background = Background::kPattern;
 };
 
 // The background stretched 1:1 (a block copy), shrunk on odd sizes, and enlarged past the
-// canvas's edges.
+// canvas's edges; of one colour at 1:1 and enlarged.
 const Size kSizes[] = {
     {"Whole160x120", 160, 120, 160, 120},
     {"Odd203x157Region131x97", 203, 157, 131, 97},
     {"Odd203x157Region251x193", 203, 157, 251, 193},
+    {"White160x120", 160, 120, 160, 120, Background::kWhite},
+    {"RedOdd203x157Region251x193", 203, 157, 251, 193, Background::kRed},
 };
 
 class ThousandSteps : public testing::TestWithParam<std::tuple<int, Size>> {};
@@ -141,7 +160,7 @@ class ThousandSteps : public testing::TestWithParam<std::tuple<int, Size>> {};
 TEST_P(ThousandSteps, EveryCanvasIsTheWholeRepaint) {
     const auto& [demo, size] = GetParam();
     ScopedCanvasSize canvasSize(size.canvasWidth, size.canvasHeight);
-    SteppedPair pair(demo, size.regionWidth, size.regionHeight);
+    SteppedPair pair(demo, size.regionWidth, size.regionHeight, size.background);
     EXPECT_TRUE(pair.Steps(1000));
 }
 
@@ -266,24 +285,43 @@ const Event kEvents[] = {
          doc.m_pBackground->Resize(45, 33);
          PaintPattern(*doc.m_pBackground, 3);
      }},
+    {"BackgroundMadeOneColour",
+     [](CKivraDoc& doc, MemoryBitmap&) {
+         PaintOneColour(*doc.m_pBackground, kRed);
+         doc.InvalidateCanvas();
+     }},
+    {"BackgroundResizedToOneColour",
+     [](CKivraDoc& doc, MemoryBitmap&) {
+         doc.m_pBackground->Resize(45, 33);
+         PaintOneColour(*doc.m_pBackground, kRed);
+     }},
+    {"OneDifferentPixelInTheBackground",
+     [](CKivraDoc& doc, MemoryBitmap&) {
+         doc.m_pBackground->SetPixel(doc.m_pBackground->Width() - 1,
+                                     doc.m_pBackground->Height() - 1, kRed);
+         doc.InvalidateCanvas();
+     }},
 };
 
-class AroundEvents : public testing::TestWithParam<std::tuple<int, Event>> {};
+class AroundEvents : public testing::TestWithParam<std::tuple<int, Event, Background>> {};
 
 TEST_P(AroundEvents, EveryCanvasIsTheWholeRepaint) {
-    const auto& [demo, event] = GetParam();
+    const auto& [demo, event, background] = GetParam();
     ScopedCanvasSize canvasSize(203, 157);
-    SteppedPair pair(demo, 177, 131);
+    SteppedPair pair(demo, 177, 131, background);
     ASSERT_TRUE(pair.Steps(30));
     event.apply(pair.Doc(), pair.Whole());
     EXPECT_TRUE(pair.Steps(60));
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryDemo, AroundEvents,
-                         testing::Combine(testing::ValuesIn(DemoIds()), testing::ValuesIn(kEvents)),
-                         [](const testing::TestParamInfo<std::tuple<int, Event>>& info) {
-                             return FindDemo(std::get<0>(info.param))->batchName +
-                                    std::string("_") + std::get<1>(info.param).name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    EveryDemo, AroundEvents,
+    testing::Combine(testing::ValuesIn(DemoIds()), testing::ValuesIn(kEvents),
+                     testing::Values(Background::kPattern, Background::kWhite)),
+    [](const testing::TestParamInfo<std::tuple<int, Event, Background>>& info) {
+        return FindDemo(std::get<0>(info.param))->batchName + std::string("_") +
+               std::get<1>(info.param).name +
+               (std::get<2>(info.param) == Background::kWhite ? "_OverWhite" : "");
+    });
 
 }  // namespace

@@ -266,6 +266,7 @@ class KivraViewTest : public QObject {
         const Color background = MakeColor(170, 40, 170);
         doc_->m_pBackground->SetColor(background);
         doc_->m_pBackground->Clear();
+        doc_->InvalidateCanvas();
         view_->OnFit(FIT_CLIP);  // the world, and so the background, covers the whole canvas
         doc_->Step();
         const std::vector<QColor> sprites = MainColors(*doc_->m_pCanvas, background, 150, 3);

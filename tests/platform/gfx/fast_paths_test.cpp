@@ -390,3 +390,36 @@ TEST(FastPaths, EllipsesAndPiesMatchTheirRowsDrawnOneByOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether a picture is one colour, at every place the one different pixel can be: the first,
+// the last, inside a vector step and in the padding-free last row, and in an 8-bit picture.
+TEST(FastPaths, AUniformPictureIsToldFromOneWithASingleOtherPixel) {
+    const std::unique_ptr<Bitmap> picture = Bitmap::Create(37, 5, 32);
+    Dc dc(picture.get());
+    const Color grey = MakeColor(90, 90, 91);
+    dc.FillRect({0, 0, 37, 5}, grey);
+    Color found = kBlack;
+    ASSERT_TRUE(picture->IsUniform(found));
+    EXPECT_EQ(found, grey);
+    for (const auto& [x, y] : {std::pair{0, 0}, {36, 4}, {17, 2}, {8, 4}, {36, 0}}) {
+        SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+        dc.SetPixel(x, y, MakeColor(90, 90, 90));
+        EXPECT_FALSE(picture->IsUniform(found));
+        dc.SetPixel(x, y, grey);
+        EXPECT_TRUE(picture->IsUniform(found));
+    }
+
+    const std::unique_ptr<Bitmap> indexed = Bitmap::Create(9, 3, 8);
+    indexed->Palette()[0] = grey;
+    indexed->Palette()[1] = grey;  // another index of the same colour is the same colour
+    ASSERT_TRUE(indexed->IsUniform(found));
+    indexed->Scanline(2)[8] = 1;
+    EXPECT_TRUE(indexed->IsUniform(found));
+    indexed->Palette()[1] = kWhite;
+    EXPECT_FALSE(indexed->IsUniform(found));
+    EXPECT_FALSE(Bitmap::Create(0, 4, 32)->IsUniform(found));
+}
+
+}  // namespace
