@@ -115,6 +115,20 @@ void BitBlt(Bitmap& dst, int dstX, int dstY, int w, int h, const Bitmap& src, in
         CopyRowsGeneric(dst, src, b, op, bottomUp, backward);
 }
 
+void TwoColourBlt(Bitmap& dst, const Bitmap& src, const PixelRect& area) {
+    if (area.IsEmpty())
+        return;
+    if (dst.BitCount() != 32 || src.BitCount() != 8) {
+        BitBlt(dst, area.left, area.top, area.Width(), area.Height(), src, area.left, area.top,
+               RasterOp::Copy);
+        return;
+    }
+    blit_detail::SelectRows8To32(dst.Row32(area.top) + area.left, dst.Stride() / 4,
+                                 src.Scanline(area.top) + area.left, src.Stride(), area.Width(),
+                                 area.Height(), ToPixel32(src.Palette()[0]),
+                                 ToPixel32(src.Palette()[1]));
+}
+
 void MaskedBlt(Bitmap& dst, int dstX, int dstY, int w, int h, const Bitmap& picture,
                const Bitmap& mask, int srcX, int srcY) {
     const bool fused = dst.BitCount() == 32 && picture.BitCount() == 32 && mask.BitCount() == 32 &&

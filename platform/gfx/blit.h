@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/gfx/bitmap.h"
+#include "platform/gfx/pixel_rect.h"
 #include "platform/gfx/raster_op.h"
 
 // Block transfers between bitmaps of any depths.
@@ -25,6 +26,12 @@ void BitBlt(Bitmap& dst, int dstX, int dstY, int w, int h, const Bitmap& src, in
 // picture inside the destination block.
 void StretchBlt(Bitmap& dst, int dstX, int dstY, int dstW, int dstH, const Bitmap& src, int srcX,
                 int srcY, int srcW, int srcH, RasterOp op);
+
+// The area of an 8-bit picture of the values 0 and 1 only (a two-colour layer) copied to the
+// same place of a 32-bit picture: the pixels BitBlt gives, palette entry 0 or 1, in one select
+// a pixel (any other value counts as 1). The area must lie inside both; other depths go
+// through BitBlt.
+void TwoColourBlt(Bitmap& dst, const Bitmap& src, const PixelRect& area);
 
 // A masked sprite drawn in one pass: the same pixels as BitBlt of mask with And and then BitBlt
 // of picture with Or, each from (srcX, srcY) to (dstX, dstY). picture and mask have the same

@@ -206,7 +206,20 @@ KT_WIDE_LOOP bool RowsEqual(const Pixel32* rows, std::ptrdiff_t stride, int w, i
     return true;
 }
 
+KT_WIDE_LOOP void SelectRows(Pixel32* __restrict dst, std::ptrdiff_t dstStride,
+                             const std::uint8_t* __restrict src, std::ptrdiff_t srcStride, int w,
+                             int h, Pixel32 zero, Pixel32 other) {
+    for (int r = 0; r < h; ++r, dst += dstStride, src += srcStride)
+        for (int i = 0; i < w; ++i)
+            dst[i] = src[i] != 0 ? other : zero;
+}
+
 }  // namespace
+
+void SelectRows8To32(Pixel32* dst, std::ptrdiff_t dstStride, const std::uint8_t* src,
+                     std::ptrdiff_t srcStride, int w, int h, Pixel32 zero, Pixel32 other) {
+    SelectRows(dst, dstStride, src, srcStride, w, h, zero, other);
+}
 
 bool AllRows32Equal(const Pixel32* rows, std::ptrdiff_t stride, int w, int h, Pixel32 value) {
     return RowsEqual(rows, stride, w, h, value);

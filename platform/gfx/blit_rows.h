@@ -81,6 +81,11 @@ void KeyedSpanRows(Pixel32* dstRow, std::ptrdiff_t dstStride, std::ptrdiff_t dst
 
 // n pixels set to, or exclusive-or-ed with, one raw value.
 void Fill32(Pixel32* dst, int n, Pixel32 value);
+// Each 8-bit value of the w x h source block as one of two display pixels: zero for 0, other
+// for any other value (a two-colour layer copied into a canvas).
+void SelectRows8To32(Pixel32* dst, std::ptrdiff_t dstStride, const std::uint8_t* src,
+                     std::ptrdiff_t srcStride, int w, int h, Pixel32 zero, Pixel32 other);
+
 // Whether every pixel of the w x h block is value.
 bool AllRows32Equal(const Pixel32* rows, std::ptrdiff_t stride, int w, int h, Pixel32 value);
 void Xor32(Pixel32* dst, int n, Pixel32 value);

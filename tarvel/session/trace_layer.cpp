@@ -1,7 +1,7 @@
 #include "tarvel/session/trace_layer.h"
 
+#include "platform/gfx/blit.h"
 #include "platform/gfx/pen_brush.h"
-#include "platform/gfx/pixel32.h"
 #include "tarvel/clock/tarvel_clock.h"
 
 namespace {
@@ -38,20 +38,10 @@ bool TraceLayer::Rebuild(const TarvelClock& clock, int width, int height, Color 
     return true;
 }
 
-// Index 0 is the canvas colour and 1 the trace's white (both 0 on a white canvas), so a pixel
-// is one of two words: a select the compiler turns into vector compares and blends.
+// Index 0 is the canvas colour and 1 the trace's white (both 0 on a white canvas).
 void TraceLayer::RestoreInto(Bitmap& canvas, const PixelRect& area) const {
-    if (!bitmap_)
-        return;
-    const Pixel32 background = ToPixel32(bitmap_->Palette()[0]);
-    const Pixel32 trace = ToPixel32(bitmap_->Palette()[1]);
-    const int width = area.Width();
-    for (int y = area.top; y < area.bottom; ++y) {
-        const std::uint8_t* from = bitmap_->Scanline(y) + area.left;
-        Pixel32* to = canvas.Row32(y) + area.left;
-        for (int x = 0; x < width; ++x)
-            to[x] = from[x] != 0 ? trace : background;
-    }
+    if (bitmap_)
+        TwoColourBlt(canvas, *bitmap_, area);
 }
 
 void TraceLayer::Extend(const TarvelClock& clock, Dc& canvas) {

@@ -423,3 +423,29 @@ TEST(FastPaths, AUniformPictureIsToldFromOneWithASingleOtherPixel) {
 }
 
 }  // namespace
+
+namespace {
+
+// A two-colour layer copied back gives what the general block copy gives, also on a tie of its
+// two colours and for an area that ends inside a vector step.
+TEST(FastPaths, ATwoColourLayerCopiesAsTheBlockCopyDoes) {
+    const std::unique_ptr<Bitmap> layer = Bitmap::Create(45, 7, 8);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 45; ++x)
+            layer->Scanline(y)[x] = static_cast<std::uint8_t>((x * 3 + y) % 5 == 0);
+    for (const Color background : {MakeColor(10, 20, 30), kWhite}) {
+        layer->Palette()[0] = background;
+        layer->Palette()[1] = kWhite;
+        const std::unique_ptr<Bitmap> fast = Bitmap::Create(50, 9, 32);
+        const std::unique_ptr<Bitmap> general = Bitmap::Create(50, 9, 32);
+        const PixelRect area{3, 1, 40, 6};
+        TwoColourBlt(*fast, *layer, area);
+        BitBlt(*general, area.left, area.top, area.Width(), area.Height(), *layer, area.left,
+               area.top, RasterOp::Copy);
+        for (int y = 0; y < 9; ++y)
+            EXPECT_EQ(std::memcmp(fast->Row32(y), general->Row32(y), 50 * sizeof(Pixel32)), 0)
+                << "row " << y;
+    }
+}
+
+}  // namespace
