@@ -19,7 +19,7 @@ program="$BUILD/kivra/shell/kivra"
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_session.bash"
 start_openbox
 
-start_main_window '^Kivra Version 5' 1000 760
+start_main_window 1000 760
 sleep 1.5
 
 shot() {

@@ -18,7 +18,7 @@ program="$BUILD/kivra/shell/kivra"
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_session.bash"
 start_openbox
 
-start_main_window '^Kivra Version 5' 1000 760
+start_main_window 1000 760
 sleep 4
 
 # The File menu opened with the mouse: a first Alt+F after a window comes up is sometimes taken

@@ -39,9 +39,7 @@ check() {
 
 main_window=""
 start_kivra() {
-    "$program" "$@" >"$work/kivra.log" 2>&1 &
-    app_pid=$!
-    main_window="$(xdotool search --sync --name '^Kivra Version 5' | head -1)"
+    start_program
     sleep 1.5
     xdotool windowactivate --sync "$main_window"
     sleep 0.3

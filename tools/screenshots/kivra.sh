@@ -30,16 +30,8 @@ export XDG_CONFIG_HOME="$work/config"
 
 main_window=""
 start_kivra() {
-    "$program" "$@" >"$work/kivra.log" 2>&1 &
-    app_pid=$!
-    main_window="$(xdotool search --sync --name '^Kivra Version 5' | head -1)"
+    start_program
     sleep 1.5
-}
-
-stop_kivra() {
-    kill "$app_pid" 2>/dev/null || true
-    wait "$app_pid" 2>/dev/null || true
-    app_pid=""
 }
 
 # The pointer rests over the picture (no tracking without a click), away from the toolbar,
@@ -100,7 +92,7 @@ for demo in $demos; do
     shot "demo-$demo"
     i=$((i + 1))
 done
-stop_kivra
+stop_program
 
 # Each fit mode in a fresh program (the Mixed world, so that the sprites show their scale),
 # chosen at the starting size and then shown after the main window was made smaller.
@@ -112,7 +104,7 @@ for fit in vary clip squeeze; do
     main_size 760 560
     sleep 1
     shot "fit-$fit"
-    stop_kivra
+    stop_program
     i=$((i + 1))
 done
 
@@ -132,4 +124,4 @@ sleep 0.3
 menu_item file 209
 sleep 2
 shot print-preview
-stop_kivra
+stop_program

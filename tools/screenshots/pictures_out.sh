@@ -76,9 +76,8 @@ frames_of() {
 
 # --- tarvel ---------------------------------------------------------------------------------
 
-"$program" >"$work/tarvel.log" 2>&1 &
-app_pid=$!
-window="$(xdotool search --sync --name '^Tarvel Clock, Ver' | head -1)"
+start_program
+window="$main_window"
 xdotool windowsize "$window" 800 600
 xdotool windowmove "$window" 20 20
 sleep 1.5
@@ -111,9 +110,7 @@ xdotool key Return
 shot tarvel-progress 0.6
 wait_for_file "$work/tarvel.gif"
 check "tarvel wrote the GIF with 150 frames" '[ "$(frames_of "$work/tarvel.gif")" = 150 ]'
-kill "$app_pid" 2>/dev/null || true
-wait "$app_pid" 2>/dev/null || true
-app_pid=""
+stop_program
 
 view "$work/tarvel.png" tarvel-view-png
 # The viewer shows an animation's frames in turn; the last one is asked for here.
@@ -121,9 +118,10 @@ view "$work/tarvel.gif[149]" tarvel-view-gif
 
 # --- kivra ----------------------------------------------------------------------------------
 
-"$BUILD/kivra/shell/kivra" >"$work/kivra.log" 2>&1 &
-app_pid=$!
-window="$(xdotool search --sync --name '^Kivra Version 5' | head -1)"
+program="$BUILD/kivra/shell/kivra"
+window_title='^Kivra Version 5'
+start_program
+window="$main_window"
 xdotool windowsize "$window" 900 700
 xdotool windowmove "$window" 20 20
 sleep 1.5
@@ -170,9 +168,7 @@ xdotool key Return
 shot kivra-progress 1
 wait_for_file "$work/kivra.webp"
 check "kivra wrote the WebP with 100 frames" '[ "$(frames_of "$work/kivra.webp")" = 100 ]'
-kill "$app_pid" 2>/dev/null || true
-wait "$app_pid" 2>/dev/null || true
-app_pid=""
+stop_program
 
 view "$work/kivra.PNG" kivra-view-png
 view "$work/kivra.webp[0]" kivra-view-webp

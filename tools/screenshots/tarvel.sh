@@ -28,38 +28,13 @@ export XDG_CONFIG_HOME="$work/config"
 
 # A fixed figure for the style pictures: three hands of lengths 2, 1 and 0.5 turning at the
 # rates 1, -4 and 9, traced with a time step of 0.02.
-cat >"$work/figure.TVL" <<'EOF'
-
-Timestep is 0.02
-File handcount is 3
-Active handcount is 3
-Hand 0
-Length 2
-Rate 1
-Phase 0
-Hand 1
-Length 1
-Rate -4
-Phase 0
-Hand 2
-Length 0.5
-Rate 9
-Phase 0.5
-EOF
+cp "$(dirname "${BASH_SOURCE[0]}")/figure.TVL" "$work/figure.TVL"
 
 # --- Driving the program --------------------------------------------------------------------
 
 start_tarvel() {
-    "$program" "$@" >"$work/tarvel.log" 2>&1 &
-    app_pid=$!
-    xdotool search --sync --name '^Tarvel Clock, Ver' >/dev/null
+    start_program "$@"
     sleep 1
-}
-
-stop_tarvel() {
-    kill "$app_pid" 2>/dev/null || true
-    wait "$app_pid" 2>/dev/null || true
-    app_pid=""
 }
 
 shot() {
@@ -72,9 +47,11 @@ click_at() {
     sleep 0.3
 }
 
-# The Controls menu of the menu bar; its items are 22 pixels apart, the first at y = 29.
+# The Controls menu of the menu bar (after File and Edit); its items are 22 pixels apart, the
+# first at y = 29.
+controls_x=107
 controls_item() {
-    click_at 70 8
+    click_at "$controls_x" 8
     click_at 100 $((29 + 22 * $1))
 }
 open_quick_zap() { controls_item 0; }
@@ -124,7 +101,7 @@ shot quick-zap
 open_view
 place_dialog View 620
 shot view
-click_at 70 8
+click_at "$controls_x" 8
 shot menu
 xdotool key Escape
 sleep 0.3
@@ -134,7 +111,7 @@ click_in "Quick Zap" 60 210
 xdotool key Down Down Down
 sleep 2
 shot square
-stop_tarvel
+stop_program
 
 start_tarvel "$work/figure.TVL"
 open_view
@@ -148,11 +125,11 @@ for style in hands pies disks; do
     shot "$style-trails"
     view_erase
 done
-stop_tarvel
+stop_program
 
 start_tarvel "$work/figure.TVL"
 click_at 560 330
 click_at 560 330
 sleep 1.5
 shot zoomed
-stop_tarvel
+stop_program

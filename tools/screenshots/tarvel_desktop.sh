@@ -27,16 +27,8 @@ pass() { echo "  ok    $1"; }
 fail() { echo "  FAIL  $1" >&2; failures=$((failures + 1)); }
 
 start_tarvel() {
-    "$program" "$@" >"$work/tarvel.log" 2>&1 &
-    app_pid=$!
-    main_window="$(xdotool search --sync --name '^Tarvel Clock, Ver' | head -1)"
+    start_program "$@"
     sleep 1
-}
-
-stop_tarvel() {
-    kill "$app_pid" 2>/dev/null || true
-    wait "$app_pid" 2>/dev/null || true
-    app_pid=""
 }
 
 shot() {
@@ -124,7 +116,7 @@ for title in "Quick Zap" "Parameters" "View"; do
     frames+=("$x $y $w $h")
 done
 [ "$ok" = 1 ] && pass "dialogs: each in a place of its own, the menu bar free"
-stop_tarvel
+stop_program
 
 # --- proc -----------------------------------------------------------------------------------
 start_tarvel
@@ -161,7 +153,7 @@ else
     fail "proc: File > Save opened no dialog"
 fi
 kill -0 "$app_pid" 2>/dev/null && pass "proc: the program still runs" || fail "proc: the program ended"
-stop_tarvel
+stop_program
 
 # --- slow-file ------------------------------------------------------------------------------
 slow="$work/slow.TVL"
@@ -181,6 +173,6 @@ if kill -0 "$app_pid" 2>/dev/null; then pass "slow-file: running after the box";
 keys_to_main alt+c Down Return
 sleep 1
 shot slow-clock
-stop_tarvel
+stop_program
 
 [ "$failures" -eq 0 ] || { echo "$name.sh: $failures checks failed" >&2; exit 1; }

@@ -29,24 +29,7 @@ fi
 stop_wm() { [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null; wait "$wm_pid" 2>/dev/null || true; }
 
 # Three hands of lengths 2, 1 and 0.5 turning at the rates 1, -4 and 9.
-cat >"$work/figure.TVL" <<'TVL'
-
-Timestep is 0.02
-File handcount is 3
-Active handcount is 3
-Hand 0
-Length 2
-Rate 1
-Phase 0
-Hand 1
-Length 1
-Rate -4
-Phase 0
-Hand 2
-Length 0.5
-Rate 9
-Phase 0.5
-TVL
+cp "$(dirname "${BASH_SOURCE[0]}")/figure.TVL" "$work/figure.TVL"
 
 shot() {
     import -window root "$OUT/tarvel-figure-$1.png"
@@ -54,9 +37,8 @@ shot() {
 }
 
 echo "Screenshots of tarvel's Export Figure into $OUT:"
-"$program" "$work/figure.TVL" >"$work/tarvel.log" 2>&1 &
-app_pid=$!
-main="$(xdotool search --sync --name '^Tarvel Clock, Ver' | head -1)"
+start_program "$work/figure.TVL"
+main="$main_window"
 xdotool windowmove "$main" 0 0 windowactivate --sync "$main"
 sleep 4
 eval "$(xdotool getwindowgeometry --shell "$main" | grep -E '^(X|Y)=')"

@@ -29,17 +29,10 @@ stop_wm() {
 sleep 1
 
 start_tarvel() {
-    "$program" "$@" >"$work/tarvel.log" 2>&1 &
-    app_pid=$!
-    main="$(xdotool search --sync --name '^Tarvel Clock, Ver' | head -1)"
+    start_program "$@"
+    main="$main_window"
     xdotool windowmove "$main" 0 0
     sleep 1
-}
-
-stop_tarvel() {
-    kill "$app_pid" 2>/dev/null || true
-    wait "$app_pid" 2>/dev/null || true
-    app_pid=""
 }
 
 shot() {
@@ -119,7 +112,7 @@ shot fit-10
 xdotool key Prior Prior Prior Prior
 sleep 5
 shot fit-50
-stop_tarvel
+stop_program
 
 # --- The read-out ---------------------------------------------------------------------------
 
@@ -147,5 +140,5 @@ xdotool key alt+e
 sleep 0.5
 shot edit-menu
 xdotool key Escape
-stop_tarvel
+stop_program
 stop_wm

@@ -22,10 +22,7 @@ work="$(mktemp -d)"
 xvfb_pid=""
 app_pid=""
 cleanup() {
-    if [ -n "$app_pid" ]; then
-        kill "$app_pid" 2>/dev/null || true
-        wait "$app_pid" 2>/dev/null || true
-    fi
+    stop_program
     if [ -n "$xvfb_pid" ]; then
         kill "$xvfb_pid" 2>/dev/null || true
         wait "$xvfb_pid" 2>/dev/null || true
@@ -56,13 +53,33 @@ start_openbox() {
     sleep 1
 }
 
-# Starts the program with no arguments, waits for its main window (title matching the pattern),
-# activates it and gives it the top-left corner and the size WIDTH x HEIGHT; sets app_pid and
-# main_window.
-start_main_window() {
-    "$program" >"$work/$name-program.log" 2>&1 &
+# The title of the program's main window, for xdotool's search.
+case "$program" in
+    */kivra) window_title='^Kivra Version 5' ;;
+    */tarvel) window_title='^Tarvel Clock, Ver' ;;
+    *) window_title='' ;;
+esac
+
+# Starts the program with the arguments given, its output in the scratch folder, and waits for
+# its main window; sets app_pid and main_window.
+start_program() {
+    "$program" "$@" >"$work/$name-program.log" 2>&1 &
     app_pid=$!
-    main_window="$(xdotool search --sync --name "$1" | head -1)"
+    main_window="$(xdotool search --sync --name "$window_title" | head -1)"
+}
+
+# Ends the program started last, if it still runs, and waits for it.
+stop_program() {
+    [ -n "$app_pid" ] || return 0
+    kill "$app_pid" 2>/dev/null || true
+    wait "$app_pid" 2>/dev/null || true
+    app_pid=""
+}
+
+# start_program without arguments, then the main window activated, in the top-left corner and
+# WIDTH x HEIGHT.
+start_main_window() {
+    start_program
     xdotool windowactivate --sync "$main_window"
-    xdotool windowmove "$main_window" 0 0 windowsize "$main_window" "$2" "$3"
+    xdotool windowmove "$main_window" 0 0 windowsize "$main_window" "$1" "$2"
 }
