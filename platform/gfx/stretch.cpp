@@ -157,15 +157,22 @@ void StretchGeneric(Bitmap& dst, const Bitmap& src, const Axis& ax, const Axis& 
     }
 }
 
+// Both axes of a transfer, every coordinate clamped; false when a size is not positive.
+bool TransferAxes(int dstX, int dstY, int dstW, int dstH, int srcX, int srcY, int srcW, int srcH,
+                  Axis& ax, Axis& ay) {
+    ax = {ClampCoordinate(dstX), ClampCoordinate(srcX), ClampCoordinate(dstW),
+          ClampCoordinate(srcW)};
+    ay = {ClampCoordinate(dstY), ClampCoordinate(srcY), ClampCoordinate(dstH),
+          ClampCoordinate(srcH)};
+    return ax.dstSize > 0 && ay.dstSize > 0 && ax.srcSize > 0 && ay.srcSize > 0;
+}
+
 }  // namespace
 
 void StretchBlt(Bitmap& dst, int dstX, int dstY, int dstW, int dstH, const Bitmap& src, int srcX,
                 int srcY, int srcW, int srcH, RasterOp op) {
-    Axis ax{ClampCoordinate(dstX), ClampCoordinate(srcX), ClampCoordinate(dstW),
-            ClampCoordinate(srcW)};
-    Axis ay{ClampCoordinate(dstY), ClampCoordinate(srcY), ClampCoordinate(dstH),
-            ClampCoordinate(srcH)};
-    if (ax.dstSize <= 0 || ay.dstSize <= 0 || ax.srcSize <= 0 || ay.srcSize <= 0)
+    Axis ax, ay;
+    if (!TransferAxes(dstX, dstY, dstW, dstH, srcX, srcY, srcW, srcH, ax, ay))
         return;
     if (ax.dstSize == ax.srcSize && ay.dstSize == ay.srcSize) {
         BitBlt(dst, dstX, dstY, dstW, dstH, src, srcX, srcY, op);
@@ -181,11 +188,8 @@ void StretchBlt(Bitmap& dst, int dstX, int dstY, int dstW, int dstH, const Bitma
 
 void StretchBltClipped(Bitmap& dst, int dstX, int dstY, int dstW, int dstH, const Bitmap& src,
                        int srcX, int srcY, int srcW, int srcH, const PixelRect& clip, RasterOp op) {
-    Axis ax{ClampCoordinate(dstX), ClampCoordinate(srcX), ClampCoordinate(dstW),
-            ClampCoordinate(srcW)};
-    Axis ay{ClampCoordinate(dstY), ClampCoordinate(srcY), ClampCoordinate(dstH),
-            ClampCoordinate(srcH)};
-    if (ax.dstSize <= 0 || ay.dstSize <= 0 || ax.srcSize <= 0 || ay.srcSize <= 0)
+    Axis ax, ay;
+    if (!TransferAxes(dstX, dstY, dstW, dstH, srcX, srcY, srcW, srcH, ax, ay))
         return;
     const std::int64_t clipLeft = std::max(clip.left, 0);
     const std::int64_t clipTop = std::max(clip.top, 0);
