@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
+
 #include "platform/gfx/int_math.h"
 
 namespace blit_detail {
@@ -105,7 +109,18 @@ KT_WIDE_LOOP void KeyRows(Pixel32* __restrict dstRow, std::ptrdiff_t dstStride, 
             continue;
         Pixel32* __restrict d = dstRow + (dstX + first);
         const Pixel32* __restrict k = keyed + first;
-        for (int i = 0; i < n; ++i)
+        int i = 0;
+#if defined(__wasm_simd128__)
+        // Left scalar by the compiler for WebAssembly: four pixels at a time, the opaque ones
+        // chosen by a mask of their top bytes.
+        const v128_t opaque = wasm_i32x4_splat(static_cast<std::int32_t>(kPixel32Opaque));
+        for (; i + 4 <= n; i += 4) {
+            const v128_t picture = wasm_v128_load(k + i);
+            const v128_t shows = wasm_i32x4_ne(wasm_v128_and(picture, opaque), wasm_i32x4_splat(0));
+            wasm_v128_store(d + i, wasm_v128_bitselect(picture, wasm_v128_load(d + i), shows));
+        }
+#endif
+        for (; i < n; ++i)
             d[i] = (k[i] & kPixel32Opaque) != 0 ? k[i] : d[i];
     }
 }
@@ -209,9 +224,31 @@ KT_WIDE_LOOP bool RowsEqual(const Pixel32* rows, std::ptrdiff_t stride, int w, i
 KT_WIDE_LOOP void SelectRows(Pixel32* __restrict dst, std::ptrdiff_t dstStride,
                              const std::uint8_t* __restrict src, std::ptrdiff_t srcStride, int w,
                              int h, Pixel32 zero, Pixel32 other) {
-    for (int r = 0; r < h; ++r, dst += dstStride, src += srcStride)
-        for (int i = 0; i < w; ++i)
+    for (int r = 0; r < h; ++r, dst += dstStride, src += srcStride) {
+        int i = 0;
+#if defined(__wasm_simd128__)
+        // The compiler leaves this widening select scalar for WebAssembly, where it then costs
+        // more than the rest of a clock's tick: 16 values at a time, each widened to a mask.
+        const v128_t zeros = wasm_i32x4_splat(static_cast<std::int32_t>(zero));
+        const v128_t others = wasm_i32x4_splat(static_cast<std::int32_t>(other));
+        for (; i + 16 <= w; i += 16) {
+            const v128_t set = wasm_i8x16_ne(wasm_v128_load(src + i), wasm_i8x16_splat(0));
+            const v128_t low = wasm_i16x8_extend_low_i8x16(set);
+            const v128_t high = wasm_i16x8_extend_high_i8x16(set);
+            Pixel32* d = dst + i;
+            wasm_v128_store(d,
+                            wasm_v128_bitselect(others, zeros, wasm_i32x4_extend_low_i16x8(low)));
+            wasm_v128_store(d + 4,
+                            wasm_v128_bitselect(others, zeros, wasm_i32x4_extend_high_i16x8(low)));
+            wasm_v128_store(d + 8,
+                            wasm_v128_bitselect(others, zeros, wasm_i32x4_extend_low_i16x8(high)));
+            wasm_v128_store(d + 12,
+                            wasm_v128_bitselect(others, zeros, wasm_i32x4_extend_high_i16x8(high)));
+        }
+#endif
+        for (; i < w; ++i)
             dst[i] = src[i] != 0 ? other : zero;
+    }
 }
 
 }  // namespace
