@@ -151,6 +151,17 @@ key() {
     sleep 0.4
 }
 
+# The window minimised and the quiet measured, then restored and the rate measured again: the
+# last two figures of a program at full speed. The caller's name and log are the run's.
+report_minimised_and_restored() {  # program unit
+    xdotool windowminimize --sync "$window"
+    sleep 1
+    report "$1" "$name" "minimised" "$2" "$(measure "$quiet_seconds" "$log")"
+    xdotool windowactivate --sync "$window" 2>/dev/null || true
+    sleep 1.5
+    report "$1" "$name" "restored, running" "$2" "$(measure "$run_seconds" "$log")"
+}
+
 # --- kivra -----------------------------------------------------------------------------------
 
 kivra_settings="$XDG_CONFIG_HOME/Local AppWizard-Generated Applications/Kivra.conf"
@@ -183,12 +194,7 @@ for pace in FullSpeed DisplayRate; do
         sleep 1
         report kivra "$name" "menu open" steps "$(measure "$quiet_seconds" "$log")"
         key Escape Escape
-        xdotool windowminimize --sync "$window"
-        sleep 1
-        report kivra "$name" "minimised" steps "$(measure "$quiet_seconds" "$log")"
-        xdotool windowactivate --sync "$window" 2>/dev/null || true
-        sleep 1.5
-        report kivra "$name" "restored, running" steps "$(measure "$run_seconds" "$log")"
+        report_minimised_and_restored kivra steps
     fi
     stop
 done
@@ -211,12 +217,7 @@ for pace in FullSpeed DisplayRate; do
         sleep 1
         report tarvel "$name" "menu open" ticks "$(measure "$quiet_seconds" "$log")"
         key Escape Escape
-        xdotool windowminimize --sync "$window"
-        sleep 1
-        report tarvel "$name" "minimised" ticks "$(measure "$quiet_seconds" "$log")"
-        xdotool windowactivate --sync "$window" 2>/dev/null || true
-        sleep 1.5
-        report tarvel "$name" "restored, running" ticks "$(measure "$run_seconds" "$log")"
+        report_minimised_and_restored tarvel ticks
     fi
     stop
 done
