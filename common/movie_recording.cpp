@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "common/picture_rows.h"
+#include "common/progress_meter.h"
 #include "common/write_failure.h"
 
 MovieRecorder::MovieRecorder(std::unique_ptr<MovieFile> movie, const MovieSettings& settings,
@@ -72,8 +73,11 @@ bool RecordMovie(const std::string& path, const MovieSettings& settings,
         MovieRecorder::Start(path, settings, picture, whole, step);
     if (!recorder)
         return false;
+    ProgressMeter progress(settings.frames, "frames");
     MovieRecorder::State state = MovieRecorder::State::kRecording;
-    while (state == MovieRecorder::State::kRecording)
+    while (state == MovieRecorder::State::kRecording) {
         state = recorder->Advance(std::numeric_limits<int>::max());
+        progress.Update(recorder->FramesTaken());
+    }
     return state == MovieRecorder::State::kDone;
 }

@@ -28,3 +28,16 @@ bool PieceWriter::WritePiece() {
     used_ = 0;
     return !failed_;
 }
+
+bool PieceWriter::CanPatch() {
+    return file_.Position() >= 0 && file_.Seek(0, File::SeekOrigin::Current);
+}
+
+bool PieceWriter::Patch(std::int64_t offset, const void* bytes, std::size_t count) {
+    if (failed_ || used_ > 0)
+        return false;
+    const std::int64_t end = file_.Position();
+    failed_ = end < 0 || !file_.Seek(offset, File::SeekOrigin::Begin) ||
+              !file_.Write(bytes, count) || !file_.Seek(end, File::SeekOrigin::Begin);
+    return !failed_;
+}

@@ -24,6 +24,13 @@ class PieceWriter {
     bool Finish();
     bool Failed() const { return failed_; }
 
+    // Whether Patch can work: the file can be rewound (not a pipe or a device).
+    bool CanPatch();
+    // Overwrites count bytes at offset of what is already written (after Finish), for a header
+    // whose fields are only known at the end, and goes back to the end; false when the file
+    // cannot be rewound or the write fails.
+    bool Patch(std::int64_t offset, const void* bytes, std::size_t count);
+
   private:
     bool WritePiece();
 

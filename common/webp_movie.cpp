@@ -1,9 +1,13 @@
 #include "common/webp_movie.h"
 
 #include <webp/encode.h>
-#include <webp/mux.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <new>
+#include <vector>
 
 #include "common/picture_rows.h"
 #include "common/write_failure.h"
@@ -22,23 +26,24 @@ std::string EncodeReason(WebPEncodingError error) {
     }
 }
 
-std::string MuxReason(WebPMuxError error) {
-    if (error == WEBP_MUX_MEMORY_ERROR)
-        return kOutOfMemoryReason;
-    return "WebP container: error " + std::to_string(static_cast<int>(error));
+void PutLe(std::uint8_t* at, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        at[i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
-// Each frame is encoded whole on its own and added to the container as it comes. (libwebp's
-// WebPAnimEncoder folds a frame equal to the one before into that one's duration, so a still
-// stretch of a recording would give fewer frames than asked for; here every frame is one.)
+// The container is written as the frames come: the RIFF header, VP8X (animation, canvas size)
+// and ANIM (background, loop count) first, then one ANMF chunk a frame holding that frame's
+// encoded image chunks, so a recording holds one encoded frame at a time, not the film. The
+// RIFF size is only known at the end: it is patched into the header when the output can be
+// rewound, and otherwise (a pipe, a device) the frames are kept until Finish writes them behind
+// the header. The bytes are those libwebp's WebPMux would assemble from the same frames.
+// (libwebp's WebPAnimEncoder folds a frame equal to the one before into that one's duration,
+// so a still stretch of a recording would give fewer frames than asked for; here every frame
+// is one.)
 class WebPMovieEncoder final : public MovieEncoder {
   public:
     WebPMovieEncoder(PieceWriter& out, int fps) : out_(out), fps_(fps) {}
-    ~WebPMovieEncoder() override {
-        WebPPictureFree(&picture_);
-        if (mux_)
-            WebPMuxDelete(mux_);
-    }
+    ~WebPMovieEncoder() override { WebPPictureFree(&picture_); }
     WebPMovieEncoder(const WebPMovieEncoder&) = delete;
     WebPMovieEncoder& operator=(const WebPMovieEncoder&) = delete;
 
@@ -56,20 +61,21 @@ class WebPMovieEncoder final : public MovieEncoder {
         picture_.use_argb = 1;
         picture_.width = width;
         picture_.height = height;
-        mux_ = WebPMuxNew();
-        if (!mux_ || !WebPPictureAlloc(&picture_)) {
+        if (!WebPPictureAlloc(&picture_)) {
             reason = kOutOfMemoryReason;
             return false;
         }
-        const WebPMuxAnimParams loop{0xFF000000, 0};  // black behind, for ever
-        WebPMuxError error = WebPMuxSetCanvasSize(mux_, width, height);
-        if (error == WEBP_MUX_OK)
-            error = WebPMuxSetAnimationParams(mux_, &loop);
-        if (error != WEBP_MUX_OK) {
-            reason = MuxReason(error);
-            return false;
-        }
-        return true;
+        seekable_ = out_.CanPatch();
+        std::uint8_t header[kHeaderSize] = {
+            'R', 'I',  'F', 'F', 0, 0, 0, 0, 'W', 'E', 'B', 'P', 'V', 'P', '8', 'X', 10, 0, 0,
+            0,   0x02, 0,   0,   0, 0, 0, 0, 0,   0,   0,   'A', 'N', 'I', 'M', 6,   0,  0, 0};
+        PutLe(header + 24, static_cast<std::uint32_t>(width - 1), 3);
+        PutLe(header + 27, static_cast<std::uint32_t>(height - 1), 3);
+        PutLe(header + 38, 0xFF000000u, 4);  // black behind
+        PutLe(header + 42, 0, 2);            // loop for ever
+        std::copy(std::begin(header), std::end(header), header_);
+        size_ = kHeaderSize;
+        return !seekable_ || out_.Append(header_, kHeaderSize);
     }
 
     bool AddFrame(const Bitmap& bitmap, int left, int top, std::string& reason) override {
@@ -87,50 +93,78 @@ class WebPMovieEncoder final : public MovieEncoder {
             WebPMemoryWriterClear(&encoded);
             return false;
         }
-        WebPMuxFrameInfo frame{};
-        frame.bitstream = {encoded.mem, encoded.size};
-        frame.id = WEBP_CHUNK_ANMF;
-        frame.duration =
-            static_cast<int>(FrameStart(frames_ + 1, fps_, 1000) - FrameStart(frames_, fps_, 1000));
-        frame.dispose_method = WEBP_MUX_DISPOSE_NONE;
-        frame.blend_method = WEBP_MUX_NO_BLEND;
-        // The container keeps its own copy of the frame's bytes.
-        const WebPMuxError error = WebPMuxPushFrame(mux_, &frame, 1);
+        const bool added = AddEncodedFrame(encoded.mem, encoded.size, reason);
         WebPMemoryWriterClear(&encoded);
-        if (error != WEBP_MUX_OK) {
-            reason = MuxReason(error);
-            return false;
-        }
-        ++frames_;
-        return true;
+        return added;
     }
 
     bool Finish(std::string& reason) override {
-        WebPData data;
-        WebPDataInit(&data);
-        const WebPMuxError error = WebPMuxAssemble(mux_, &data);
-        // The file is whole in memory now; the frames' copies can go before it is written.
-        WebPMuxDelete(mux_);
-        mux_ = nullptr;
-        if (error != WEBP_MUX_OK) {
-            reason = MuxReason(error);
-            WebPDataClear(&data);
+        if (size_ - 8 > 0xFFFFFFFFull) {
+            reason = "WebP encoder: the file would be larger than 4 GiB";
             return false;
         }
-        const bool written = out_.Append(data.bytes, data.size) && out_.Finish();
-        WebPDataClear(&data);
-        return written;
+        PutLe(header_ + 4, static_cast<std::uint32_t>(size_ - 8), 4);
+        if (seekable_)
+            return out_.Finish() && out_.Patch(0, header_, 8);
+        return out_.Append(header_, kHeaderSize) && out_.Append(kept_.data(), kept_.size()) &&
+               out_.Finish();
     }
 
   private:
     // Of libwebp's lossless presets 0 (fastest) ... 9 (smallest): a recording stays quick.
     static constexpr int kLosslessLevel = 1;
+    // RIFF header (12), VP8X chunk (8 + 10), ANIM chunk (8 + 6).
+    static constexpr std::size_t kHeaderSize = 44;
+    static constexpr std::size_t kFrameHeaderSize = 24;  // "ANMF", size, 16 bytes of frame data
+
+    // A single-image WebP file is a RIFF header and the image's chunks; the frame holds the
+    // chunks (VP8L for a lossless image), the header goes.
+    bool AddEncodedFrame(const std::uint8_t* file, std::size_t size, std::string& reason) {
+        if (size < 12 + 8 || std::memcmp(file, "RIFF", 4) != 0 ||
+            std::memcmp(file + 8, "WEBP", 4) != 0) {
+            reason = "WebP encoder: unexpected output";
+            return false;
+        }
+        const std::uint8_t* image = file + 12;
+        const std::size_t imageSize = size - 12;
+        std::uint8_t head[kFrameHeaderSize] = {'A', 'N', 'M', 'F'};
+        PutLe(head + 4, static_cast<std::uint32_t>(16 + imageSize), 4);
+        PutLe(head + 8, 0, 3);   // x / 2
+        PutLe(head + 11, 0, 3);  // y / 2
+        PutLe(head + 14, static_cast<std::uint32_t>(picture_.width - 1), 3);
+        PutLe(head + 17, static_cast<std::uint32_t>(picture_.height - 1), 3);
+        const long long duration =
+            FrameStart(frames_ + 1, fps_, 1000) - FrameStart(frames_, fps_, 1000);
+        PutLe(head + 20, static_cast<std::uint32_t>(duration), 3);
+        head[23] = 0x02;  // no blending, no disposal
+        const bool pad = (imageSize & 1) != 0;
+        const std::uint8_t zero = 0;
+        size_ += kFrameHeaderSize + imageSize + (pad ? 1 : 0);
+        ++frames_;
+        if (seekable_) {
+            return out_.Append(head, kFrameHeaderSize) && out_.Append(image, imageSize) &&
+                   (!pad || out_.Append(&zero, 1));
+        }
+        try {
+            kept_.insert(kept_.end(), head, head + kFrameHeaderSize);
+            kept_.insert(kept_.end(), image, image + imageSize);
+            if (pad)
+                kept_.push_back(0);
+        } catch (const std::bad_alloc&) {
+            reason = kOutOfMemoryReason;
+            return false;
+        }
+        return true;
+    }
 
     PieceWriter& out_;
     int fps_;
     WebPConfig config_{};
     WebPPicture picture_{};
-    WebPMux* mux_ = nullptr;
+    std::uint8_t header_[kHeaderSize] = {};
+    bool seekable_ = false;
+    std::uint64_t size_ = 0;          // bytes of the whole file so far
+    std::vector<std::uint8_t> kept_;  // the frames, when the output cannot be rewound
     long long frames_ = 0;
 };
 

@@ -10,8 +10,11 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/bitmap_file.h"
@@ -20,6 +23,7 @@
 #include "common/movie_recording.h"
 #include "common/piece_writer.h"
 #include "common/png_file.h"
+#include "common/progress_meter.h"
 #include "common/webp_movie.h"
 #include "common/write_failure.h"
 #include "platform/sys/file.h"
@@ -259,6 +263,59 @@ TEST_F(PictureFilesTest, EveryFrameOfAFilmDecodesToItsPixels) {
             total += d;
         EXPECT_EQ(total, std::string(film.name).ends_with(".gif") ? 20 : 200);
     }
+}
+
+// A WebP film goes to its file frame by frame, its header completed at the end; where the
+// output cannot be rewound (a pipe) the frames wait for the end instead. Both give the same
+// bytes, and that film decodes.
+TEST_F(PictureFilesTest, AWebPFilmIsTheSameThroughAPipeAsInAFile) {
+    // 37 x 23 frames of noise: encoded frames of odd and even lengths, which are padded.
+    std::vector<std::unique_ptr<Bitmap>> frames;
+    for (std::uint32_t i = 0; i < 4; ++i)
+        frames.push_back(NoisyBitmap(37, 23, 3 + i, 60 + static_cast<int>(i) * 40));
+    const auto write = [&](const std::string& path) {
+        std::unique_ptr<MovieFile> movie = MovieFile::Create(path, 37, 23, 12);
+        ASSERT_NE(movie, nullptr);
+        for (const std::unique_ptr<Bitmap>& frame : frames)
+            ASSERT_TRUE(movie->AddFrame(frame.get()));
+        ASSERT_TRUE(movie->Finish());
+    };
+    const auto bytesOf = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    write(Path("file.webp"));
+    const std::string pipe = Path("pipe.webp");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    std::string piped;
+    std::thread reader([&] { piped = bytesOf(pipe); });
+    write(pipe);
+    reader.join();
+    const std::string inFile = bytesOf(Path("file.webp"));
+    EXPECT_EQ(piped, inFile);
+    const std::optional<DecodedMovie> read = ReadWebPMovie(Path("file.webp"));
+    ASSERT_TRUE(read.has_value());
+    ASSERT_EQ(read->frames.size(), frames.size());
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        EXPECT_EQ(read->frames[i], PictureOf(*frames[i], 0, 0, 37, 23)) << "frame " << i;
+}
+
+// The progress bar's text: the bar, the count, and once a rate is known the rate and the time
+// left; counts outside 0 ... total are shown clamped.
+TEST(ProgressLineTest, ShowsTheCountTheRateAndTheTimeLeft) {
+    const struct {
+        long long done, total;
+        double seconds;
+        const char* line;
+    } cases[] = {
+        {0, 1000, 0.0, "[--------------------] 0/1000 frames"},
+        {500, 1000, 12.0, "[##########----------] 500/1000 frames   41.7/s   0:12 left"},
+        {1000, 1000, 20.0, "[####################] 1000/1000 frames   50.0/s   0:00 left"},
+        {1, 100000, 1.0, "[--------------------] 1/100000 frames   1.0/s   27:46:39 left"},
+        {7, 5, 1.0, "[####################] 5/5 frames   5.0/s   0:00 left"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ProgressLine(c.done, c.total, c.seconds, "frames"), c.line);
 }
 
 TEST_F(PictureFilesTest, AGifFrameKeepsUpTo256ColoursExactlyAndApproximatesMore) {

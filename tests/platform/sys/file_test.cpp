@@ -363,7 +363,7 @@ TEST_F(FileFolder, ReplacingWriterSavesNamesOfTheLongestLength) {
 // Stopped by a signal while writing, a program that asked for it removes its temporary; the
 // earlier file stays as it was.
 TEST_F(FileFolder, ATemporaryIsRemovedWhenTheProgramIsStoppedBySignal) {
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
         WriteWhole(dir_ / "pic.bmp", "earlier");
         const pid_t child = fork();
         ASSERT_GE(child, 0);
