@@ -7,6 +7,7 @@
 #include "common/little_endian.h"
 #include "common/piece_writer.h"
 #include "common/quilddib_messages.h"
+#include "platform/sys/replacing_file_writer.h"
 #include "platform/sys/warning.h"
 
 namespace {

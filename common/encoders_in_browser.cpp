@@ -4,7 +4,7 @@
 #include "common/gif_movie.h"
 #include "common/png_file.h"
 #include "common/webp_movie.h"
-#include "common/write_failure.h"
+#include "common/write_file_replacing.h"
 
 namespace {
 

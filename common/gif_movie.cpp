@@ -7,7 +7,7 @@
 
 #include "common/gif_palette.h"
 #include "common/picture_rows.h"
-#include "common/write_failure.h"
+#include "common/write_file_replacing.h"
 
 namespace {
 

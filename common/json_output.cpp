@@ -5,7 +5,7 @@
 #include <ostream>
 #include <utility>
 
-#include "platform/sys/file.h"
+#include "platform/sys/replacing_file_writer.h"
 
 namespace {
 

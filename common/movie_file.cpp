@@ -6,7 +6,7 @@
 #include "common/picture_format.h"
 #include "common/picture_rows.h"
 #include "common/webp_movie.h"
-#include "common/write_failure.h"
+#include "common/write_file_replacing.h"
 
 std::optional<MovieFormat> MovieFormatForName(std::string_view path) {
     if (HasExtension(path, ".webp"))

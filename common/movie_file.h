@@ -8,7 +8,7 @@
 #include "common/movie_encoder.h"
 #include "common/piece_writer.h"
 #include "platform/gfx/bitmap.h"
-#include "platform/sys/file.h"
+#include "platform/sys/replacing_file_writer.h"
 
 // The animation files the programs write, by the name's extension.
 enum class MovieFormat { kWebP, kGif };
@@ -24,7 +24,7 @@ inline constexpr int kMaxMovieFps = 100;
 // earlier file only when the new one is complete: until Finish succeeds the bytes go to a
 // temporary, and a MovieFile destroyed before (a recording cancelled) leaves no file behind and
 // an earlier one as it was. Every failure shows one warning that names the file and the reason
-// (write_failure.h); the object then takes no more frames and Finish fails without another.
+// (write_file_replacing.h); the object then takes no more frames and Finish fails without another.
 class MovieFile {
   public:
     // Starts an animation of width x height frames at fps (kMinMovieFps ... kMaxMovieFps) frames

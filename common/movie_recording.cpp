@@ -5,7 +5,7 @@
 
 #include "common/picture_rows.h"
 #include "common/progress_meter.h"
-#include "common/write_failure.h"
+#include "common/write_file_replacing.h"
 
 MovieRecorder::MovieRecorder(std::unique_ptr<MovieFile> movie, const MovieSettings& settings,
                              std::function<const Bitmap*()> picture, const PixelRect& area,

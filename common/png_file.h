@@ -22,7 +22,7 @@ bool StreamPngFile(const Bitmap& bitmap, const PixelRect& area, PieceWriter& out
 
 // The area (or the whole bitmap) as a PNG file at path, replacing an earlier file whole or not
 // at all. A failure (also a null bitmap) shows the warning that names the file and the reason
-// (write_failure.h) and leaves an earlier file as it was; false then.
+// (write_file_replacing.h) and leaves an earlier file as it was; false then.
 bool SavePngFile(const std::string& path, const Bitmap& bitmap, const PixelRect& area);
 bool SavePngFile(const std::string& path, const Bitmap* bitmap);
 

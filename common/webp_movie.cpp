@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/picture_rows.h"
-#include "common/write_failure.h"
+#include "common/write_file_replacing.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/sys/file.h"
+#include "platform/sys/replacing_file_writer.h"
 
 void Document::AddView(DocumentView* view) {
     if (view && std::find(views_.begin(), views_.end(), view) == views_.end())

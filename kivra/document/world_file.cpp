@@ -13,7 +13,7 @@
 #include "common/json_writer.h"
 #include "common/memory_bitmap.h"
 #include "common/png_file.h"
-#include "common/write_failure.h"
+#include "common/write_file_replacing.h"
 #include "kivra/document/kivra_doc.h"
 #include "platform/gfx/color.h"
 #include "platform/sys/file.h"

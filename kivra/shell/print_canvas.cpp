@@ -10,7 +10,7 @@
 #include "kivra/shell/framework_messages.h"
 #include "platform/qt/bitmap_image.h"
 #include "platform/qt/local_path.h"
-#include "platform/sys/file.h"
+#include "platform/sys/replacing_file_writer.h"
 
 // The canvas goes to the page as an image without an alpha channel: a print engine that took
 // the 32-bit rows' spare byte for alpha would see a transparent picture and print a blank page.

@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "common/number_text.h"
-#include "platform/sys/file.h"
+#include "platform/sys/replacing_file_writer.h"
 #include "platform/sys/warning.h"
 #include "tarvel/clock/tarvel_clock.h"
 

@@ -11,7 +11,7 @@
 #include "common/number_text.h"
 #include "common/piece_writer.h"
 #include "common/world_window.h"
-#include "platform/sys/file.h"
+#include "platform/sys/replacing_file_writer.h"
 #include "platform/sys/warning.h"
 #include "tarvel/clock/tarvel_clock.h"
 

@@ -25,7 +25,7 @@
 #include "common/png_file.h"
 #include "common/progress_meter.h"
 #include "common/webp_movie.h"
-#include "common/write_failure.h"
+#include "common/write_file_replacing.h"
 #include "platform/sys/file.h"
 #include "platform/sys/warning_capture.h"
 #include "tests/support/as_other_user.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sys/file.h"
+#include "platform/sys/replacing_file_writer.h"
 #include "tools/icon_art/drawing.h"
 #include "tools/icon_art/png_image.h"
 #include "tools/icon_art/raster.h"

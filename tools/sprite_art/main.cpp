@@ -8,7 +8,7 @@
 
 #include "common/bitmap_file.h"
 #include "common/dib_conversion.h"
-#include "platform/sys/file.h"
+#include "platform/sys/replacing_file_writer.h"
 #include "tools/sprite_art/palette.h"
 #include "tools/sprite_art/pictures.h"
 

@@ -14,7 +14,7 @@
 #include "common/json_writer.h"
 #include "common/memory_bitmap.h"
 #include "common/quilddib_messages.h"
-#include "common/write_failure.h"
+#include "common/write_file_replacing.h"
 #include "kivra/batch/batch_main.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/screen_metrics.h"

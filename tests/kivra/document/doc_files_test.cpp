@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "common/quilddib_messages.h"
-#include "common/write_failure.h"
+#include "common/write_file_replacing.h"
 #include "doc_test_support.h"
 #include "kivra/document/kivra_doc.h"
 #include "kivra/document/world_file.h"

@@ -19,7 +19,7 @@
 #include "common/bitmap_file.h"
 #include "common/random.h"
 #include "common/world_window.h"
-#include "common/write_failure.h"
+#include "common/write_file_replacing.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/dc.h"
 #include "platform/sys/file.h"

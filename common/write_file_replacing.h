@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/sys/file.h"
+#include "platform/sys/replacing_file_writer.h"
 
 // How the picture and film writers report a file they could not write: one warning that names
 // the file and the reason, as a library or the system gave it.

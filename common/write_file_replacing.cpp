@@ -1,4 +1,4 @@
-#include "common/write_failure.h"
+#include "common/write_file_replacing.h"
 
 #include <cstring>
 #include <memory>
