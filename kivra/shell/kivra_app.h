@@ -64,10 +64,10 @@ class CKivraApp final : public QObject {
     // "kivra: N steps/s, view W x H" with the active view's size.
     void ReportStepRate();
 
-    // The file commands' work after their dialogs. Opening makes a new default world titled
-    // with the file's name (the file must open for reading; nothing is read from it) or, for a
-    // file that is open already, activates its window; saving writes an empty file. Failures
-    // show the framework's message; null / false then.
+    // The file commands' work after their dialogs. Opening makes a new document titled with
+    // the file's name and reads its world from the file (an empty file gives the default world)
+    // or, for a file that is open already, activates its window; saving writes the document's
+    // world to the file. Failures show the framework's message; null / false then.
     CKivraDoc* OpenDocumentFile(const QString& path);
     bool SaveDocument(CKivraDoc& doc, const QString& path);
 

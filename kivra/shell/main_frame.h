@@ -24,6 +24,10 @@ class CParamsDlg;
 class CScoreDlg;
 class RememberedPlace;
 
+// The format Save Screen Bitmap writes a chosen name in: by its extension (.png or .bmp, any
+// case), else PNG when the PNG filter was chosen, else BMP.
+PictureFormat ScreenBitmapFormat(const QString& path, bool pngFilter);
+
 // The multi-document main window: the menus (the short one while no document is open, the
 // full one while one is), the toolbar, the status bar and the MDI area with the child windows.
 // It owns the seven shared sprite pictures (loaded when it is made, before any document) and
@@ -35,10 +39,6 @@ class RememberedPlace;
 //
 // The dialogs show the document of the view that last got the focus or whose child window
 // became active (PointDialogsAt); the views' signals open them and refresh the score.
-// The format Save Screen Bitmap writes a chosen name in: by its extension (.png or .bmp, any
-// case), else PNG when the PNG filter was chosen, else BMP.
-PictureFormat ScreenBitmapFormat(const QString& path, bool pngFilter);
-
 class CMainFrame final : public QMainWindow {
     Q_OBJECT
 

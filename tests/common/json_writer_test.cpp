@@ -1,4 +1,4 @@
-// The shared JSON writer, tested here through the shapes the state output uses.
+// The JSON writer, tested through the shapes the batch programs' state output uses.
 
 #include "common/json_writer.h"
 
