@@ -13,7 +13,7 @@ inline constexpr int kMaxWebPSide = 16383;
 // decodes to the very pixels it was given, and there are as many frames as were added, also
 // where one equals the one before. Each frame goes into out as it is encoded, so a recording
 // holds one frame, not the film (where out cannot be rewound to complete the header, the
-// encoded frames are kept until Finish). Loops for ever. nullptr with a reason when the size is beyond the format or the encoder cannot be
-// made.
+// encoded frames are kept until Finish). Loops for ever. nullptr with a reason when the size is
+// beyond the format or the encoder cannot be made.
 std::unique_ptr<MovieEncoder> CreateWebPMovieEncoder(PieceWriter& out, int width, int height,
                                                      int fps, std::string& reason);

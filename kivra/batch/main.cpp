@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "kivra/batch/batch_main.h"
 #include "common/progress_meter.h"
+#include "kivra/batch/batch_main.h"
 #include "platform/sys/file.h"
 #include "platform/sys/temporary_cleanup.h"
 

@@ -15,7 +15,7 @@ void UnregisterTemporary(int slot);
 // Removes every registered temporary. Safe in a signal handler.
 void RemoveRegisteredTemporaries();
 
-// On SIGINT, SIGTERM, SIGHUP and SIGQUIT: removes the registered temporaries, then ends the process by
-// the same signal, as it would have ended without the handler. A signal that is ignored (as
+// On SIGINT, SIGTERM, SIGHUP and SIGQUIT: removes the registered temporaries, then ends the process
+// by the same signal, as it would have ended without the handler. A signal that is ignored (as
 // SIGHUP under nohup) stays ignored.
 void RemoveTemporariesOnTerminationSignals();

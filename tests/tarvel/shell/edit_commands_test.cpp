@@ -23,9 +23,9 @@
 #include "tarvel/clock/hand.h"
 #include "tarvel/clock/presets.h"
 #include "tarvel/session/clock_history.h"
+#include "tarvel/session/field_text.h"
 #include "tarvel/shell/clock_area.h"
 #include "tarvel/shell/edit_commands.h"
-#include "tarvel/session/field_text.h"
 #include "tarvel/shell/preset_list.h"
 #include "tests/tarvel/shell/shell_test_support.h"
 
