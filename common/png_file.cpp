@@ -5,6 +5,7 @@
 #include <csetjmp>
 #include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "common/picture_rows.h"
@@ -144,6 +145,12 @@ std::unique_ptr<Bitmap> DecodePng(const std::uint8_t* bytes, std::size_t count,
             static_cast<std::uint64_t>(Bitmap::kMaxPixels)) {
         png_image_free(&image);
         reason = "the picture is larger than a picture can be";
+        return nullptr;
+    }
+    if (std::uint64_t{image.width} * image.height > PngPixelBound(count)) {
+        png_image_free(&image);
+        reason = "the file is too small for the size its picture claims (" +
+                 std::to_string(image.width) + " x " + std::to_string(image.height) + " pixels)";
         return nullptr;
     }
     // Blue, green, red, alpha bytes are the display word 0xAARRGGBB in memory.

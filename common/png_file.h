@@ -29,9 +29,22 @@ bool SavePngFile(const std::string& path, const Bitmap* bitmap);
 // The whole bitmap as the bytes of a PNG file, as StreamPngFile writes it.
 bool EncodePng(const Bitmap& bitmap, std::vector<std::uint8_t>& bytes, std::string& reason);
 
+// The most pixels a PNG file of `bytes` bytes may announce. A picture costs 4 bytes a pixel once
+// decoded, while deflate packs a picture of one colour into almost nothing (a 44 KB file can
+// announce 16384 x 16384 1-bit pixels, 1 GiB decoded): so a picture may have at most
+// kPngPixelsPerByte pixels a byte of its file, plus kPngPixelAllowance for any file. A PNG of
+// 8-bit colour, as the programs write, compresses to at most 344 pixels a byte, and an
+// ordinary picture far less.
+inline constexpr std::uint64_t kPngPixelsPerByte = 1024;
+inline constexpr std::uint64_t kPngPixelAllowance = std::uint64_t{1} << 24;  // 4096 x 4096
+constexpr std::uint64_t PngPixelBound(std::size_t bytes) {
+    return kPngPixelsPerByte * bytes + kPngPixelAllowance;
+}
+
 // A PNG file held in memory as a new 32-bit bitmap of the picture's own size, every colour as
 // the file has it; a picture with transparency is shown over white, as the canvas has no
 // alpha. nullptr with reason set for bytes that are no PNG file, a picture larger than
-// Bitmap::kMaxPixels, or a file libpng cannot decode.
+// Bitmap::kMaxPixels or than PngPixelBound of the bytes given, or a file libpng cannot decode.
+// Nothing of the picture's size is allocated before those checks.
 std::unique_ptr<Bitmap> DecodePng(const std::uint8_t* bytes, std::size_t count,
                                   std::string& reason);

@@ -197,6 +197,19 @@ TEST_F(PictureFilesTest, BytesThatAreNoPngOrTooLargeAPictureAreRefusedWithAReaso
     for (int k = 0; k < 4; ++k)
         huge[29 + k] = static_cast<std::uint8_t>(crc >> (24 - 8 * k));
 
+    // The same for 8192 x 8192 (64 megapixels, within what a picture may have): far more than
+    // a file of a few hundred bytes can hold.
+    std::vector<std::uint8_t> claims = good;
+    for (int i : {16, 20}) {
+        claims[i] = 0;
+        claims[i + 1] = 0;
+        claims[i + 2] = 8192 >> 8;
+        claims[i + 3] = 8192 & 0xff;
+    }
+    const std::uint32_t claimsCrc = Crc32(&claims[12], 17);
+    for (int k = 0; k < 4; ++k)
+        claims[29 + k] = static_cast<std::uint8_t>(claimsCrc >> (24 - 8 * k));
+
     std::vector<std::uint8_t> cut(good.begin(), good.begin() + good.size() / 2);
     std::vector<std::uint8_t> damaged = good;
     damaged[good.size() / 2] ^= 0x55;  // inside the compressed rows: their CRC no longer holds
@@ -208,6 +221,8 @@ TEST_F(PictureFilesTest, BytesThatAreNoPngOrTooLargeAPictureAreRefusedWithAReaso
     } cases[] = {
         {"no PNG", text, "PNG decoder: "},
         {"too large", huge, "the picture is larger than a picture can be"},
+        {"more than the file holds", claims,
+         "the file is too small for the size its picture claims (8192 x 8192 pixels)"},
         {"cut short", cut, "PNG decoder: "},
         {"damaged", damaged, "PNG decoder: "},
     };
