@@ -1,5 +1,7 @@
 #include "kivra/world/critter_list.h"
 
+#include <algorithm>
+
 #include <cassert>
 
 #include "platform/sys/warning.h"
@@ -57,9 +59,10 @@ Critter* CritterList::Add(std::unique_ptr<Critter> critter) {
     }
     int n = Count() + 1;
     // Everything that can fail comes first, so a failed Add leaves the elements as they were.
-    elements_.reserve(static_cast<std::size_t>(n));
-    separations_.Reset(n, Separation{});
-    scores_.Reset(n, 0);
+    // The room grows by doubling, so n Adds move the pointers O(n) times in all.
+    if (elements_.size() == elements_.capacity())
+        elements_.reserve(std::max<std::size_t>(8, 2 * elements_.capacity()));
+    tablesStale_ = true;
     Critter* added = critter.get();
     elements_.push_back(std::move(critter));
     added->list = this;
@@ -73,6 +76,7 @@ std::unique_ptr<Critter> CritterList::Remove(int i) {
     const int n = Count();
     if (i < 0 || i >= n)
         return nullptr;
+    EnsureTables();
     SeparationTable separations;
     ScoreTable scores;
     separations.Reset(n - 1, Separation{});
@@ -125,7 +129,27 @@ void CritterList::RandomizeAll() {
         critter->Randomize();
 }
 
+void CritterList::EnsureTables() const {
+    if (!tablesStale_)
+        return;
+    const int n = Count();
+    separations_.Reset(n, Separation{});
+    scores_.Reset(n, 0);
+    tablesStale_ = false;
+}
+
+const SeparationTable& CritterList::Separations() const {
+    EnsureTables();
+    return separations_;
+}
+
+const ScoreTable& CritterList::Scores() const {
+    EnsureTables();
+    return scores_;
+}
+
 void CritterList::UpdateSeparations() {
+    EnsureTables();
     int n = Count();
     for (int i = 1; i < n; ++i) {
         const Vector2& pi = elements_[static_cast<std::size_t>(i)]->position;
@@ -139,6 +163,7 @@ void CritterList::UpdateSeparations() {
 }
 
 bool CritterList::HandleContacts() {
+    EnsureTables();
     bool touched = false;
     int n = Count();
     for (int i = 1; i < n; ++i) {
@@ -176,24 +201,29 @@ void CritterList::RescaleSprites(double sx, double sy) {
 
 double CritterList::Distance(const Critter& a, const Critter& b) const {
     assert(IsElement(a) && IsElement(b));
+    EnsureTables();
     return separations_.At(a.index, b.index).distance;
 }
 
 Vector2 CritterList::Offset(const Critter& a, const Critter& b) const {
     assert(IsElement(a) && IsElement(b));
+    EnsureTables();
     return separations_.At(a.index, b.index).offset;
 }
 
 int CritterList::Score(const Critter& a, const Critter& b) const {
     assert(IsElement(a) && IsElement(b));
+    EnsureTables();
     return scores_.At(a.index, b.index);
 }
 
 void CritterList::SetScore(int a, int b, int value) {
     bool inRange = a >= 0 && a < Count() && b >= 0 && b < Count();
     assert(inRange);
-    if (inRange)
-        scores_.At(a, b) = value;
+    if (!inRange)
+        return;
+    EnsureTables();
+    scores_.At(a, b) = value;
 }
 
 Critter* CritterList::Nearest(const Critter& self, const CritterLinks& candidates) const {

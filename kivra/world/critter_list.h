@@ -18,7 +18,7 @@ class WorldWindow;
 //   UpdateSeparations, HandleContacts, StepAll, (the world's Tick, the background), DrawAll.
 // The chasers' searches in StepAll therefore use the positions from before anyone moved,
 // while the spring and gravity kinds read their partners' live positions. Once the list is
-// built, a step allocates nothing: the tables are reallocated only by Add.
+// built, a step allocates nothing: the tables are reallocated only after an Add.
 class CritterList {
   public:
     CritterList() = default;
@@ -28,9 +28,10 @@ class CritterList {
     // Takes ownership and appends; returns the element. Adding a critter that already is an
     // element is a programming error (an assertion; without assertions it is refused: null,
     // nothing changes, and the list keeps its one ownership). The first critter added becomes
-    // the focus. Grows both tables
-    // to n by n: every separation to (0, (1, 0)) until the next refresh, every score to 0,
-    // so scores are set after the last Add. A null critter is ignored.
+    // the focus. Both tables become n by n: every separation (0, (1, 0)) until the next
+    // refresh, every score 0, so scores are set after the last Add. The tables are sized once
+    // at their first use after the Adds, so that building a list of n critters allocates them
+    // once rather than n times. A null critter is ignored.
     Critter* Add(std::unique_ptr<Critter> critter);
 
     // Takes element i out of the list and hands it back; the elements after it move down one
@@ -83,14 +84,20 @@ class CritterList {
     // Nearest with every element as a candidate.
     Critter* NearestOfAll(const Critter& self) const;
 
-    const SeparationTable& Separations() const { return separations_; }
-    const ScoreTable& Scores() const { return scores_; }
+    // Sizes the tables to the elements now if Adds have changed them (fresh entries), so that
+    // the steps that follow allocate nothing; whoever builds a list calls it at the end.
+    void EnsureTables() const;
+
+    const SeparationTable& Separations() const;
+    const ScoreTable& Scores() const;
 
   private:
     bool IsElement(const Critter& critter) const;
 
     std::vector<std::unique_ptr<Critter>> elements_;
     Critter* focus_ = nullptr;
-    SeparationTable separations_;
-    ScoreTable scores_;
+    // Sized lazily (EnsureTables), hence mutable: a lookup after an Add sees the fresh tables.
+    mutable SeparationTable separations_;
+    mutable ScoreTable scores_;
+    mutable bool tablesStale_ = false;
 };

@@ -9,6 +9,7 @@
 #include "critter_test_support.h"
 #include "kivra/world/fixed_critter.h"
 #include "platform/sys/warning_capture.h"
+#include "tests/support/counting_allocator.h"
 
 namespace {
 
@@ -78,6 +79,28 @@ TEST(CritterList, AddingACritterClearsEveryScoreAndResetsTheSeparations) {
             EXPECT_EQ(s.list.Separations().At(a, b).offset, Vector2(1, 0));
         }
     }
+}
+
+// Building a list of n critters allocates the tables once, not at every Add (which made
+// loading a world cubic in its critters): the Adds themselves allocate a few times at most
+// (the room for the elements doubles), and the tables come at their first use.
+TEST(CritterList, AddingManyCrittersAllocatesTheTablesOnce) {
+    constexpr int kCritters = 1000;
+    std::vector<std::unique_ptr<Critter>> critters;
+    for (int i = 0; i < kCritters; ++i)
+        critters.push_back(std::make_unique<FixedCritter>());
+    CritterList list;
+    std::size_t allocations = 0;
+    {
+        CountAllocations count;
+        for (std::unique_ptr<Critter>& c : critters)
+            list.Add(std::move(c));
+        list.EnsureTables();
+        allocations = count.Count();
+    }
+    EXPECT_LE(allocations, 16u);
+    EXPECT_EQ(list.Scores().Size(), kCritters);
+    EXPECT_EQ(list.Separations().Size(), kCritters);
 }
 
 TEST(CritterList, ScoresAreStoredAtAPlusBTimesN) {
