@@ -109,7 +109,7 @@ class CKivraDoc : public Document {
     std::unique_ptr<CritterList> m_pCritters;  // never null after construction
     // The critters the current demo asked for: a demo's list holds exactly those, so the
     // count is read from the list rather than kept beside it.
-    int m_nCritterCount() const { return m_pCritters->Count(); }
+    int CritterCount() const { return m_pCritters->Count(); }
     // World steps run since the demo was set up (or as the world file had it); the history's
     // and the world file's clock.
     std::int64_t m_nStepCount = 0;

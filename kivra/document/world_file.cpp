@@ -34,7 +34,7 @@ void WriteLinks(JsonWriter& json, std::string_view key, const std::vector<int>& 
 void WriteCritter(JsonWriter& json, const CritterState& c) {
     json.BeginObject(JsonWriter::Layout::kInline)
         .Key("kind")
-        .String(CritterKindName(c.kind))
+        .String(c.kind->name)
         .Key("picture")
         .String(c.picture)
         .Key("active")
@@ -59,42 +59,11 @@ void WriteCritter(JsonWriter& json, const CritterState& c) {
         .Integer(c.score)
         .Key("spriteScale")
         .Point(c.spriteScaleX, c.spriteScaleY);
-    switch (c.kind) {
-        case CritterKind::kChase:
-            json.Key("fleeStrength").Number(c.fleeStrength);
-            json.Key("chaseStrength").Number(c.chaseStrength);
-            json.Key("avoidStrength").Number(c.avoidStrength);
-            WriteLinks(json, "predators", c.predators);
-            WriteLinks(json, "prey", c.prey);
-            break;
-        case CritterKind::kCursor:
-            json.Key("followRate").Number(c.followRate);
-            break;
-        case CritterKind::kGravity:
-            json.Key("attraction").Number(c.attraction);
-            json.Key("contactPush").Number(c.contactPush);
-            WriteLinks(json, "attractors", c.attractors);
-            break;
-        case CritterKind::kSpring:
-            json.Key("springStrength").Number(c.springStrength);
-            WriteLinks(json, "springPartners", c.springPartners);
-            break;
-        case CritterKind::kSpringMagnet:
-            json.Key("springStrength").Number(c.springStrength);
-            json.Key("attraction").Number(c.attraction);
-            json.Key("contactPush").Number(c.contactPush);
-            WriteLinks(json, "springPartners", c.springPartners);
-            WriteLinks(json, "attractors", c.attractors);
-            break;
-        case CritterKind::kWander:
-            json.Key("turnRange").Number(c.turnRange);
-            json.Key("speedSpread").Number(c.speedSpread);
-            json.Key("reactionTime").Number(c.reactionTime);
-            break;
-        case CritterKind::kCritter:
-        case CritterKind::kFixed:
-            break;
-    }
+    const CritterKind& kind = *c.kind;
+    for (std::size_t i = 0; i < kind.parameters.size(); ++i)
+        json.Key(kind.parameters[i].name).Number(c.parameters[i]);
+    for (std::size_t i = 0; i < kind.links.size(); ++i)
+        WriteLinks(json, kind.links[i].name, c.links[i]);
     json.EndObject();
 }
 
@@ -238,7 +207,8 @@ class Reader {
         std::string kind;
         if (!String(j, "kind", where, kind))
             return false;
-        if (!FindCritterKind(kind, c.kind))
+        c.kind = FindCritterKind(kind);
+        if (!c.kind)
             return Fail(Join(where, "kind"), "unknown kind \"" + kind + "\"");
         if (!String(j, "picture", where, c.picture))
             return false;
@@ -255,36 +225,15 @@ class Reader {
             return false;
         c.spriteScaleX = scale.x;
         c.spriteScaleY = scale.y;
-        switch (c.kind) {
-            case CritterKind::kChase:
-                return Number(j, "fleeStrength", where, c.fleeStrength) &&
-                       Number(j, "chaseStrength", where, c.chaseStrength) &&
-                       Number(j, "avoidStrength", where, c.avoidStrength) &&
-                       Links(j, "predators", where, count, c.predators) &&
-                       Links(j, "prey", where, count, c.prey);
-            case CritterKind::kCursor:
-                return Number(j, "followRate", where, c.followRate);
-            case CritterKind::kGravity:
-                return Number(j, "attraction", where, c.attraction) &&
-                       Number(j, "contactPush", where, c.contactPush) &&
-                       Links(j, "attractors", where, count, c.attractors);
-            case CritterKind::kSpring:
-                return Number(j, "springStrength", where, c.springStrength) &&
-                       Links(j, "springPartners", where, count, c.springPartners);
-            case CritterKind::kSpringMagnet:
-                return Number(j, "springStrength", where, c.springStrength) &&
-                       Number(j, "attraction", where, c.attraction) &&
-                       Number(j, "contactPush", where, c.contactPush) &&
-                       Links(j, "springPartners", where, count, c.springPartners) &&
-                       Links(j, "attractors", where, count, c.attractors);
-            case CritterKind::kWander:
-                return Number(j, "turnRange", where, c.turnRange) &&
-                       Number(j, "speedSpread", where, c.speedSpread) &&
-                       Number(j, "reactionTime", where, c.reactionTime);
-            case CritterKind::kCritter:
-            case CritterKind::kFixed:
-                break;
-        }
+        const CritterKind& k = *c.kind;
+        c.parameters.resize(k.parameters.size());
+        for (std::size_t i = 0; i < k.parameters.size(); ++i)
+            if (!Number(j, k.parameters[i].name, where, c.parameters[i]))
+                return false;
+        c.links.resize(k.links.size());
+        for (std::size_t i = 0; i < k.links.size(); ++i)
+            if (!Links(j, k.links[i].name, where, count, c.links[i]))
+                return false;
         return true;
     }
 

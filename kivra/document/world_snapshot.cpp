@@ -6,21 +6,10 @@
 
 #include "kivra/document/kivra_doc.h"
 #include "kivra/sprites/sprite_pictures.h"
-#include "kivra/world/chase_critter.h"
 #include "kivra/world/critter_list.h"
-#include "kivra/world/cursor_critter.h"
-#include "kivra/world/fixed_critter.h"
-#include "kivra/world/gravity_critter.h"
-#include "kivra/world/spring_critter.h"
-#include "kivra/world/spring_magnet_critter.h"
 #include "kivra/world/wander_critter.h"
 
 namespace {
-
-constexpr const char* kKindNames[kCritterKindCount] = {
-    "Critter",        "ChaseCritter",  "CursorCritter",       "FixedCritter",
-    "GravityCritter", "SpringCritter", "SpringMagnetCritter", "WanderCritter",
-};
 
 struct PictureSlot {
     const char* name;
@@ -46,36 +35,9 @@ void IndicesToLinks(const std::vector<int>& indices, const CritterList& list, Cr
         links.push_back(list(i));
 }
 
-std::unique_ptr<Critter> MakeCritter(CritterKind kind) {
-    switch (kind) {
-        case CritterKind::kChase:
-            return std::make_unique<ChaseCritter>();
-        case CritterKind::kCursor:
-            return std::make_unique<CursorCritter>();
-        case CritterKind::kFixed:
-            return std::make_unique<FixedCritter>();
-        case CritterKind::kGravity:
-            return std::make_unique<GravityCritter>();
-        case CritterKind::kSpring:
-            return std::make_unique<SpringCritter>();
-        case CritterKind::kSpringMagnet:
-            return std::make_unique<SpringMagnetCritter>();
-        case CritterKind::kWander:
-            return std::make_unique<WanderCritter>();
-        case CritterKind::kCritter:
-            break;
-    }
-    return std::make_unique<Critter>();
-}
-
 void CaptureCritter(const Critter& c, const SpritePictures& pictures, CritterState& s) {
-    s = CritterState{.kind = s.kind,
-                     .picture = std::move(s.picture),
-                     .attractors = std::move(s.attractors),
-                     .springPartners = std::move(s.springPartners),
-                     .predators = std::move(s.predators),
-                     .prey = std::move(s.prey)};
-    KindOf(c, s.kind);
+    const CritterKind& kind = KindOf(c);
+    s.kind = &kind;
     s.picture = PictureName(pictures, c.image);
     s.active = c.active;
     s.position = c.position;
@@ -89,105 +51,21 @@ void CaptureCritter(const Critter& c, const SpritePictures& pictures, CritterSta
     s.score = c.score;
     s.spriteScaleX = c.spriteScaleX;
     s.spriteScaleY = c.spriteScaleY;
-    s.attractors.clear();
-    s.springPartners.clear();
-    s.predators.clear();
-    s.prey.clear();
-    switch (s.kind) {
-        case CritterKind::kChase: {
-            const auto& k = static_cast<const ChaseCritter&>(c);
-            s.fleeStrength = k.fleeStrength;
-            s.chaseStrength = k.chaseStrength;
-            s.avoidStrength = k.avoidStrength;
-            LinksToIndices(k.predators, s.predators);
-            LinksToIndices(k.prey, s.prey);
-            break;
-        }
-        case CritterKind::kCursor:
-            s.followRate = static_cast<const CursorCritter&>(c).followRate;
-            break;
-        case CritterKind::kGravity: {
-            const auto& k = static_cast<const GravityCritter&>(c);
-            s.attraction = k.attraction;
-            s.contactPush = k.contactPush;
-            LinksToIndices(k.attractors, s.attractors);
-            break;
-        }
-        case CritterKind::kSpring: {
-            const auto& k = static_cast<const SpringCritter&>(c);
-            s.springStrength = k.springStrength;
-            LinksToIndices(k.springPartners, s.springPartners);
-            break;
-        }
-        case CritterKind::kSpringMagnet: {
-            const auto& k = static_cast<const SpringMagnetCritter&>(c);
-            s.springStrength = k.springStrength;
-            s.attraction = k.attraction;
-            s.contactPush = k.contactPush;
-            LinksToIndices(k.springPartners, s.springPartners);
-            LinksToIndices(k.attractors, s.attractors);
-            break;
-        }
-        case CritterKind::kWander: {
-            const auto& k = static_cast<const WanderCritter&>(c);
-            s.turnRange = k.turnRange;
-            s.speedSpread = k.speedSpread;
-            s.reactionTime = k.reactionTime;
-            break;
-        }
-        case CritterKind::kCritter:
-        case CritterKind::kFixed:
-            break;
-    }
+    s.parameters.resize(kind.parameters.size());
+    for (std::size_t i = 0; i < kind.parameters.size(); ++i)
+        s.parameters[i] = kind.Parameter(c, i);
+    s.links.resize(kind.links.size());
+    for (std::size_t i = 0; i < kind.links.size(); ++i)
+        LinksToIndices(kind.Links(c, i), s.links[i]);
 }
 
+// After every critter of the list exists, so that links can reach any of them.
 void ApplyKindFields(const CritterState& s, const CritterList& list, Critter& c) {
-    switch (s.kind) {
-        case CritterKind::kChase: {
-            auto& k = static_cast<ChaseCritter&>(c);
-            k.fleeStrength = s.fleeStrength;
-            k.chaseStrength = s.chaseStrength;
-            k.avoidStrength = s.avoidStrength;
-            IndicesToLinks(s.predators, list, k.predators);
-            IndicesToLinks(s.prey, list, k.prey);
-            break;
-        }
-        case CritterKind::kCursor:
-            static_cast<CursorCritter&>(c).followRate = s.followRate;
-            break;
-        case CritterKind::kGravity: {
-            auto& k = static_cast<GravityCritter&>(c);
-            k.attraction = s.attraction;
-            k.contactPush = s.contactPush;
-            IndicesToLinks(s.attractors, list, k.attractors);
-            break;
-        }
-        case CritterKind::kSpring: {
-            auto& k = static_cast<SpringCritter&>(c);
-            k.springStrength = s.springStrength;
-            IndicesToLinks(s.springPartners, list, k.springPartners);
-            break;
-        }
-        case CritterKind::kSpringMagnet: {
-            auto& k = static_cast<SpringMagnetCritter&>(c);
-            k.springStrength = s.springStrength;
-            k.attraction = s.attraction;
-            k.contactPush = s.contactPush;
-            IndicesToLinks(s.springPartners, list, k.springPartners);
-            IndicesToLinks(s.attractors, list, k.attractors);
-            break;
-        }
-        case CritterKind::kWander: {
-            auto& k = static_cast<WanderCritter&>(c);
-            k.turnRange = s.turnRange;
-            k.speedSpread = s.speedSpread;
-            k.reactionTime = s.reactionTime;
-            break;
-        }
-        case CritterKind::kCritter:
-        case CritterKind::kFixed:
-            break;
-    }
+    const CritterKind& kind = *s.kind;
+    for (std::size_t i = 0; i < kind.parameters.size(); ++i)
+        kind.Parameter(c, i) = s.parameters[i];
+    for (std::size_t i = 0; i < kind.links.size(); ++i)
+        IndicesToLinks(s.links[i], list, kind.Links(c, i));
 }
 
 bool Finite(double v) {
@@ -209,25 +87,6 @@ std::string CritterText(std::size_t i) {
 }
 
 }  // namespace
-
-const char* CritterKindName(CritterKind kind) {
-    const int i = static_cast<int>(kind);
-    return i >= 0 && i < kCritterKindCount ? kKindNames[i] : kKindNames[0];
-}
-
-bool FindCritterKind(std::string_view name, CritterKind& kind) {
-    for (int i = 0; i < kCritterKindCount; ++i) {
-        if (name == kKindNames[i]) {
-            kind = static_cast<CritterKind>(i);
-            return true;
-        }
-    }
-    return false;
-}
-
-bool KindOf(const Critter& critter, CritterKind& kind) {
-    return FindCritterKind(critter.KindName(), kind);
-}
 
 const char* PictureName(const SpritePictures& pictures, const TransparentBitmap* image) {
     if (image == nullptr)
@@ -349,7 +208,8 @@ bool CheckSnapshot(const WorldSnapshot& s, std::string& error) {
     }
     for (std::size_t i = 0; i < s.critters.size(); ++i) {
         const CritterState& c = s.critters[i];
-        if (static_cast<int>(c.kind) < 0 || static_cast<int>(c.kind) >= kCritterKindCount) {
+        if (c.kind == nullptr || c.parameters.size() != c.kind->parameters.size() ||
+            c.links.size() != c.kind->links.size()) {
             error = CritterText(i) + ": unknown kind";
             return false;
         }
@@ -357,14 +217,13 @@ bool CheckSnapshot(const WorldSnapshot& s, std::string& error) {
             error = CritterText(i) + ": unknown picture \"" + c.picture + "\"";
             return false;
         }
-        const double numbers[] = {
-            c.speed,         c.minSpeed,       c.maxSpeed,     c.radius,
-            c.spriteScaleX,  c.spriteScaleY,   c.followRate,   c.attraction,
-            c.contactPush,   c.springStrength, c.fleeStrength, c.chaseStrength,
-            c.avoidStrength, c.turnRange,      c.speedSpread,  c.reactionTime};
+        const double numbers[] = {c.speed,  c.minSpeed,     c.maxSpeed,
+                                  c.radius, c.spriteScaleX, c.spriteScaleY};
         bool finite =
             Finite(c.position) && Finite(c.heading) && Finite(c.velocity) && Finite(c.acceleration);
         for (double v : numbers)
+            finite = finite && Finite(v);
+        for (double v : c.parameters)
             finite = finite && Finite(v);
         if (!finite) {
             error = CritterText(i) + ": a number is not finite";
@@ -376,10 +235,11 @@ bool CheckSnapshot(const WorldSnapshot& s, std::string& error) {
             error = CritterText(i) + ": the sprite scale is out of range (0, 64]";
             return false;
         }
-        if (!LinksInRange(c.attractors, n) || !LinksInRange(c.springPartners, n) ||
-            !LinksInRange(c.predators, n) || !LinksInRange(c.prey, n)) {
-            error = CritterText(i) + ": a link names a critter the world does not have";
-            return false;
+        for (const std::vector<int>& links : c.links) {
+            if (!LinksInRange(links, n)) {
+                error = CritterText(i) + ": a link names a critter the world does not have";
+                return false;
+            }
         }
     }
     return true;
@@ -389,7 +249,7 @@ void RestoreWorld(CKivraDoc& doc, const WorldSnapshot& s) {
     auto list = std::make_unique<CritterList>();
     const SpritePictures& pictures = doc.Pictures();
     for (const CritterState& state : s.critters) {
-        std::unique_ptr<Critter> c = MakeCritter(state.kind);
+        std::unique_ptr<Critter> c = state.kind->make();
         const TransparentBitmap* image = nullptr;
         FindPicture(pictures, state.picture, image);
         c->SetImage(image);
@@ -441,9 +301,11 @@ std::size_t SnapshotBytes(const WorldSnapshot& s) {
     std::size_t bytes = sizeof(WorldSnapshot) + s.backgroundPath.capacity() +
                         s.backgroundPng.capacity() + s.scores.capacity() * sizeof(int) +
                         s.critters.capacity() * sizeof(CritterState);
-    for (const CritterState& c : s.critters)
-        bytes += c.picture.capacity() + (c.attractors.capacity() + c.springPartners.capacity() +
-                                         c.predators.capacity() + c.prey.capacity()) *
-                                            sizeof(int);
+    for (const CritterState& c : s.critters) {
+        bytes += c.picture.capacity() + c.parameters.capacity() * sizeof(double) +
+                 c.links.capacity() * sizeof(std::vector<int>);
+        for (const std::vector<int>& links : c.links)
+            bytes += links.capacity() * sizeof(int);
+    }
     return bytes;
 }

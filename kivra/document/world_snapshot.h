@@ -10,31 +10,12 @@
 #include "common/random.h"
 #include "common/real_rect.h"
 #include "common/vector2.h"
+#include "kivra/world/critter_kinds.h"
 #include "kivra/world/wander_critter.h"
 
 class CKivraDoc;
-class Critter;
 struct SpritePictures;
 class TransparentBitmap;
-
-// The kinds of critter a world can hold, named as Critter::KindName names them.
-enum class CritterKind {
-    kCritter,
-    kChase,
-    kCursor,
-    kFixed,
-    kGravity,
-    kSpring,
-    kSpringMagnet,
-    kWander,
-};
-inline constexpr int kCritterKindCount = 8;
-
-const char* CritterKindName(CritterKind kind);
-// The kind of that name (exact spelling); false for a name no kind has.
-bool FindCritterKind(std::string_view name, CritterKind& kind);
-// The kind of an existing critter; false for a class no world file can hold.
-bool KindOf(const Critter& critter, CritterKind& kind);
 
 // The shared pictures by name: "earth", "sun", "face", "gnarly", "spring", "bum", "ufo". The
 // empty name stands for no picture.
@@ -45,10 +26,11 @@ bool FindPicture(const SpritePictures& pictures, std::string_view name,
 bool IsPictureName(std::string_view name);
 
 // Everything one critter holds apart from its sprite copy and its screen position, which the
-// next drawing recomputes. Fields a kind does not have stay at 0 and are ignored; links are
-// indices into the world's critter list, in the order the critter made them.
+// next drawing recomputes. The kind's own parameters and link lists are held in the order its
+// row in the kind table names them; links are indices into the world's critter list, in the
+// order the critter made them.
 struct CritterState {
-    CritterKind kind = CritterKind::kCritter;
+    const CritterKind* kind = &CritterKinds().front();
     std::string picture;  // PictureName of the image; empty: none
     int active = 1;
     Vector2 position{0.0, 0.0};
@@ -63,20 +45,8 @@ struct CritterState {
     double spriteScaleX = 1.0;
     double spriteScaleY = 1.0;
 
-    double followRate = 0.0;          // cursor
-    double attraction = 0.0;          // gravity, spring magnet
-    double contactPush = 0.0;         // gravity, spring magnet
-    double springStrength = 0.0;      // spring, spring magnet
-    double fleeStrength = 0.0;        // chase
-    double chaseStrength = 0.0;       // chase
-    double avoidStrength = 0.0;       // chase
-    double turnRange = 0.0;           // wander
-    double speedSpread = 0.0;         // wander
-    double reactionTime = 0.0;        // wander
-    std::vector<int> attractors;      // gravity, spring magnet
-    std::vector<int> springPartners;  // spring, spring magnet
-    std::vector<int> predators;       // chase
-    std::vector<int> prey;            // chase
+    std::vector<double> parameters;       // one for each of kind->parameters
+    std::vector<std::vector<int>> links;  // one for each of kind->links
 
     bool operator==(const CritterState&) const = default;
 };
@@ -121,7 +91,8 @@ WorldSnapshot CaptureWorld(const CKivraDoc& doc);
 // size, capturing again allocates nothing.
 void CaptureWorldInto(const CKivraDoc& doc, WorldSnapshot& snapshot);
 
-// Whether a snapshot describes a world RestoreWorld can build: known kinds and pictures, links
+// Whether a snapshot describes a world RestoreWorld can build: a kind for every critter with as
+// many parameters and link lists as the kind has, known pictures, links
 // and the focus within the list, a score table of n x n, finite numbers, positive timer
 // period. On failure, error says what is wrong.
 bool CheckSnapshot(const WorldSnapshot& snapshot, std::string& error);

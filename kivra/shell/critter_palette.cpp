@@ -5,25 +5,14 @@
 
 #include "kivra/shell/toolbar_icons.h"
 
-QString PaletteKindText(PaletteKind kind) {
-    switch (kind) {
-        case PaletteKind::Fixed:
-            return QStringLiteral("Fixed");
-        case PaletteKind::Cursor:
-            return QStringLiteral("Cursor");
-        case PaletteKind::Wander:
-            return QStringLiteral("Wander");
-        case PaletteKind::Spring:
-            return QStringLiteral("Spring");
-        case PaletteKind::Gravity:
-            return QStringLiteral("Gravity");
-        case PaletteKind::SpringMagnet:
-            return QStringLiteral("Spring Magnet");
-        case PaletteKind::Chase:
-            return QStringLiteral("Chase");
-    }
-    return QString();
+namespace {
+
+// A button's data is its kind's row in the table.
+int RowOf(const CritterKind& kind) {
+    return static_cast<int>(&kind - CritterKinds().data());
 }
+
+}  // namespace
 
 CCritterPalette::CCritterPalette(const SpritePictures& pictures, QWidget* parent)
     : QToolBar(QStringLiteral("Critters"), parent) {
@@ -31,12 +20,14 @@ CCritterPalette::CCritterPalette(const SpritePictures& pictures, QWidget* parent
     setIconSize(QSize(32, 32));
     m_pGroup = new QActionGroup(this);
     m_pGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    for (const PaletteKindEntry& entry : PaletteKinds()) {
-        const QString text = PaletteKindText(entry.kind);
+    for (const CritterKind& kind : CritterKinds()) {
+        if (!kind.Offered())
+            continue;
+        const QString text = QString::fromUtf8(kind.label);
         QAction* a = addAction(text);
         a->setCheckable(true);
-        a->setData(static_cast<int>(entry.kind));
-        if (const TransparentBitmap* picture = pictures.*entry.picture)
+        a->setData(RowOf(kind));
+        if (const TransparentBitmap* picture = kind.picture ? pictures.*kind.picture : nullptr)
             a->setIcon(KivraIcon(*picture));
         a->setToolTip(text);
         a->setStatusTip(
@@ -46,22 +37,25 @@ CCritterPalette::CCritterPalette(const SpritePictures& pictures, QWidget* parent
     connect(m_pGroup, &QActionGroup::triggered, this, &CCritterPalette::chosen);
 }
 
-std::optional<PaletteKind> CCritterPalette::Chosen() const {
+const CritterKind* CCritterPalette::Chosen() const {
     if (QAction* a = m_pGroup->checkedAction())
-        return static_cast<PaletteKind>(a->data().toInt());
-    return std::nullopt;
+        return &CritterKinds()[static_cast<std::size_t>(a->data().toInt())];
+    return nullptr;
 }
 
-void CCritterPalette::Choose(std::optional<PaletteKind> kind) {
+void CCritterPalette::Choose(const CritterKind* kind) {
     if (!kind) {
         if (QAction* a = m_pGroup->checkedAction())
             a->setChecked(false);
-    } else {
-        KindAction(*kind)->setChecked(true);
+    } else if (QAction* a = KindAction(*kind)) {
+        a->setChecked(true);
     }
     emit chosen();
 }
 
-QAction* CCritterPalette::KindAction(PaletteKind kind) const {
-    return m_pGroup->actions().value(static_cast<int>(kind));
+QAction* CCritterPalette::KindAction(const CritterKind& kind) const {
+    for (QAction* a : m_pGroup->actions())
+        if (a->data().toInt() == RowOf(kind))
+            return a;
+    return nullptr;
 }

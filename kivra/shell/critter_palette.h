@@ -1,17 +1,16 @@
 #pragma once
 
 #include <QToolBar>
-#include <optional>
 
 #include "kivra/sprites/sprite_pictures.h"
-#include "kivra/world/world_edit.h"
+#include "kivra/world/critter_kinds.h"
 
 class QAction;
 class QActionGroup;
 
-// The editor's palette: one button for each of the seven kinds, showing the picture a new
-// critter of that kind gets. At most one is chosen; while one is, a click on an empty place of
-// the world in Edit mode adds a critter of that kind there. Choosing the chosen one again
+// The editor's palette: one button for each kind the kind table offers, showing the picture a
+// new critter of that kind gets. At most one is chosen; while one is, a click on an empty place
+// of the world in Edit mode adds a critter of that kind there. Choosing the chosen one again
 // lets it go (clicks select and drag again).
 class CCritterPalette final : public QToolBar {
     Q_OBJECT
@@ -19,9 +18,12 @@ class CCritterPalette final : public QToolBar {
   public:
     CCritterPalette(const SpritePictures& pictures, QWidget* parent = nullptr);
 
-    std::optional<PaletteKind> Chosen() const;
-    void Choose(std::optional<PaletteKind> kind);
-    QAction* KindAction(PaletteKind kind) const;
+    // The chosen kind; null for none.
+    const CritterKind* Chosen() const;
+    // Null lets the chosen one go.
+    void Choose(const CritterKind* kind);
+    // The button of an offered kind; null for a kind the palette does not offer.
+    QAction* KindAction(const CritterKind& kind) const;
 
   signals:
     void chosen();
@@ -29,6 +31,3 @@ class CCritterPalette final : public QToolBar {
   private:
     QActionGroup* m_pGroup = nullptr;
 };
-
-// What the palette calls a kind: "Fixed", "Spring Magnet" and so on.
-QString PaletteKindText(PaletteKind kind);

@@ -157,7 +157,7 @@ double CEditMode::SpriteScaleY() const {
     return 1.0;
 }
 
-void CEditMode::AddCritter(PaletteKind kind, QPoint client) {
+void CEditMode::AddCritter(const CritterKind& kind, QPoint client) {
     Record();
     Critter& added = AddCritterAt(*m_doc.m_pCritters, kind, WorldOf(client), m_doc.m_world,
                                   m_pictures, SpriteScaleX(), SpriteScaleY());
@@ -292,7 +292,7 @@ void CEditMode::mousePressEvent(QMouseEvent* event) {
         m_dragOrigins.clear();
         for (int i : m_selection)
             m_dragOrigins.push_back((*m_doc.m_pCritters)(i)->position);
-    } else if (std::optional<PaletteKind> kind = m_pPalette ? m_pPalette->Chosen() : std::nullopt) {
+    } else if (const CritterKind* kind = m_pPalette ? m_pPalette->Chosen() : nullptr) {
         AddCritter(*kind, pt);
     } else if (!shift) {
         Select(-1, false);

@@ -44,7 +44,7 @@ class CEditMode final : public QWidget {
     void Leave();
 
     // The edits, as the mouse and the commands make them; each is one step of undo.
-    void AddCritter(PaletteKind kind, QPoint client);
+    void AddCritter(const CritterKind& kind, QPoint client);
     void Select(int index, bool extend);
     void MoveSelection(QPoint fromClient, QPoint toClient);
     bool Link(int from, int to);

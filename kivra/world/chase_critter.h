@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kivra/world/critter.h"
+#include "kivra/world/critter_fields.h"
 
 // Chases its nearest prey, flees its nearest predator and keeps off whatever else comes within
 // two radii. Distances and directions come from the list's separation table, refreshed at the
@@ -30,4 +30,14 @@ class ChaseCritter final : public Critter {
     double fleeStrength = -50.0;  // times 1/distance; negative pushes away
     double chaseStrength = 50.0;  // constant pull toward the nearest prey
     double avoidStrength;         // push off any other critter within two radii
+};
+
+inline constexpr KindParameter kChaseParameters[] = {
+    {"fleeStrength", "Flee strength", KindField(&ChaseCritter::fleeStrength)},
+    {"chaseStrength", "Chase strength", KindField(&ChaseCritter::chaseStrength)},
+    {"avoidStrength", "Avoid strength", KindField(&ChaseCritter::avoidStrength)},
+};
+inline constexpr KindLinkList kChaseLinks[] = {
+    {"predators", KindField(&ChaseCritter::predators)},
+    {"prey", KindField(&ChaseCritter::prey)},
 };

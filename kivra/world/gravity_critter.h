@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kivra/world/critter.h"
+#include "kivra/world/critter_fields.h"
 
 // Inverse-square attraction toward each attractor, with a constant push away once within
 // its own radius. Attractors are linked only through Attach.
@@ -18,4 +18,12 @@ class GravityCritter final : public Critter {
     CritterLinks attractors;
     double attraction;   // acceleration at distance 1; negative repels
     double contactPush;  // acceleration away from an attractor within the radius
+};
+
+inline constexpr KindParameter kGravityParameters[] = {
+    {"attraction", "Attraction", KindField(&GravityCritter::attraction)},
+    {"contactPush", "Contact push", KindField(&GravityCritter::contactPush)},
+};
+inline constexpr KindLinkList kGravityLinks[] = {
+    {"attractors", KindField(&GravityCritter::attractors)},
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kivra/world/critter.h"
+#include "kivra/world/critter_fields.h"
 
 // Pulled toward each partner by a spring of rest length 0. Partners are linked only through
 // Attach; AddSpringPartner is the base no-op for this kind.
@@ -17,4 +17,11 @@ class SpringCritter final : public Critter {
 
     CritterLinks springPartners;
     double springStrength;  // per second squared: acceleration per unit of stretch
+};
+
+inline constexpr KindParameter kSpringParameters[] = {
+    {"springStrength", "Spring strength", KindField(&SpringCritter::springStrength)},
+};
+inline constexpr KindLinkList kSpringLinks[] = {
+    {"springPartners", KindField(&SpringCritter::springPartners), true},
 };

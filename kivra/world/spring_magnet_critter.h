@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kivra/world/critter.h"
+#include "kivra/world/critter_fields.h"
 
 // Springs toward one set of critters and inverse-square forces from another; repelled by
 // default. Attach links the critter into both sets at once (through the two virtual link
@@ -30,4 +30,14 @@ class SpringMagnetCritter final : public Critter {
     double springStrength;
     double attraction;  // between -6 and -3 unless set: repulsive
     double contactPush;
+};
+
+inline constexpr KindParameter kSpringMagnetParameters[] = {
+    {"springStrength", "Spring strength", KindField(&SpringMagnetCritter::springStrength)},
+    {"attraction", "Attraction", KindField(&SpringMagnetCritter::attraction)},
+    {"contactPush", "Contact push", KindField(&SpringMagnetCritter::contactPush)},
+};
+inline constexpr KindLinkList kSpringMagnetLinks[] = {
+    {"springPartners", KindField(&SpringMagnetCritter::springPartners), true},
+    {"attractors", KindField(&SpringMagnetCritter::attractors)},
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/vector2.h"
-#include "kivra/world/critter.h"
+#include "kivra/world/critter_fields.h"
 
 // Wanders by random steering toward a target velocity: the current heading turned by up to
 // turnRange radians either way, at the current speed plus up to speedSpread either way, to be
@@ -24,6 +24,12 @@ class WanderCritter final : public Critter {
     double turnRange;            // radians
     double speedSpread;          // units per second
     double reactionTime = 0.03;  // seconds; raised to 0.00001 when smaller
+};
+
+inline constexpr KindParameter kWanderParameters[] = {
+    {"turnRange", "Turn range", KindField(&WanderCritter::turnRange)},
+    {"speedSpread", "Speed spread", KindField(&WanderCritter::speedSpread)},
+    {"reactionTime", "Reaction time", KindField(&WanderCritter::reactionTime)},
 };
 
 // The process-wide steering shared by all wanderers.

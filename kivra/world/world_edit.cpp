@@ -6,40 +6,10 @@
 
 #include "common/world_window.h"
 #include "kivra/sprites/transparent_bitmap.h"
-#include "kivra/world/chase_critter.h"
 #include "kivra/world/critter_list.h"
-#include "kivra/world/cursor_critter.h"
-#include "kivra/world/fixed_critter.h"
-#include "kivra/world/gravity_critter.h"
-#include "kivra/world/spring_critter.h"
-#include "kivra/world/spring_magnet_critter.h"
-#include "kivra/world/wander_critter.h"
 #include "kivra/world/world.h"
 
 namespace {
-
-constexpr PaletteKindEntry kKinds[] = {
-    {PaletteKind::Fixed, "FixedCritter", &SpritePictures::sun},
-    {PaletteKind::Cursor, "CursorCritter", &SpritePictures::face},
-    {PaletteKind::Wander, "WanderCritter", &SpritePictures::bum},
-    {PaletteKind::Spring, "SpringCritter", &SpritePictures::spring},
-    {PaletteKind::Gravity, "GravityCritter", &SpritePictures::earth},
-    {PaletteKind::SpringMagnet, "SpringMagnetCritter", &SpritePictures::ufo},
-    {PaletteKind::Chase, "ChaseCritter", &SpritePictures::gnarly},
-};
-
-// Every link list a critter keeps, whatever its kind.
-std::vector<CritterLinks*> LinkListsOf(Critter& critter) {
-    if (auto* c = dynamic_cast<SpringCritter*>(&critter))
-        return {&c->springPartners};
-    if (auto* c = dynamic_cast<GravityCritter*>(&critter))
-        return {&c->attractors};
-    if (auto* c = dynamic_cast<SpringMagnetCritter*>(&critter))
-        return {&c->springPartners, &c->attractors};
-    if (auto* c = dynamic_cast<ChaseCritter*>(&critter))
-        return {&c->predators, &c->prey};
-    return {};
-}
 
 bool InList(const CritterList& list, int i) {
     return i >= 0 && i < list.Count();
@@ -47,35 +17,7 @@ bool InList(const CritterList& list, int i) {
 
 }  // namespace
 
-std::span<const PaletteKindEntry> PaletteKinds() {
-    return kKinds;
-}
-
-const PaletteKindEntry& KindEntry(PaletteKind kind) {
-    return kKinds[static_cast<int>(kind)];
-}
-
-std::unique_ptr<Critter> MakeCritter(PaletteKind kind) {
-    switch (kind) {
-        case PaletteKind::Fixed:
-            return std::make_unique<FixedCritter>();
-        case PaletteKind::Cursor:
-            return std::make_unique<CursorCritter>();
-        case PaletteKind::Wander:
-            return std::make_unique<WanderCritter>();
-        case PaletteKind::Spring:
-            return std::make_unique<SpringCritter>();
-        case PaletteKind::Gravity:
-            return std::make_unique<GravityCritter>();
-        case PaletteKind::SpringMagnet:
-            return std::make_unique<SpringMagnetCritter>();
-        case PaletteKind::Chase:
-            return std::make_unique<ChaseCritter>();
-    }
-    return nullptr;
-}
-
-Critter& AddCritterAt(CritterList& list, PaletteKind kind, Vector2 at, World& world,
+Critter& AddCritterAt(CritterList& list, const CritterKind& kind, Vector2 at, World& world,
                       const SpritePictures& pictures, double spriteScaleX, double spriteScaleY) {
     const int n = list.Count();
     std::vector<int> scores(static_cast<std::size_t>(n) * static_cast<std::size_t>(n));
@@ -83,14 +25,14 @@ Critter& AddCritterAt(CritterList& list, PaletteKind kind, Vector2 at, World& wo
         for (int a = 0; a < n; ++a)
             scores[static_cast<std::size_t>(a + b * n)] = list.Scores().At(a, b);
 
-    std::unique_ptr<Critter> owned = MakeCritter(kind);
+    std::unique_ptr<Critter> owned = kind.make();
     owned->world = &world;
     owned->position = at;
     owned->velocity = Vector2(0.0, 0.0);
     owned->speed = 0.0;
     owned->spriteScaleX = spriteScaleX;
     owned->spriteScaleY = spriteScaleY;
-    owned->SetImage(pictures.*KindEntry(kind).picture);
+    owned->SetImage(kind.picture ? pictures.*kind.picture : nullptr);
     Critter& added = *list.Add(std::move(owned));
 
     for (int b = 0; b < n; ++b)
@@ -104,41 +46,35 @@ bool RemoveCritter(CritterList& list, int i) {
         return false;
     const Critter* gone = list(i);
     for (int k = 0; k < list.Count(); ++k) {
-        for (CritterLinks* links : LinkListsOf(*list(k)))
-            std::erase(*links, gone);
+        Critter& holder = *list(k);
+        const CritterKind& kind = KindOf(holder);
+        for (std::size_t l = 0; l < kind.links.size(); ++l)
+            std::erase(kind.Links(holder, l), gone);
     }
     list.Remove(i);
     return true;
 }
 
 const CritterLinks* SpringPartners(const Critter& critter) {
-    if (auto* c = dynamic_cast<const SpringCritter*>(&critter))
-        return &c->springPartners;
-    if (auto* c = dynamic_cast<const SpringMagnetCritter*>(&critter))
-        return &c->springPartners;
-    return nullptr;
+    const KindLinkList* springs = KindOf(critter).Springs();
+    return springs ? &(critter.*springs->field) : nullptr;
 }
 
 bool HoldsSprings(const Critter& critter) {
     return SpringPartners(critter) != nullptr;
 }
 
-// A SpringCritter takes springs through Attach; a SpringMagnetCritter's Attach would make the
-// partner a magnet as well, so it takes the spring alone.
+// The spring goes into the spring list alone: a kind whose Attach links into several lists (a
+// spring magnet's also makes the partner a magnet) is not asked to Attach.
 bool LinkSpring(CritterList& list, int from, int to) {
     if (!InList(list, from) || !InList(list, to) || from == to)
         return false;
     Critter& holder = *list(from);
-    Critter* partner = list(to);
-    if (auto* c = dynamic_cast<SpringCritter*>(&holder)) {
-        c->Attach(partner);
-        return true;
-    }
-    if (auto* c = dynamic_cast<SpringMagnetCritter*>(&holder)) {
-        c->AddSpringPartner(partner);
-        return true;
-    }
-    return false;
+    const KindLinkList* springs = KindOf(holder).Springs();
+    if (!springs)
+        return false;
+    AppendLink(holder.*springs->field, list(to));
+    return true;
 }
 
 bool HasSpringTo(const CritterList& list, int from, int to) {
@@ -175,26 +111,9 @@ std::vector<CritterField> EditableFields(Critter& critter) {
         {"Minimum speed", &critter.minSpeed}, {"Maximum speed", &critter.maxSpeed},
         {"Radius", &critter.radius},
     };
-    if (auto* c = dynamic_cast<CursorCritter*>(&critter)) {
-        fields.push_back({"Follow rate", &c->followRate});
-    } else if (auto* c = dynamic_cast<WanderCritter*>(&critter)) {
-        fields.push_back({"Turn range", &c->turnRange});
-        fields.push_back({"Speed spread", &c->speedSpread});
-        fields.push_back({"Reaction time", &c->reactionTime});
-    } else if (auto* c = dynamic_cast<SpringCritter*>(&critter)) {
-        fields.push_back({"Spring strength", &c->springStrength});
-    } else if (auto* c = dynamic_cast<GravityCritter*>(&critter)) {
-        fields.push_back({"Attraction", &c->attraction});
-        fields.push_back({"Contact push", &c->contactPush});
-    } else if (auto* c = dynamic_cast<SpringMagnetCritter*>(&critter)) {
-        fields.push_back({"Spring strength", &c->springStrength});
-        fields.push_back({"Attraction", &c->attraction});
-        fields.push_back({"Contact push", &c->contactPush});
-    } else if (auto* c = dynamic_cast<ChaseCritter*>(&critter)) {
-        fields.push_back({"Flee strength", &c->fleeStrength});
-        fields.push_back({"Chase strength", &c->chaseStrength});
-        fields.push_back({"Avoid strength", &c->avoidStrength});
-    }
+    const CritterKind& kind = KindOf(critter);
+    for (std::size_t i = 0; i < kind.parameters.size(); ++i)
+        fields.push_back({kind.parameters[i].label, &kind.Parameter(critter, i)});
     return fields;
 }
 

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <memory>
-#include <span>
 #include <vector>
 
 #include "common/vector2.h"
 #include "kivra/sprites/sprite_pictures.h"
 #include "kivra/world/critter.h"
+#include "kivra/world/critter_kinds.h"
 
 class CritterList;
 class World;
@@ -15,29 +14,12 @@ class WorldWindow;
 // The operations an editor builds a world with, on the model alone: they keep the list, its
 // tables and every link consistent, so a world edited by hand steps like a demo world.
 
-// The seven kinds a new critter can be, in the order the editor's palette shows them.
-enum class PaletteKind { Fixed, Cursor, Wander, Spring, Gravity, SpringMagnet, Chase };
-
-struct PaletteKindEntry {
-    PaletteKind kind;
-    const char* name;  // the kind's class name, as KindName gives it
-    // The picture a new critter of the kind gets: each kind has its own, so the palette
-    // tells them apart.
-    const TransparentBitmap* SpritePictures::*picture;
-};
-
-std::span<const PaletteKindEntry> PaletteKinds();
-const PaletteKindEntry& KindEntry(PaletteKind kind);
-
-// A new critter of the kind, made by its constructor, which draws from the random generator
-// as it does for the demos.
-std::unique_ptr<Critter> MakeCritter(PaletteKind kind);
-
 // Appends a new critter of the kind at a world point, at rest (heading (1, 0), its kind's
-// default speed limits), with the kind's picture at the sprite scale given, in the world.
+// default speed limits), with the kind's palette picture at the sprite scale given, in the
+// world.
 // The score table keeps its entries (Add alone would clear them); the new row and column are
 // 0. Returns the new element.
-Critter& AddCritterAt(CritterList& list, PaletteKind kind, Vector2 at, World& world,
+Critter& AddCritterAt(CritterList& list, const CritterKind& kind, Vector2 at, World& world,
                       const SpritePictures& pictures, double spriteScaleX, double spriteScaleY);
 
 // Removes element i and every link any other critter holds to it (a link to a freed critter
@@ -47,7 +29,7 @@ bool RemoveCritter(CritterList& list, int i);
 // The critters a critter is tied to by springs, in the order they were tied; null for a kind
 // that holds no springs.
 const CritterLinks* SpringPartners(const Critter& critter);
-// Whether a critter of this kind is pulled by springs: a SpringCritter or a SpringMagnetCritter.
+// Whether a critter of this kind is pulled by springs (its kind has a spring link list).
 bool HoldsSprings(const Critter& critter);
 // Ties element from to element to with a spring: from is pulled toward to. Only a kind that
 // holds springs takes one, and a critter is not tied to itself: false then, nothing changes.

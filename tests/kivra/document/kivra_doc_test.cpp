@@ -64,7 +64,7 @@ TEST_F(KivraDocTest, NewDocumentRunsHomeworkWithTheDefaultSettings) {
     ASSERT_NE(doc.m_pCritters, nullptr);
     const CritterList& list = *doc.m_pCritters;
     ASSERT_EQ(list.Count(), 13);
-    EXPECT_EQ(doc.m_nCritterCount(), 13);
+    EXPECT_EQ(doc.CritterCount(), 13);
     EXPECT_EQ(list.Focus(), list(0));
     EXPECT_STREQ(list(0)->KindName(), "CursorCritter");
     EXPECT_EQ(list(0)->image, &set_.Face());
@@ -309,7 +309,7 @@ TEST_P(SetUpDemoTest, RebuildsTheListAndKeepsWorldMappingPicturesAndPause) {
     ASSERT_NE(doc.m_pCritters, nullptr);
     const CritterList& list = *doc.m_pCritters;
     EXPECT_EQ(list.Count(), demo.count);
-    EXPECT_EQ(doc.m_nCritterCount(), demo.count);
+    EXPECT_EQ(doc.CritterCount(), demo.count);
     EXPECT_EQ(doc.m_world.wrap, demo.wrap);
     EXPECT_EQ(list.Focus(), list(0));
     for (int i = 0; i < list.Count(); ++i) {

@@ -15,6 +15,8 @@
 #include "common/random.h"
 #include "doc_test_support.h"
 #include "kivra/document/kivra_doc.h"
+#include "kivra/world/critter_kinds.h"
+#include "kivra/world/critter_list.h"
 #include "kivra/world/wander_critter.h"
 #include "platform/gfx/color.h"
 #include "platform/sys/warning_capture.h"
@@ -308,6 +310,60 @@ TEST_F(WorldFileTest, AnEmbeddedBackgroundOpensWithoutItsFile) {
     ASSERT_TRUE(LoadWorldText(third, unnamed.dump(), Path("u.kiv"), error)) << error;
     EXPECT_TRUE(third.m_strBackgroundPath.empty());
     EXPECT_EQ(Pixels(*third.m_pBackground->Picture()), Pixels(*doc_->m_pBackground->Picture()));
+}
+
+// A world of one critter of every kind in the kind table, every parameter set to a number of its
+// own and every link list linked to critters of its own: the file holds each under its name, and
+// the world opened from it is the one saved, steps on alike, and writes the same text again.
+TEST_F(WorldFileTest, EveryKindOfTheTableKeepsItsParametersAndLinks) {
+    auto list = std::make_unique<CritterList>();
+    SeedRandom(21);
+    for (const CritterKind& kind : CritterKinds())
+        list->Add(kind.make());
+    const int n = list->Count();
+    double value = 1.25;
+    for (int i = 0; i < n; ++i) {
+        Critter& c = *(*list)(i);
+        const CritterKind& kind = KindOf(c);
+        for (std::size_t p = 0; p < kind.parameters.size(); ++p)
+            kind.Parameter(c, p) = (value += 0.5);
+        for (std::size_t l = 0; l < kind.links.size(); ++l)
+            for (std::size_t k = 0; k <= l; ++k)
+                kind.Links(c, l).push_back((*list)((i + 1 + static_cast<int>(l + k)) % n));
+    }
+    list->SetWorld(doc_->m_world);
+    doc_->ReplaceCritters(std::move(list));
+    const std::string text = WorldFileText(*doc_);
+
+    const Json j = Json::parse(text);
+    ASSERT_EQ(j["critters"].size(), CritterKinds().size());
+    for (std::size_t i = 0; i < CritterKinds().size(); ++i) {
+        const CritterKind& kind = CritterKinds()[i];
+        const Critter& c = *(*doc_->m_pCritters)(static_cast<int>(i));
+        const Json& written = j["critters"][i];
+        EXPECT_EQ(written["kind"], kind.name);
+        for (std::size_t p = 0; p < kind.parameters.size(); ++p)
+            EXPECT_EQ(written[kind.parameters[p].name].get<double>(), kind.Parameter(c, p))
+                << kind.name << "." << kind.parameters[p].name;
+        for (std::size_t l = 0; l < kind.links.size(); ++l)
+            EXPECT_EQ(written[kind.links[l].name].size(), l + 1)
+                << kind.name << "." << kind.links[l].name;
+    }
+
+    const WorldSnapshot saved = CaptureWorld(*doc_);
+    for (int step = 0; step < 10; ++step)
+        doc_->Step();
+    const std::string after = WorldFileText(*doc_);
+
+    // The generator and the wanderers' steering are the process's: the file brings them back.
+    CKivraDoc opened(SharedPictures().Pictures());
+    std::string error;
+    ASSERT_TRUE(LoadWorldText(opened, text, "k.kiv", error)) << error;
+    EXPECT_TRUE(CaptureWorld(opened) == saved);
+    EXPECT_EQ(WorldFileText(opened), text);
+    for (int step = 0; step < 10; ++step)
+        opened.Step();
+    EXPECT_EQ(WorldFileText(opened), after);
 }
 
 // A negative zero is written "-0" and read back with its sign, so the text reads back to itself.

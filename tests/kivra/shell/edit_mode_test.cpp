@@ -109,12 +109,14 @@ class EditModeTest : public QObject {
         QTest::addColumn<Edit>("setup");  // before the world the undo must bring back
         QTest::addColumn<Edit>("edit");
         const Edit none = [](CEditMode&) {};
-        for (const PaletteKindEntry& entry : PaletteKinds()) {
-            const PaletteKind kind = entry.kind;
+        for (const CritterKind& entry : CritterKinds()) {
+            if (!entry.Offered())
+                continue;
+            const CritterKind* kind = &entry;
             QTest::newRow(entry.name) << none << Edit([this, kind](CEditMode& mode) {
                 frame_->Palette()->Choose(kind);
                 QTest::mouseClick(&mode, Qt::LeftButton, {}, EmptyPlace(mode));
-                frame_->Palette()->Choose(std::nullopt);
+                frame_->Palette()->Choose(nullptr);
                 QCOMPARE(doc_->m_pCritters->Count(), 14);
                 QCOMPARE(mode.Selection(), std::vector<int>{13});
             });
@@ -145,9 +147,9 @@ class EditModeTest : public QObject {
             QVERIFY(mode.Selection().empty());
         });
         const Edit addSpring = [this](CEditMode& mode) {
-            frame_->Palette()->Choose(PaletteKind::Spring);
+            frame_->Palette()->Choose(FindCritterKind("SpringCritter"));
             QTest::mouseClick(&mode, Qt::LeftButton, {}, EmptyPlace(mode));
-            frame_->Palette()->Choose(std::nullopt);
+            frame_->Palette()->Choose(nullptr);
         };
         QTest::newRow("spring") << addSpring << Edit([this](CEditMode& mode) {
             // The new critter is drawn on top, so a press on it finds it.

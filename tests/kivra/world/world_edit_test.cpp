@@ -41,15 +41,17 @@ class WorldEditTest : public ::testing::Test {
 
 // Every link list of a critter, for checks that no link reaches a critter that has gone.
 std::vector<const CritterLinks*> AllLinks(const Critter& c) {
-    if (auto* k = dynamic_cast<const SpringCritter*>(&c))
-        return {&k->springPartners};
-    if (auto* k = dynamic_cast<const GravityCritter*>(&c))
-        return {&k->attractors};
-    if (auto* k = dynamic_cast<const SpringMagnetCritter*>(&c))
-        return {&k->springPartners, &k->attractors};
-    if (auto* k = dynamic_cast<const ChaseCritter*>(&c))
-        return {&k->predators, &k->prey};
-    return {};
+    std::vector<const CritterLinks*> all;
+    const CritterKind& kind = KindOf(c);
+    for (std::size_t l = 0; l < kind.links.size(); ++l)
+        all.push_back(&kind.Links(c, l));
+    return all;
+}
+
+const CritterKind& Kind(const char* name) {
+    const CritterKind* kind = FindCritterKind(name);
+    EXPECT_NE(kind, nullptr) << name;
+    return kind ? *kind : CritterKinds().front();
 }
 
 void ExpectConsistent(const CritterList& list) {
@@ -68,16 +70,18 @@ TEST_F(WorldEditTest, AddsEveryKindAtThePointWithItsPictureAndKeepsTheScores) {
     SeedRandom(3);
     DemoWorld demo = BuildDemoWorld(DEMO_HOMEWORK, world, shared);
     CritterList& list = *demo.critters;
-    for (const PaletteKindEntry& entry : PaletteKinds()) {
+    for (const CritterKind& kind : CritterKinds()) {
+        if (!kind.Offered())
+            continue;
         const int n = list.Count();
-        Critter& c = AddCritterAt(list, entry.kind, Vector2(1.5, -2.0), world, shared, 2.0, 0.5);
-        EXPECT_EQ(std::string(c.KindName()), entry.name);
+        Critter& c = AddCritterAt(list, kind, Vector2(1.5, -2.0), world, shared, 2.0, 0.5);
+        EXPECT_EQ(std::string(c.KindName()), kind.name);
         EXPECT_EQ(c.index, n);
         EXPECT_EQ(list(n), &c);
         EXPECT_EQ(c.world, &world);
         EXPECT_EQ(c.position, Vector2(1.5, -2.0));
         EXPECT_EQ(c.velocity, Vector2(0.0, 0.0));
-        EXPECT_EQ(c.image, shared.*entry.picture);
+        EXPECT_EQ(c.image, shared.*kind.picture);
         ASSERT_NE(c.sprite, nullptr);
         EXPECT_EQ(c.sprite->Width(), 2 * c.image->Width());
         EXPECT_EQ(list.Score(*list(0), *list(3)), 1);
@@ -95,7 +99,7 @@ TEST_F(WorldEditTest, AddsEveryKindAtThePointWithItsPictureAndKeepsTheScores) {
 
 TEST_F(WorldEditTest, TheKindsDrawAsTheirConstructorsDo) {
     SeedRandom(11);
-    std::unique_ptr<Critter> made = MakeCritter(PaletteKind::Gravity);
+    std::unique_ptr<Critter> made = Kind("GravityCritter").make();
     SeedRandom(11);
     GravityCritter constructed;
     EXPECT_TRUE(SameBits(static_cast<GravityCritter&>(*made).attraction, constructed.attraction));
@@ -158,7 +162,7 @@ TEST_F(WorldEditTest, RemovingEveryCritterLeavesAnEmptyListWithoutFocus) {
 TEST_F(WorldEditTest, RemovalKeepsTheOtherPairsSeparations) {
     CritterList list;
     for (double x : {0.0, 1.0, 3.0, 6.0}) {
-        Critter& c = AddCritterAt(list, PaletteKind::Fixed, Vector2(x, 0.0), world, shared, 1, 1);
+        Critter& c = AddCritterAt(list, Kind("FixedCritter"), Vector2(x, 0.0), world, shared, 1, 1);
         (void)c;
     }
     list.UpdateSeparations();
@@ -168,29 +172,38 @@ TEST_F(WorldEditTest, RemovalKeepsTheOtherPairsSeparations) {
     EXPECT_EQ(list.Offset(*list(1), *list(1)), Vector2(1.0, 0.0));
 }
 
-struct LinkCase {
-    PaletteKind holder;
-    bool takes;
-};
+class LinkSpringTest : public WorldEditTest,
+                       public ::testing::WithParamInterface<const CritterKind*> {};
 
-class LinkSpringTest : public WorldEditTest, public ::testing::WithParamInterface<LinkCase> {};
-
-// Only the two spring kinds take a spring; a spring magnet takes it without the magnet a plain
-// Attach would add. A spring pulls as the kind's own law says.
+// Only the kinds with a spring list take a spring (of the demos' kinds, the spring and the
+// spring magnet); a spring magnet takes it without the magnet a plain Attach would add. A
+// spring pulls as the kind's own law says.
 TEST_P(LinkSpringTest, OnlySpringKindsTakeASpring) {
+    const CritterKind& kind = *GetParam();
+    const bool takes = kind.Springs() != nullptr;
     CritterList list;
-    AddCritterAt(list, GetParam().holder, Vector2(0, 0), world, shared, 1, 1);
-    AddCritterAt(list, PaletteKind::Fixed, Vector2(2, 0), world, shared, 1, 1);
+    AddCritterAt(list, kind, Vector2(0, 0), world, shared, 1, 1);
+    AddCritterAt(list, Kind("FixedCritter"), Vector2(2, 0), world, shared, 1, 1);
     EXPECT_FALSE(LinkSpring(list, 0, 0));
     EXPECT_FALSE(LinkSpring(list, 0, 2));
-    EXPECT_EQ(LinkSpring(list, 0, 1), GetParam().takes);
-    EXPECT_EQ(HasSpringTo(list, 0, 1), GetParam().takes);
-    EXPECT_EQ(HoldsSprings(*list(0)), GetParam().takes);
+    EXPECT_EQ(LinkSpring(list, 0, 1), takes);
+    EXPECT_EQ(HasSpringTo(list, 0, 1), takes);
+    EXPECT_EQ(HoldsSprings(*list(0)), takes);
     EXPECT_FALSE(HasSpringTo(list, 1, 0));
-    if (auto* sm = dynamic_cast<SpringMagnetCritter*>(list(0))) {
-        EXPECT_TRUE(sm->attractors.empty());
+    std::size_t linked = 0;
+    for (const CritterLinks* links : AllLinks(*list(0)))
+        linked += links->size();
+    EXPECT_EQ(linked, takes ? 1u : 0u);
+    // Of the demos' kinds, these two hold springs and the others none.
+    const std::string name = kind.name;
+    if (name == "SpringCritter" || name == "SpringMagnetCritter") {
+        EXPECT_TRUE(takes);
     }
-    if (GetParam().holder == PaletteKind::Spring) {
+    if (name == "Critter" || name == "FixedCritter" || name == "CursorCritter" ||
+        name == "WanderCritter" || name == "GravityCritter" || name == "ChaseCritter") {
+        EXPECT_FALSE(takes);
+    }
+    if (kind.name == std::string("SpringCritter")) {
         list(0)->SetSpringStrength(0.1);
         world.dt = 0.0;
         list(0)->Update();
@@ -198,22 +211,25 @@ TEST_P(LinkSpringTest, OnlySpringKindsTakeASpring) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, LinkSpringTest,
-                         ::testing::Values(LinkCase{PaletteKind::Fixed, false},
-                                           LinkCase{PaletteKind::Cursor, false},
-                                           LinkCase{PaletteKind::Wander, false},
-                                           LinkCase{PaletteKind::Spring, true},
-                                           LinkCase{PaletteKind::Gravity, false},
-                                           LinkCase{PaletteKind::SpringMagnet, true},
-                                           LinkCase{PaletteKind::Chase, false}));
+std::vector<const CritterKind*> EveryKind() {
+    std::vector<const CritterKind*> all;
+    for (const CritterKind& kind : CritterKinds())
+        all.push_back(&kind);
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, LinkSpringTest, ::testing::ValuesIn(EveryKind()),
+                         [](const ::testing::TestParamInfo<const CritterKind*>& info) {
+                             return std::string(info.param->name);
+                         });
 
 // The last critter is drawn on top, so it is the one a click finds.
 TEST_F(WorldEditTest, APixelFindsTheTopmostCritterUnderIt) {
     WorldWindow window(10.0, 8.0, 200, 160);
     window.SetWorldRect(-4, -3, 4, 3);
     CritterList list;
-    AddCritterAt(list, PaletteKind::Fixed, Vector2(0, 0), world, shared, 1, 1);    // 6 x 6 pixels
-    AddCritterAt(list, PaletteKind::Chase, Vector2(0.1, 0), world, shared, 1, 1);  // 10 x 10
+    AddCritterAt(list, Kind("FixedCritter"), Vector2(0, 0), world, shared, 1, 1);    // 6 x 6 pixels
+    AddCritterAt(list, Kind("ChaseCritter"), Vector2(0.1, 0), world, shared, 1, 1);  // 10 x 10
     int cx = 0;
     int cy = 0;
     window.WorldToPixel(Vector2(0, 0), cx, cy);
@@ -227,19 +243,20 @@ TEST_F(WorldEditTest, APixelFindsTheTopmostCritterUnderIt) {
 
 TEST_F(WorldEditTest, FieldsAreTheBaseOnesThenTheKindsOwn) {
     struct {
-        PaletteKind kind;
+        const char* kind;
         std::vector<std::string> own;
     } cases[] = {
-        {PaletteKind::Fixed, {}},
-        {PaletteKind::Cursor, {"Follow rate"}},
-        {PaletteKind::Wander, {"Turn range", "Speed spread", "Reaction time"}},
-        {PaletteKind::Spring, {"Spring strength"}},
-        {PaletteKind::Gravity, {"Attraction", "Contact push"}},
-        {PaletteKind::SpringMagnet, {"Spring strength", "Attraction", "Contact push"}},
-        {PaletteKind::Chase, {"Flee strength", "Chase strength", "Avoid strength"}},
+        {"Critter", {}},
+        {"FixedCritter", {}},
+        {"CursorCritter", {"Follow rate"}},
+        {"WanderCritter", {"Turn range", "Speed spread", "Reaction time"}},
+        {"SpringCritter", {"Spring strength"}},
+        {"GravityCritter", {"Attraction", "Contact push"}},
+        {"SpringMagnetCritter", {"Spring strength", "Attraction", "Contact push"}},
+        {"ChaseCritter", {"Flee strength", "Chase strength", "Avoid strength"}},
     };
     for (const auto& c : cases) {
-        std::unique_ptr<Critter> critter = MakeCritter(c.kind);
+        std::unique_ptr<Critter> critter = Kind(c.kind).make();
         std::vector<CritterField> fields = EditableFields(*critter);
         ASSERT_EQ(fields.size(), 7 + c.own.size());
         EXPECT_EQ(std::string(fields[0].label), "Position x");
@@ -247,10 +264,20 @@ TEST_F(WorldEditTest, FieldsAreTheBaseOnesThenTheKindsOwn) {
         for (std::size_t k = 0; k < c.own.size(); ++k)
             EXPECT_EQ(fields[7 + k].label, c.own[k]);
     }
+    // Any kind: its form shows its table's parameters, each the critter's own field.
+    for (const CritterKind& kind : CritterKinds()) {
+        std::unique_ptr<Critter> critter = kind.make();
+        std::vector<CritterField> fields = EditableFields(*critter);
+        ASSERT_EQ(fields.size(), 7 + kind.parameters.size()) << kind.name;
+        for (std::size_t k = 0; k < kind.parameters.size(); ++k) {
+            EXPECT_STREQ(fields[7 + k].label, kind.parameters[k].label);
+            EXPECT_EQ(fields[7 + k].value, &kind.Parameter(*critter, k));
+        }
+    }
 }
 
 TEST_F(WorldEditTest, ApplyingFieldsSetsThemAndTheMotionFollowsTheVelocity) {
-    std::unique_ptr<Critter> c = MakeCritter(PaletteKind::Chase);
+    std::unique_ptr<Critter> c = Kind("ChaseCritter").make();
     ASSERT_TRUE(ApplyFields(*c, {1, 2, 0, -3, 0.5, 8, 0.25, -10, 20, 4}));
     EXPECT_EQ(c->position, Vector2(1, 2));
     EXPECT_EQ(c->heading, Vector2(0, -1));
