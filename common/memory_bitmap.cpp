@@ -6,6 +6,7 @@
 #include "common/bitmap_file.h"
 #include "common/dib_conversion.h"
 #include "common/packed_dib.h"
+#include "common/picture_format.h"
 #include "common/quilddib_messages.h"
 #include "platform/gfx/blit.h"
 #include "platform/sys/clipboard.h"
@@ -170,7 +171,7 @@ bool MemoryBitmap::LoadFromResource(std::string_view name) {
 }
 
 bool MemoryBitmap::ReadFrom(File& file) {
-    std::unique_ptr<Bitmap> picture = LoadBitmapFile(file);
+    std::unique_ptr<Bitmap> picture = ReadPicture(file);
     if (!picture) {
         ShowWarning(kBitmapLoadCaption, kBitmapLoadFileText);
         return false;

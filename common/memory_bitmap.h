@@ -89,7 +89,8 @@ class MemoryBitmap : public Dc {
     virtual bool LoadFromResource(unsigned id);
     // The bitmap resource of that name; when there is none, the loading box with the name.
     virtual bool LoadFromResource(std::string_view name);
-    // A BMP from an open file (LoadBitmapFile: the BMP routines' boxes).
+    // A picture from an open file, in the format its content shows (ReadPicture: a BMP file
+    // through LoadBitmapFile, with the BMP routines' boxes).
     virtual bool ReadFrom(File& file);
     // Opens the file and reads it through ReadFrom.
     virtual bool LoadFile(const std::string& path);

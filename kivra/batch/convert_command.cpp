@@ -4,7 +4,6 @@
 
 #include "common/memory_bitmap.h"
 #include "common/picture_format.h"
-#include "common/png_file.h"
 #include "kivra/batch/batch_main.h"
 
 int RunConvert(std::span<const std::string> args, std::ostream& err) {
@@ -16,10 +15,7 @@ int RunConvert(std::span<const std::string> args, std::ostream& err) {
     MemoryBitmap picture;
     if (!picture.LoadFile(args[0]))
         return kBatchFailed;
-    const bool saved = PictureFormatForName(args[1]) == PictureFormat::kPng
-                           ? SavePngFile(args[1], picture.Picture())
-                           : picture.SaveFile(args[1]);
-    if (!saved)
+    if (!SavePicture(args[1], picture.Picture()))
         return kBatchFailed;
     return kBatchOk;
 }

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "common/fit_size.h"
-#include "common/png_file.h"
+#include "common/picture_format.h"
 #include "kivra/document/world_file.h"
 #include "kivra/sprites/transparent_bitmap.h"
 #include "kivra/world/demo_worlds.h"
@@ -255,9 +255,7 @@ bool CKivraDoc::LoadBackground(const std::string& path) {
 
 bool CKivraDoc::SaveScreenBitmap(const std::string& path, PictureFormat format) const {
     const ScopedWaitCursor wait;
-    if (format == PictureFormat::kPng)
-        return SavePngFile(path, m_pCanvas->Picture());
-    return m_pCanvas->SaveFile(path);
+    return SavePicture(path, format, m_pCanvas->Picture());
 }
 
 bool CKivraDoc::Serialize(File& file, bool storing) {

@@ -51,6 +51,11 @@ constexpr MenuItem kFitItems[] = {
     {FIT_SQUEEZE, "Fixed Background Size, &Squeeze Image Into Window"},
 };
 
+// A picture format's extension as the design writes it in its dialogs: "BMP".
+QString Extension(const PictureFormatInfo& picture) {
+    return QString::fromLatin1(picture.extension).toUpper();
+}
+
 // The score the Score dialog shows: the focus critter's, 0 for a world the editor emptied.
 int FocusScore(const CKivraView& view) {
     const Critter* focus = view.GetDocument().m_pCritters->Focus();
@@ -736,39 +741,38 @@ void CMainFrame::OnLoadBackground() {
     }
 }
 
-// The bitmap save dialog with PNG beside BMP: BMP stays the filter selected first and the
-// format of a name with neither extension; a name ending in .png, or typed under the PNG
-// filter without a BMP extension, is saved as PNG.
+// The bitmap save dialog with every picture format beside BMP: BMP stays the filter selected
+// first and the format of a name that asks for none; a name ending in a format's extension is
+// saved in that format, a name typed under a format's filter without one in the filter's.
 QString CMainFrame::chooseScreenBitmapFile(PictureFormat& format) {
     QFileDialog dialog(this, QString(), m_bitmapFolder.Folder());
     m_bitmapFolder.Prepare(dialog);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    SetFileFilters(dialog, {{QStringLiteral("BMP Files (*.BMP)"), ExtensionPatterns("BMP")},
-                            {QStringLiteral("PNG Files (*.PNG)"), ExtensionPatterns("PNG")},
-                            {QStringLiteral("All Files (*.*)"), AllFilesPatterns()}});
-    dialog.setDefaultSuffix(QStringLiteral("BMP"));
+    QList<FileFilter> filters;
+    for (const PictureFormatInfo& picture : PictureFormats())
+        filters << ExtensionFilter(QString::fromLatin1(picture.filterLabel), Extension(picture));
+    filters << FileFilter{QStringLiteral("All Files (*.*)"), AllFilesPatterns()};
+    SetFileFilters(dialog, filters);
+    // All Files stands for BMP, as a name without an extension gets it.
+    const auto formatOf = [&dialog](const QString& filter) {
+        const qsizetype index = FileFilterIndex(dialog, filter);
+        return index >= 0 && index < qsizetype(PictureFormats().size())
+                   ? PictureFormats()[std::size_t(index)].format
+                   : PictureFormat::kBmp;
+    };
+    dialog.setDefaultSuffix(Extension(PictureFormatOf(PictureFormat::kBmp)));
     dialog.selectFile(QStringLiteral("*.BMP"));
-    // The filter's shown text and its patterns both start with its name.
-    const auto isPng = [](const QString& filter) { return filter.startsWith(u"PNG"); };
     connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
-        dialog.setDefaultSuffix(isPng(filter) ? QStringLiteral("PNG") : QStringLiteral("BMP"));
+        dialog.setDefaultSuffix(Extension(PictureFormatOf(formatOf(filter))));
     });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     const QString path = dialog.selectedFiles().constFirst();
     m_bitmapFolder.Remember(path);
-    format = ScreenBitmapFormat(path, isPng(dialog.selectedNameFilter()));
+    format = PictureFormatForName(LocalPath(path), formatOf(dialog.selectedNameFilter()));
     return path;
-}
-
-PictureFormat ScreenBitmapFormat(const QString& path, bool pngFilter) {
-    if (path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))
-        return PictureFormat::kPng;
-    if (path.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive))
-        return PictureFormat::kBmp;
-    return pngFilter ? PictureFormat::kPng : PictureFormat::kBmp;
 }
 
 void CMainFrame::OnSaveScreenBitmap() {

@@ -29,6 +29,14 @@ void SetFileFilters(QFileDialog& dialog, const QList<FileFilter>& filters) {
         dialog.selectNameFilter(list ? list->itemText(0) : matched.constFirst());
 }
 
+qsizetype FileFilterIndex(const QFileDialog& dialog, const QString& filter) {
+    const qsizetype index = dialog.nameFilters().indexOf(filter);
+    if (index >= 0)
+        return index;
+    const auto* list = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    return list ? list->findText(filter, Qt::MatchExactly) : -1;
+}
+
 QStringList AllFilesPatterns() {
     return {QStringLiteral("*")};
 }
@@ -38,4 +46,8 @@ QStringList ExtensionPatterns(const QString& extension) {
     if (extension.toLower() != extension.toUpper())
         patterns << QStringLiteral("*.") + extension.toLower();
     return patterns;
+}
+
+FileFilter ExtensionFilter(const QString& label, const QString& extension) {
+    return {QStringLiteral("%1 (*.%2)").arg(label, extension), ExtensionPatterns(extension)};
 }

@@ -19,8 +19,14 @@ struct FileFilter {
 // apart. Without the widget dialog's filter list (another dialog) the filters show their
 // patterns instead.
 void SetFileFilters(QFileDialog& dialog, const QList<FileFilter>& filters);
+// The index among the filters SetFileFilters gave of a filter as the dialog names it
+// (filterSelected, selectedNameFilter), in either form; -1 for none.
+qsizetype FileFilterIndex(const QFileDialog& dialog, const QString& filter);
 
 // The patterns of the filters the programs' file dialogs offer, as Windows' dialogs match them:
 // "*.*" every file, an extension in both cases.
 QStringList AllFilesPatterns();
 QStringList ExtensionPatterns(const QString& extension);  // "BMP": "*.BMP", "*.bmp"
+// A filter of one extension, shown with it in the case given: ("BMP Files", "BMP") is shown
+// "BMP Files (*.BMP)" and matches "*.BMP" and "*.bmp".
+FileFilter ExtensionFilter(const QString& label, const QString& extension);

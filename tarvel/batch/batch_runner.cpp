@@ -5,11 +5,9 @@
 #include <span>
 #include <vector>
 
-#include "common/bitmap_file.h"
 #include "common/json_output.h"
 #include "common/movie_recording.h"
 #include "common/picture_format.h"
-#include "common/png_file.h"
 #include "common/screen_canvas.h"
 #include "common/standard_output.h"
 #include "platform/sys/file.h"
@@ -113,11 +111,7 @@ ScreenMetrics ScreenOfSize(int width, int height) {
 // --out: the canvas as a BMP file, written as the program saves a bitmap, or as a PNG file
 // of the same pixels for a name ending in ".png".
 bool SaveCanvas(const ScreenCanvas& canvas, const std::string& path) {
-    const Bitmap* picture = canvas.Picture();
-    if (PictureFormatForName(path) == PictureFormat::kPng)
-        return SavePngFile(path, picture);
-    return SaveBitmapFileReplacing(
-        path, [picture](File& file) { return SaveBitmapFile(file, picture) == 0; });
+    return SavePicture(path, canvas.Picture());
 }
 
 // Ticks exactly as the program's run loop, up to a fatal error.

@@ -17,7 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "common/png_file.h"
+#include "common/picture_format.h"
 #include "platform/qt/file_dialog_filters.h"
 #include "platform/qt/file_dialog_folder.h"
 #include "platform/qt/frame_presenter.h"
@@ -354,24 +354,50 @@ PixelRect MainWindow::exportArea() const {
             std::min(session_->view.pixelHeight, canvas.height)};
 }
 
+// Every picture format, PNG first; a name typed without an extension gets the chosen filter's.
 void MainWindow::exportPictureFile() {
     QFileDialog dialog(this, QString(), pictureFolder_.Folder());
     pictureFolder_.Prepare(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    SetFileFilters(dialog, {{QStringLiteral("PNG Files (*.png)"), ExtensionPatterns("png")}});
-    dialog.setDefaultSuffix(QStringLiteral("png"));
+    QList<PictureFormat> formats{PictureFormat::kPng};
+    for (const PictureFormatInfo& picture : PictureFormats()) {
+        if (picture.format != PictureFormat::kPng)
+            formats << picture.format;
+    }
+    QList<FileFilter> filters;
+    for (PictureFormat format : formats) {
+        const PictureFormatInfo& picture = PictureFormatOf(format);
+        filters << ExtensionFilter(QString::fromLatin1(picture.filterLabel),
+                                   QString::fromLatin1(picture.extension));
+    }
+    SetFileFilters(dialog, filters);
+    const auto formatOf = [&dialog, &formats](const QString& filter) {
+        const qsizetype index = FileFilterIndex(dialog, filter);
+        return index >= 0 && index < formats.size() ? formats[index] : PictureFormat::kPng;
+    };
+    const auto suffixOf = [](PictureFormat format) {
+        return QString::fromLatin1(PictureFormatOf(format).extension);
+    };
+    dialog.setDefaultSuffix(suffixOf(PictureFormat::kPng));
+    connect(&dialog, &QFileDialog::filterSelected, &dialog,
+            [&](const QString& filter) { dialog.setDefaultSuffix(suffixOf(formatOf(filter))); });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString path = dialog.selectedFiles().constFirst();
     pictureFolder_.Remember(path);
-    exportPicture(path);
+    exportPicture(path,
+                  PictureFormatForName(LocalPath(path), formatOf(dialog.selectedNameFilter())));
 }
 
 bool MainWindow::exportPicture(const QString& path) {
+    return exportPicture(path, PictureFormatForName(LocalPath(path), PictureFormat::kPng));
+}
+
+bool MainWindow::exportPicture(const QString& path, PictureFormat format) {
     if (!session_ || !session_->canvas.Picture())
         return false;
     const ScopedWaitCursor wait;
-    return SavePngFile(LocalPath(path), *session_->canvas.Picture(), exportArea());
+    return SavePicture(LocalPath(path), format, session_->canvas.Picture(), exportArea());
 }
 
 void MainWindow::recordAnimationFile() {

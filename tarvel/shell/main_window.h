@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "common/movie_recording.h"
+#include "common/picture_format.h"
 #include "platform/gfx/pixel_rect.h"
 #include "platform/qt/file_dialog_folder.h"
 #include "platform/qt/pace.h"
@@ -81,11 +82,13 @@ class MainWindow final : public QMainWindow {
     // The work of Export Figure after its dialog: the figure as the session's options say.
     void exportFigure(const QString& path);
     // The work of Export Picture and Record Animation after their dialogs: the part of the
-    // canvas the window shows (exportArea) as a PNG file, or as an animation whose first frame
-    // is that picture and each further frame `every` ticks later, the ticks run a few at a
-    // time under a progress dialog. False after a warning, or when the recording was
-    // cancelled; no file is then left and an earlier one stays.
+    // canvas the window shows (exportArea) as a picture file (in the format given, else the one
+    // the name asks for, else PNG), or as an animation whose first frame is that picture and
+    // each further frame `every` ticks later, the ticks run a few at a time under a progress
+    // dialog. False after a warning, or when the recording was cancelled; no file is then left
+    // and an earlier one stays.
     bool exportPicture(const QString& path);
+    bool exportPicture(const QString& path, PictureFormat format);
     bool recordAnimation(const QString& path, const MovieSettings& settings);
     PixelRect exportArea() const;
     // After a fatal box: no more ticks, and the window closes once control is back in the

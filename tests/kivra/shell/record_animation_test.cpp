@@ -4,6 +4,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QProgressDialog>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -14,6 +17,7 @@
 #include "kivra/shell/record_animation.h"
 #include "platform/qt/record_animation_dialog.h"
 #include "platform/sys/warning_capture.h"
+#include "tests/kivra/shell/file_dialog_probe.h"
 #include "tests/kivra/shell/shell_test_support.h"
 #include "tests/support/picture_decoders.h"
 
@@ -38,21 +42,45 @@ class RecordAnimationTest : public QObject {
     void init() { settings_ = std::make_unique<TestSettings>(); }
     void cleanup() { settings_.reset(); }
 
+    // Save Screen Bitmap writes the format a name asks for, else the chosen filter's (BMP for
+    // All Files), and gives a name typed without an extension the filter's.
     void saveFormatFollowsTheNameThenTheFilter_data() {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("pngFilter");
+        QTest::addColumn<int>("filter");  // 0 BMP, 1 PNG, 2 All Files
+        QTest::addColumn<QString>("written");
         QTest::addColumn<bool>("png");
-        QTest::newRow("bmp name, bmp filter") << "a.BMP" << false << false;
-        QTest::newRow("png name, bmp filter") << "a.png" << false << true;
-        QTest::newRow("bmp name, png filter") << "a.bmp" << true << false;
-        QTest::newRow("other name, png filter") << "a.pic" << true << true;
-        QTest::newRow("other name, bmp filter") << "a.pic" << false << false;
+        QTest::newRow("bmp name, bmp filter") << "a.BMP" << 0 << "a.BMP" << false;
+        QTest::newRow("png name, bmp filter") << "a.png" << 0 << "a.png" << true;
+        QTest::newRow("bmp name, png filter") << "a.bmp" << 1 << "a.bmp" << false;
+        QTest::newRow("other name, png filter") << "a.pic" << 1 << "a.pic" << true;
+        QTest::newRow("other name, bmp filter") << "a.pic" << 0 << "a.pic" << false;
+        QTest::newRow("bare name, png filter") << "shot" << 1 << "shot.PNG" << true;
+        QTest::newRow("bare name, bmp filter") << "shot" << 0 << "shot.BMP" << false;
+        QTest::newRow("bare name, all files") << "shot" << 2 << "shot.BMP" << false;
     }
     void saveFormatFollowsTheNameThenTheFilter() {
         QFETCH(QString, name);
-        QFETCH(bool, pngFilter);
+        QFETCH(int, filter);
+        QFETCH(QString, written);
         QFETCH(bool, png);
-        QCOMPARE(ScreenBitmapFormat(name, pngFilter) == PictureFormat::kPng, png);
+        auto app = StartedApp();
+        QTemporaryDir dir;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            dialog->setDirectory(dir.path());
+            PickFilter(*dialog, filter);
+            if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                edit->setText(name);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        app->MainFrame()->Action(ID_SAVE_SCREEN_BITMAP)->trigger();
+        QFile file(dir.filePath(written));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray start = file.read(8);
+        QVERIFY(start.startsWith(png ? QByteArray("\x89PNG\r\n\x1a\n") : QByteArray("BM")));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{written});
     }
 
     void recordingTakesTheCanvasEveryKSteps() {

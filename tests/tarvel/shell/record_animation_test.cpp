@@ -11,7 +11,9 @@
 #include <QtTest>
 #include <functional>
 
+#include "common/bitmap_file.h"
 #include "platform/qt/record_animation_dialog.h"
+#include "platform/sys/file.h"
 #include "platform/sys/warning_capture.h"
 #include "tests/support/picture_decoders.h"
 #include "tests/tarvel/shell/shell_test_support.h"
@@ -76,6 +78,24 @@ class RecordAnimationTest : public QObject {
         const QString path = dir.filePath(QStringLiteral("clock.png"));
         QVERIFY(window->exportPicture(path));
         QCOMPARE(ReadPng(Local(path)), std::optional(Shown(*window)));
+    }
+
+    // A name that asks for another picture format gets it; any other name a PNG file.
+    void exportPictureWritesTheFormatTheNameAsksFor() {
+        auto window = ShownMainWindow();
+        for (int i = 0; i < 30; ++i)
+            window->tick();
+        QTemporaryDir dir;
+        const QString bmp = dir.filePath(QStringLiteral("clock.BMP"));
+        QVERIFY(window->exportPicture(bmp));
+        const std::unique_ptr<StdFile> file = StdFile::Open(Local(bmp));
+        QVERIFY(file);
+        const std::unique_ptr<Bitmap> read = LoadBitmapFile(*file);
+        QVERIFY(read);
+        QCOMPARE(PictureOf(*read), Shown(*window));
+        const QString other = dir.filePath(QStringLiteral("clock.picture"));
+        QVERIFY(window->exportPicture(other));
+        QCOMPARE(ReadPng(Local(other)), std::optional(Shown(*window)));
     }
 
     // Frame 1 is the window's picture as it stood; each further frame follows `every` ticks,
