@@ -13,7 +13,6 @@
 #include "common/bitmap_file.h"
 #include "common/picture_format.h"
 #include "common/quilddib_messages.h"
-#include "common/write_failure.h"
 #include "platform/gfx/pixel32.h"
 #include "platform/sys/file.h"
 #include "platform/sys/warning_capture.h"
