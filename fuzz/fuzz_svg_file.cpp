@@ -1,7 +1,8 @@
 // Any bytes as the text of an SVG file, read as the Fit a Drawing command and --fit-svg read
-// one: the XML through tinyxml2, the first path's data through our own path parser. An input
-// that does not start with '<' is also tried as bare path data, so that the fuzzer reaches the
-// path grammar without having to make XML first.
+// one: the XML through expat, the shapes, lengths and transforms through our own reader, every
+// path's data through our own path parser. An input that does not start with '<' is also tried
+// as bare path data, so that the fuzzer reaches the path grammar without having to make XML
+// first.
 //
 // Checked on every input: a refusal comes with a one-sentence message and leaves the output as
 // it was; an accepted curve has two or more finite points within the drawing's size, and
@@ -58,12 +59,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             CheckPolyline(curve, std::numeric_limits<double>::max());
     }
 
-    std::vector<CurveSample> curve = {{9, 9}};
+    SvgStrokes strokes;
+    strokes.strokes = {{{9, 9}}};
     std::string error;
-    const bool accepted = ParseSvgText(text, curve, error);
-    CheckRefusal(accepted, curve, error);
-    if (!accepted)
+    const bool accepted = ParseSvgText(text, strokes, error);
+    if (!accepted) {
+        CheckRefusal(false, strokes.strokes.front(), error);
+        FUZZ_CHECK(strokes.strokes.size() == 1);
         return 0;
+    }
+    std::size_t points = 0;
+    for (const std::vector<CurveSample>& stroke : strokes.strokes) {
+        FUZZ_CHECK(stroke.size() >= 2);
+        points += stroke.size();
+    }
+    FUZZ_CHECK(points <= kMaxCurvePoints);
+    const std::vector<CurveSample> curve = JoinStrokes(strokes);
     FUZZ_CHECK(curve.size() >= 2);
     CheckPolyline(curve, kSvgDrawingSize / 2 * (1 + 1e-9));
 

@@ -1,7 +1,5 @@
 #include "tarvel/clock/curve_files.h"
 
-#include <tinyxml2.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -11,7 +9,7 @@
 
 #include "platform/sys/file.h"
 #include "platform/sys/warning.h"
-#include "tarvel/clock/svg_path.h"
+#include "tarvel/clock/svg_drawing.h"
 
 namespace {
 
@@ -62,43 +60,18 @@ std::string LineText(std::size_t line) {
 
 // --- SVG files ------------------------------------------------------------------------------
 
-// The element name without a namespace prefix.
-std::string_view LocalName(const char* name) {
-    std::string_view n = name ? name : "";
-    const std::size_t colon = n.find(':');
-    return colon == std::string_view::npos ? n : n.substr(colon + 1);
-}
-
-// The first path element below root in document order, without recursion (nesting is bounded
-// by the XML parser, but a loop needs no stack either way).
-const tinyxml2::XMLElement* FirstPath(const tinyxml2::XMLElement* root) {
-    const tinyxml2::XMLElement* e = root->FirstChildElement();
-    while (e) {
-        if (LocalName(e->Name()) == "path")
-            return e;
-        if (const tinyxml2::XMLElement* child = e->FirstChildElement()) {
-            e = child;
-            continue;
+// Right side up, centred on the origin, the larger side of all strokes together
+// kSvgDrawingSize.
+bool Normalize(std::vector<std::vector<CurveSample>>& strokes) {
+    const CurveSample first = strokes.front().front();
+    double minX = first.x, maxX = first.x, minY = first.y, maxY = first.y;
+    for (const std::vector<CurveSample>& stroke : strokes) {
+        for (const CurveSample& p : stroke) {
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
         }
-        while (e && e != root && !e->NextSiblingElement()) {
-            const tinyxml2::XMLNode* parent = e->Parent();
-            e = parent ? parent->ToElement() : nullptr;
-        }
-        if (!e || e == root)
-            return nullptr;
-        e = e->NextSiblingElement();
-    }
-    return nullptr;
-}
-
-// Right side up, centred on the origin, the larger side kSvgDrawingSize.
-bool Normalize(std::vector<CurveSample>& curve) {
-    double minX = curve[0].x, maxX = curve[0].x, minY = curve[0].y, maxY = curve[0].y;
-    for (const CurveSample& p : curve) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
     }
     const double cx = minX / 2 + maxX / 2;
     const double cy = minY / 2 + maxY / 2;
@@ -107,9 +80,11 @@ bool Normalize(std::vector<CurveSample>& curve) {
     if (!(half > 0.0 && std::isfinite(half) && std::isfinite(cx) && std::isfinite(cy)))
         return false;
     const double scale = kSvgDrawingSize / 2 / half;
-    for (CurveSample& p : curve) {
-        p.x = (p.x - cx) * scale;
-        p.y = (cy - p.y) * scale;
+    for (std::vector<CurveSample>& stroke : strokes) {
+        for (CurveSample& p : stroke) {
+            p.x = (p.x - cx) * scale;
+            p.y = (cy - p.y) * scale;
+        }
     }
     return true;
 }
@@ -137,9 +112,11 @@ FileRead ReadWholeFile(const std::string& fileName, std::string& text) {
     }
 }
 
-using TextParser = bool (*)(std::string_view, std::vector<CurveSample>&, std::string&);
+template <typename Output>
+using TextParser = bool (*)(std::string_view, Output&, std::string&);
 
-bool ReadCurveFile(const std::string& fileName, TextParser parse, std::vector<CurveSample>& out) {
+template <typename Output>
+bool ReadCurveFile(const std::string& fileName, TextParser<Output> parse, Output& out) {
     std::string text;
     switch (ReadWholeFile(fileName, text)) {
         case FileRead::kCannotOpen:
@@ -152,7 +129,7 @@ bool ReadCurveFile(const std::string& fileName, TextParser parse, std::vector<Cu
         case FileRead::kRead:
             break;
     }
-    std::vector<CurveSample> read;
+    Output read;
     std::string error;
     bool parsed = false;
     try {
@@ -235,41 +212,32 @@ bool ParsePointsText(std::string_view text, std::vector<CurveSample>& points, st
     return true;
 }
 
-bool ParseSvgText(std::string_view text, std::vector<CurveSample>& curve, std::string& error) {
-    tinyxml2::XMLDocument document;
-    if (document.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
-        error = "The file is not well-formed XML (line " + std::to_string(document.ErrorLineNum()) +
-                ").";
+bool ParseSvgText(std::string_view text, SvgStrokes& strokes, std::string& error) {
+    SvgStrokes read;
+    if (!ParseSvgStrokes(text, kMaxCurvePoints, read, error))
         return false;
-    }
-    const tinyxml2::XMLElement* root = document.RootElement();
-    if (!root || LocalName(root->Name()) != "svg") {
-        error = "The file is not an SVG picture.";
-        return false;
-    }
-    const tinyxml2::XMLElement* path = FirstPath(root);
-    if (!path) {
-        error = "The picture has no path.";
-        return false;
-    }
-    const char* data = path->Attribute("d");
-    std::vector<CurveSample> read;
-    if (!ParseSvgPathData(data ? data : "", kMaxCurvePoints, read, error))
-        return false;
-    if (!Normalize(read)) {
+    if (!Normalize(read.strokes)) {
         error = "The path has no extent.";
         return false;
     }
-    curve = std::move(read);
+    strokes = std::move(read);
+    return true;
+}
+
+bool ParseSvgText(std::string_view text, std::vector<CurveSample>& curve, std::string& error) {
+    SvgStrokes strokes;
+    if (!ParseSvgText(text, strokes, error))
+        return false;
+    curve = JoinStrokes(strokes);
     return true;
 }
 
 bool ReadPointsFile(const std::string& fileName, std::vector<CurveSample>& points) {
-    return ReadCurveFile(fileName, ParsePointsText, points);
+    return ReadCurveFile<std::vector<CurveSample>>(fileName, ParsePointsText, points);
 }
 
-bool ReadSvgFile(const std::string& fileName, std::vector<CurveSample>& curve) {
-    return ReadCurveFile(fileName, ParseSvgText, curve);
+bool ReadSvgFile(const std::string& fileName, SvgStrokes& strokes) {
+    return ReadCurveFile<SvgStrokes>(fileName, ParseSvgText, strokes);
 }
 
 bool ReadPointsSamples(const std::string& fileName, bool resample,
@@ -283,7 +251,12 @@ bool ReadPointsSamples(const std::string& fileName, bool resample,
     return true;
 }
 
-bool ReadSvgSamples(const std::string& fileName, std::vector<CurveSample>& samples) {
-    std::vector<CurveSample> curve;
-    return ReadSvgFile(fileName, curve) && Resampled(fileName, curve, samples);
+bool ReadSvgSamples(const std::string& fileName, std::vector<CurveSample>& samples,
+                    int* strokeCount) {
+    SvgStrokes strokes;
+    if (!ReadSvgFile(fileName, strokes) || !Resampled(fileName, JoinStrokes(strokes), samples))
+        return false;
+    if (strokeCount)
+        *strokeCount = static_cast<int>(strokes.strokes.size());
+    return true;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tarvel/clock/curve_fit.h"
+#include "tarvel/clock/svg_drawing.h"
 
 // Drawings to fit a clock to, read from files.
 //
@@ -16,12 +17,12 @@
 // is not such a pair, a number that is not finite (also one too large for a double), or a
 // coordinate beyond +-kMaxPointCoordinate.
 //
-// An SVG file's first path element (in document order; the root element must be svg) gives a
-// closed curve through its path data (see svg_path.h): the first subpath that has a segment,
-// turned right side up (SVG's y points down) and scaled about the centre of its bounding box to
-// the origin, its larger side kSvgDrawingSize world units. It is to be resampled by arc length.
-// Refused when the XML is not well formed, there is no path, its data is malformed or has no
-// segment, it has more than kMaxCurvePoints points, or the curve has no extent.
+// An SVG file gives its strokes (see svg_drawing.h: every subpath of every path and basic
+// shape, through their transforms), turned right side up (SVG's y points down) and scaled
+// together about the centre of their bounding box to the origin, their larger side
+// kSvgDrawingSize world units. Until strokes are drawn apart, they are joined in document order
+// into one closed curve, to be resampled by arc length. Refused as svg_drawing.h says, when
+// there are more than kMaxCurvePoints points, or when the strokes have no extent.
 //
 // Files beyond kMaxCurveFileBytes are refused too. The Read functions report a refusal with
 // ShowWarning (caption: the file name): "Can't open file!" for a file that cannot be opened or
@@ -36,16 +37,19 @@ inline constexpr double kSvgDrawingSize = 10.0;
 
 // The file's text read as above; false with a one-sentence message.
 bool ParsePointsText(std::string_view text, std::vector<CurveSample>& points, std::string& error);
+bool ParseSvgText(std::string_view text, SvgStrokes& strokes, std::string& error);
+// The strokes joined into one curve.
 bool ParseSvgText(std::string_view text, std::vector<CurveSample>& curve, std::string& error);
 
 bool ReadPointsFile(const std::string& fileName, std::vector<CurveSample>& points);
-bool ReadSvgFile(const std::string& fileName, std::vector<CurveSample>& curve);
+bool ReadSvgFile(const std::string& fileName, SvgStrokes& strokes);
 
 // What a fit of a drawing file needs: the samples evenly spaced in time over one period. A
 // points file's points as they are, or resampled by arc length to kArcLengthSamples when
-// resample is set; an SVG curve always resampled so. False after the reader's warning, or after
-// the warning "The drawing has no length." (caption: the file name) when there is nothing to
-// resample.
+// resample is set; an SVG file's joined strokes always resampled so (strokeCount, when given,
+// takes how many strokes were read). False after the reader's warning, or after the warning
+// "The drawing has no length." (caption: the file name) when there is nothing to resample.
 bool ReadPointsSamples(const std::string& fileName, bool resample,
                        std::vector<CurveSample>& samples);
-bool ReadSvgSamples(const std::string& fileName, std::vector<CurveSample>& samples);
+bool ReadSvgSamples(const std::string& fileName, std::vector<CurveSample>& samples,
+                    int* strokeCount = nullptr);

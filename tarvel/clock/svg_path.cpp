@@ -23,7 +23,7 @@ bool IsDigit(char c) {
 // Reads the path data from left to right.
 class PathReader {
   public:
-    explicit PathReader(std::string_view data) : data_(data) {}
+    explicit PathReader(std::string_view data, std::size_t pos = 0) : data_(data), pos_(pos) {}
 
     void SkipSpaces() {
         while (pos_ < data_.size() && IsSpace(data_[pos_]))
@@ -113,7 +113,8 @@ Point operator+(Point a, Point b) {
     return {a.x + b.x, a.y + b.y};
 }
 
-// Builds the subpaths and keeps the first that has a segment.
+// Builds the subpaths and keeps those that have a segment, in order, within maxPoints points
+// together.
 class PolylineBuilder {
   public:
     explicit PolylineBuilder(std::size_t maxPoints) : maxPoints_(maxPoints) {}
@@ -124,9 +125,7 @@ class PolylineBuilder {
         segments_ = 0;
     }
     void LineTo(Point p) {
-        if (done_)
-            return;
-        if (current_.size() >= maxPoints_) {
+        if (kept_ + current_.size() >= maxPoints_) {
             tooLong_ = true;
             return;
         }
@@ -134,23 +133,22 @@ class PolylineBuilder {
     }
     void SegmentDone() { ++segments_; }
     void EndSubpath() {
-        if (!done_ && segments_ > 0) {
-            result_ = std::move(current_);
-            done_ = true;
+        if (segments_ > 0 && !tooLong_) {
+            kept_ += current_.size();
+            result_.push_back(std::move(current_));
         }
         current_.clear();
         segments_ = 0;
     }
     bool TooLong() const { return tooLong_; }
-    bool Done() const { return done_; }
-    std::vector<CurveSample>& Result() { return result_; }
+    std::vector<std::vector<CurveSample>>& Result() { return result_; }
 
   private:
     std::size_t maxPoints_;
+    std::size_t kept_ = 0;  // points of the subpaths in result_
     std::vector<CurveSample> current_;
-    std::vector<CurveSample> result_;
+    std::vector<std::vector<CurveSample>> result_;
     int segments_ = 0;
-    bool done_ = false;
     bool tooLong_ = false;
 };
 
@@ -286,8 +284,9 @@ std::string MalformedAt(std::size_t position) {
 
 }  // namespace
 
-bool ParseSvgPathData(std::string_view data, std::size_t maxPoints, std::vector<CurveSample>& curve,
-                      std::string& error) {
+SvgPathResult ParseSvgSubpaths(std::string_view data, std::size_t maxPoints,
+                               std::vector<std::vector<CurveSample>>& subpaths,
+                               std::string& error) {
     PathReader in(data);
     PolylineBuilder out(maxPoints);
     Point current, start, lastControl;
@@ -295,11 +294,11 @@ bool ParseSvgPathData(std::string_view data, std::size_t maxPoints, std::vector<
     in.SkipSpaces();
     if (in.AtEnd()) {
         error = "The path has no segments.";
-        return false;
+        return SvgPathResult::kNoSegments;
     }
     if (in.Peek() != 'M' && in.Peek() != 'm') {
         error = MalformedAt(in.Position());
-        return false;
+        return SvgPathResult::kMalformed;
     }
     while (true) {
         in.SkipSpaces();
@@ -308,7 +307,7 @@ bool ParseSvgPathData(std::string_view data, std::size_t maxPoints, std::vector<
         const char letter = in.Peek();
         if (!IsCommand(letter)) {
             error = MalformedAt(in.Position());
-            return false;
+            return SvgPathResult::kMalformed;
         }
         in.Advance();
         const bool relative = letter >= 'a';
@@ -335,7 +334,7 @@ bool ParseSvgPathData(std::string_view data, std::size_t maxPoints, std::vector<
                     command == 'A' && (i == 3 || i == 4) ? in.Flag(flags[i - 3]) : in.Number(a[i]);
                 if (!ok) {
                     error = MalformedAt(in.Position());
-                    return false;
+                    return SvgPathResult::kMalformed;
                 }
             }
             const Point base = relative ? current : Point{};
@@ -421,7 +420,7 @@ bool ParseSvgPathData(std::string_view data, std::size_t maxPoints, std::vector<
             }
             if (out.TooLong()) {
                 error = "The path has more than " + std::to_string(maxPoints) + " points.";
-                return false;
+                return SvgPathResult::kTooManyPoints;
             }
             previous = command;
             // A moveto's further pairs are lines.
@@ -432,17 +431,40 @@ bool ParseSvgPathData(std::string_view data, std::size_t maxPoints, std::vector<
         } while (in.AtNumber());
     }
     out.EndSubpath();
-    if (!out.Done()) {
+    if (out.TooLong()) {
+        error = "The path has more than " + std::to_string(maxPoints) + " points.";
+        return SvgPathResult::kTooManyPoints;
+    }
+    if (out.Result().empty()) {
         error = "The path has no segments.";
-        return false;
+        return SvgPathResult::kNoSegments;
     }
     // Finite numbers can still add up beyond a double's range.
-    for (const CurveSample& p : out.Result()) {
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
-            error = "The path's coordinates are too large.";
-            return false;
+    for (const std::vector<CurveSample>& subpath : out.Result()) {
+        for (const CurveSample& p : subpath) {
+            if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+                error = "The path's coordinates are too large.";
+                return SvgPathResult::kTooLarge;
+            }
         }
     }
-    curve = std::move(out.Result());
+    subpaths = std::move(out.Result());
+    return SvgPathResult::kRead;
+}
+
+bool ParseSvgPathData(std::string_view data, std::size_t maxPoints, std::vector<CurveSample>& curve,
+                      std::string& error) {
+    std::vector<std::vector<CurveSample>> subpaths;
+    if (ParseSvgSubpaths(data, maxPoints, subpaths, error) != SvgPathResult::kRead)
+        return false;
+    curve = std::move(subpaths.front());
+    return true;
+}
+
+bool ReadSvgNumber(std::string_view text, std::size_t& pos, double& value) {
+    PathReader in(text, pos);
+    if (!in.Number(value))
+        return false;
+    pos = in.Position();
     return true;
 }

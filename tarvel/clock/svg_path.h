@@ -13,10 +13,19 @@
 // arguments, lines after a moveto's first pair). Curves and arcs are flattened into short lines.
 // Coordinates stay as the path gives them (SVG's y points down).
 //
-// The whole data must be well formed (a first command M or m); the polyline is the first
-// subpath that has a segment, from its moveto up to its closepath, the next moveto or the end
-// (a closed curve either way: the last point joins the first). False, with error set, for
-// malformed data, data without a segment, a polyline of more than maxPoints points, or one
-// whose coordinates add up beyond a double's range.
+// The whole data must be well formed (a first command M or m). Each subpath that has a
+// segment, from its moveto up to its closepath, the next moveto or the end, is one polyline (a
+// closed curve either way: the last point joins the first), in the order of the data.
+// Refused, with error set, for malformed data, data without a segment, more than maxPoints
+// points in all, or coordinates that add up beyond a double's range; subpaths is then left as
+// it was.
+enum class SvgPathResult { kRead, kMalformed, kNoSegments, kTooManyPoints, kTooLarge };
+SvgPathResult ParseSvgSubpaths(std::string_view data, std::size_t maxPoints,
+                               std::vector<std::vector<CurveSample>>& subpaths, std::string& error);
+// The first of those polylines; false with error set where ParseSvgSubpaths refuses.
 bool ParseSvgPathData(std::string_view data, std::size_t maxPoints, std::vector<CurveSample>& curve,
                       std::string& error);
+
+// One number of the path grammar starting at text[pos] (no spaces before it): true with pos
+// just past it; false for anything else, or a number beyond a double's range.
+bool ReadSvgNumber(std::string_view text, std::size_t& pos, double& value);

@@ -468,6 +468,54 @@ TEST_F(BatchFits, DrawnCurvesAreResampled) {
     EXPECT_EQ(rates, (std::vector<std::string>{"-1", "-5", "-9", "11", "3", "7"}));
 }
 
+// The width over the height of the recorded marks in a --state text.
+double MarksAspect(const std::string& json) {
+    const std::size_t at = json.find("\"marks\": [");
+    EXPECT_NE(at, std::string::npos);
+    const std::regex pair("\\[(-?[0-9.eE+-]+), (-?[0-9.eE+-]+)\\]");
+    double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+    const std::string marks = json.substr(at, json.find("\"view\"", at) - at);
+    for (auto it = std::sregex_iterator(marks.begin(), marks.end(), pair);
+         it != std::sregex_iterator(); ++it) {
+        const double x = std::stod((*it)[1].str()), y = std::stod((*it)[2].str());
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    }
+    return (maxX - minX) / (maxY - minY);
+}
+
+// Every subpath, the basic shapes and the transforms shape the figure.
+TEST_F(BatchFits, SvgStrokesShapesAndTransformsShapeTheFigure) {
+    const struct {
+        const char* name;
+        const char* body;
+        double lowest;  // bounds of the figure's width over its height
+        double highest;
+    } cases[] = {
+        {"squares.svg", "<path d=\"M0 0 H10 V10 H0 Z M20 0 H30 V10 H20 Z M40 0 H50 V10 H40 Z\"/>",
+         2.0, 1e9},
+        {"rect.svg", "<rect x=\"5\" y=\"5\" width=\"40\" height=\"10\"/>", 3.6, 4.4},
+        {"turned.svg", "<path transform=\"rotate(90)\" d=\"M0 0 H80 V10 H0 Z\"/>", 1 / 8.8,
+         1 / 7.2},
+        {"grouped.svg", "<g transform=\"scale(1 0.25)\"><circle cx=\"0\" cy=\"0\" r=\"10\"/></g>",
+         3.6, 4.4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(Path(c.name))
+            << "<svg xmlns=\"http://www.w3.org/2000/svg\">" << c.body << "</svg>";
+        const BatchRun run = RunBatch({"--seed", "4", "--hands", "60", "--fit-svg", Path(c.name),
+                                       "--steps", "1100", "--state", "-"});
+        ASSERT_EQ(run.status, kBatchOk) << run.err;
+        ASSERT_EQ(Field(run.out, "markCount"), "1024");
+        const double aspect = MarksAspect(run.out);
+        EXPECT_GE(aspect, c.lowest);
+        EXPECT_LE(aspect, c.highest);
+    }
+}
+
 TEST_F(BatchFits, RefusedDrawingStopsWithStatusOne) {
     std::ofstream(Path("one.txt")) << "1 2\n";
     std::ofstream(Path("bad.svg")) << "<svg><path d=\"M 1 1\"/></svg>";

@@ -83,21 +83,28 @@ TEST(PointsTextTest, AtMostAMillionPoints) {
     EXPECT_TRUE(points.empty());
 }
 
-TEST(SvgTextTest, FirstPathRightSideUpAndScaled) {
+TEST(SvgTextTest, StrokesRightSideUpAndScaledTogether) {
     const std::string svg =
         "<?xml version=\"1.0\"?>\n"
         "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" "
         "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">\n"
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">\n"
-        "  <rect x=\"0\" y=\"0\" width=\"5\" height=\"5\"/>\n"
+        "  <defs><path d=\"M 0 0 L 1000 1000\"/></defs>\n"
         "  <g><g><path d=\"M 10 20 L 30 20 L 30 30 Z\"/></g></g>\n"
-        "  <path d=\"M 0 0 L 1 !\"/>\n"  // not read
+        "  <path d=\"M 10 30 L 10 20\"/>\n"
         "</svg>\n";
-    std::vector<CurveSample> curve;
+    SvgStrokes strokes;
     std::string error;
-    ASSERT_TRUE(ParseSvgText(svg, curve, error)) << error;
+    ASSERT_TRUE(ParseSvgText(svg, strokes, error)) << error;
     // The box 10 ... 30 by 20 ... 30 about (20, 25), its larger side 20 made 10; y flipped.
-    EXPECT_EQ(curve, (std::vector<CurveSample>{{-5, 2.5}, {5, 2.5}, {5, -2.5}, {-5, 2.5}}));
+    EXPECT_EQ(strokes.strokes,
+              (std::vector<std::vector<CurveSample>>{{{-5, 2.5}, {5, 2.5}, {5, -2.5}, {-5, 2.5}},
+                                                     {{-5, -2.5}, {-5, 2.5}}}));
+    // Joined in order into one curve.
+    std::vector<CurveSample> curve;
+    ASSERT_TRUE(ParseSvgText(svg, curve, error)) << error;
+    EXPECT_EQ(curve, (std::vector<CurveSample>{
+                         {-5, 2.5}, {5, 2.5}, {5, -2.5}, {-5, 2.5}, {-5, -2.5}, {-5, 2.5}}));
 
     // Prefixed names are SVG's elements too.
     const std::string prefixed =
@@ -112,14 +119,17 @@ TEST(SvgTextTest, RefusesWhatHasNoCurve) {
         std::string error;
     };
     const Case cases[] = {
-        {"", "The file is not well-formed XML (line 0)."},
-        {"<svg><path d=\"M0 0 L1 1\"></svg>", "The file is not well-formed XML (line 1)."},
+        {"", "The file is not well-formed XML (line 1: no element found)."},
+        {"<svg><path d=\"M0 0 L1 1\"></svg>",
+         "The file is not well-formed XML (line 1: mismatched tag)."},
         {"<html><path d=\"M0 0 L1 1\"/></html>", "The file is not an SVG picture."},
         {"<svg/>", "The picture has no path."},
         {"<svg><g><rect/></g><circle/></svg>", "The picture has no path."},
         {"<svg><path/></svg>", "The path has no segments."},
-        {"<svg><path d=\"M 5 5\"/><path d=\"M0 0 L 1 1\"/></svg>", "The path has no segments."},
+        {"<svg><path d=\"M 5 5\"/><path d=\"M 1 1\"/></svg>", "The path has no segments."},
         {"<svg><path d=\"M 5 5 L\"/></svg>", "The path data is malformed at character 8."},
+        {"<svg><path d=\"M0 0 L1 1\"/><path d=\"M 5 5 L\"/></svg>",
+         "The path data is malformed at character 8."},
         {"<svg><path d=\"M0 0 L0 0 Z\"/></svg>", "The path has no extent."},
         {"<svg><path d=\"M1e308 0 l1e308 0\"/></svg>", "The path's coordinates are too large."},
     };
@@ -235,7 +245,7 @@ TEST_F(CurveFilesTest, RefusedFilesAreReported) {
         {"still.txt", false, true, "The drawing has no length."},
         {"huge.txt", false, false, "The file holds more than 1000000 points."},
         {"large.txt", false, false, "The file is larger than 64 MiB."},
-        {"empty.svg", true, false, "The file is not well-formed XML (line 0)."},
+        {"empty.svg", true, false, "The file is not well-formed XML (line 1: no element found)."},
         {"nosegments.svg", true, false, "The path has no segments."},
     };
     for (const Case& c : cases) {

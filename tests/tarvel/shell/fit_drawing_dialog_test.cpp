@@ -225,7 +225,7 @@ class FitDrawingDialogTest : public QObject {
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(
             "<svg xmlns='http://www.w3.org/2000/svg'><path d='M 0 0 H 40 V 40 H 0 Z'/>"
-            "<path d='M 0 0 L 1 1'/></svg>");
+            "<defs><path d='M 0 0 L 1 1'/></defs></svg>");
         file.close();
         dialog_->loadSvgFile(path);
         QCOMPARE(static_cast<int>(dialog_->samples().size()), kArcLengthSamples);
