@@ -35,23 +35,16 @@ void InsideNextModalLoop(std::function<void(QDialog&)> check) {
 
 }  // namespace
 
-class EditModeTest : public QObject {
+class EditModeTest : public QObject, FirstDocumentFixture {
     Q_OBJECT
 
   private slots:
     void init() {
-        settings_ = std::make_unique<TestSettings>();
-        app_ = StartedApp();
+        QVERIFY(OpenFirstDocument());
         frame_ = app_->MainFrame();
-        doc_ = app_->Documents()[0].get();
-        view_ = ViewOf(*app_, *doc_);
-        QVERIFY(view_);
         app_->OnIdle();  // one step: sprites and screen positions are in place
     }
-    void cleanup() {
-        app_.reset();
-        settings_.reset();
-    }
+    void cleanup() { CloseApp(); }
 
     QAction* Command(int id) { return frame_->Action(id); }
     CEditMode& EnterEditMode() {
@@ -333,11 +326,7 @@ class EditModeTest : public QObject {
     }
 
   private:
-    std::unique_ptr<TestSettings> settings_;
-    std::unique_ptr<CKivraApp> app_;
     CMainFrame* frame_ = nullptr;
-    CKivraDoc* doc_ = nullptr;
-    CKivraView* view_ = nullptr;
 };
 
 QTEST_MAIN(EditModeTest)

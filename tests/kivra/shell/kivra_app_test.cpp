@@ -15,30 +15,17 @@
 #include "kivra/shell/score_dlg.h"
 #include "kivra/sprites/sprite_pictures.h"
 #include "kivra/world/demo_worlds.h"
-#include "platform/qt/display_frame.h"
 #include "platform/qt/idle_loop.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/warning_capture.h"
 #include "tests/kivra/shell/file_dialog_probe.h"
 #include "tests/kivra/shell/printed_page.h"
 #include "tests/kivra/shell/shell_test_support.h"
+#include "tests/support/paint_rate_check.h"
 
 Q_DECLARE_METATYPE(KivraCommandLine::Action)
 
 namespace {
-
-// Counts a widget's paint events.
-class PaintCounter final : public QObject {
-  public:
-    explicit PaintCounter(QObject& watched) { watched.installEventFilter(this); }
-    int paints = 0;
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        paints += event->type() == QEvent::Paint;
-        return false;
-    }
-};
 
 QByteArray Contents(const QString& path) {
     QFile file(path);
@@ -260,8 +247,7 @@ class KivraAppTest : public QObject {
         auto app = StartedApp();
         CKivraView* view = ViewOf(*app, *app->Documents()[0]);
         QTest::qWait(50);
-        PaintCounter counter(*view);
-        const double period = DisplayFramePeriod(view->screen()) / 1e6;  // ms
+        const PaintRateCheck paints(*view);
         QElapsedTimer clock;
         clock.start();
         long steps = 0;
@@ -271,13 +257,8 @@ class KivraAppTest : public QObject {
             QCoreApplication::processEvents();
         }
         QTest::qWait(40);
-        const double frames = clock.elapsed() / period;
-        QVERIFY(counter.paints >= 1);
-        QVERIFY2(counter.paints <= frames + 2,
-                 qPrintable(QStringLiteral("%1 paints in %2 frames, %3 steps")
-                                .arg(counter.paints)
-                                .arg(frames)
-                                .arg(steps)));
+        const QString fault = paints.Fault(QStringLiteral("%1 steps").arg(steps));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     // --- File commands ----------------------------------------------------------------------

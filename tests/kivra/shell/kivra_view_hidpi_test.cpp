@@ -9,24 +9,17 @@
 #include "platform/qt/bitmap_image.h"
 #include "tests/kivra/shell/shell_test_support.h"
 
-class KivraViewHighDensityTest : public QObject {
+class KivraViewHighDensityTest : public QObject, FirstDocumentFixture {
     Q_OBJECT
 
   private slots:
     void init() {
-        settings_ = std::make_unique<TestSettings>();
-        app_ = StartedApp();
-        doc_ = app_->Documents()[0].get();
-        view_ = ViewOf(*app_, *doc_);
-        QVERIFY(view_);
+        QVERIFY(OpenFirstDocument());
         r_ = qEnvironmentVariableIntValue("QT_SCALE_FACTOR");
         QVERIFY(r_ == 1 || r_ == 2);
         QCOMPARE(view_->devicePixelRatioF(), double(r_));
     }
-    void cleanup() {
-        app_.reset();
-        settings_.reset();
-    }
+    void cleanup() { CloseApp(); }
 
     void theWorldIsMappedToDevicePixels() {
         QCOMPARE(doc_->m_window.pixelWidth, r_ * view_->width());
@@ -67,10 +60,6 @@ class KivraViewHighDensityTest : public QObject {
     }
 
   private:
-    std::unique_ptr<TestSettings> settings_;
-    std::unique_ptr<CKivraApp> app_;
-    CKivraDoc* doc_ = nullptr;
-    CKivraView* view_ = nullptr;
     int r_ = 1;
 };
 

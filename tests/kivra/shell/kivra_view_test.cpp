@@ -34,21 +34,12 @@ void InsideNextModalLoop(std::function<void(QWidget* modal)> check) {
 
 }  // namespace
 
-class KivraViewTest : public QObject {
+class KivraViewTest : public QObject, FirstDocumentFixture {
     Q_OBJECT
 
   private slots:
-    void init() {
-        settings_ = std::make_unique<TestSettings>();
-        app_ = StartedApp();
-        doc_ = app_->Documents()[0].get();
-        view_ = ViewOf(*app_, *doc_);
-        QVERIFY(view_);
-    }
-    void cleanup() {
-        app_.reset();
-        settings_.reset();
-    }
+    void init() { QVERIFY(OpenFirstDocument()); }
+    void cleanup() { CloseApp(); }
 
     void aNewViewFitsTheWorldToItsClient() {
         QCOMPARE(view_->m_nFitMode, int(FIT_VARY_BACKGROUND));
@@ -332,12 +323,6 @@ class KivraViewTest : public QObject {
         view_->OnPause();
         QVERIFY(doc_->m_bRunning);
     }
-
-  private:
-    std::unique_ptr<TestSettings> settings_;
-    std::unique_ptr<CKivraApp> app_;
-    CKivraDoc* doc_ = nullptr;
-    CKivraView* view_ = nullptr;
 };
 
 QTEST_MAIN(KivraViewTest)

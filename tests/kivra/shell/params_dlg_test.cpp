@@ -7,25 +7,19 @@
 #include "platform/sys/warning_capture.h"
 #include "tests/kivra/shell/shell_test_support.h"
 
-class ParamsDlgTest : public QObject {
+class ParamsDlgTest : public QObject, FirstDocumentFixture {
     Q_OBJECT
 
   private slots:
     void init() {
-        settings_ = std::make_unique<TestSettings>();
-        app_ = StartedApp();
-        doc_ = app_->Documents()[0].get();
-        view_ = ViewOf(*app_, *doc_);
+        QVERIFY(OpenFirstDocument());
         view_->OnSetFocus();
         app_->MainFrame()->Action(ID_PARAMS)->trigger();
         dialog_ = &app_->MainFrame()->ParamsDlg();
         QVERIFY(dialog_->isVisible());
         field_ = dialog_->RunSpeedField();
     }
-    void cleanup() {
-        app_.reset();
-        settings_.reset();
-    }
+    void cleanup() { CloseApp(); }
 
     void opensWithTheRunSpeed() {
         QCOMPARE(dialog_->windowTitle(), QStringLiteral("Parameters"));
@@ -135,10 +129,6 @@ class ParamsDlgTest : public QObject {
     }
 
   private:
-    std::unique_ptr<TestSettings> settings_;
-    std::unique_ptr<CKivraApp> app_;
-    CKivraDoc* doc_ = nullptr;
-    CKivraView* view_ = nullptr;
     CParamsDlg* dialog_ = nullptr;
     QLineEdit* field_ = nullptr;
 };

@@ -7,23 +7,17 @@
 #include "kivra/shell/score_dlg.h"
 #include "tests/kivra/shell/shell_test_support.h"
 
-class ScoreDlgTest : public QObject {
+class ScoreDlgTest : public QObject, FirstDocumentFixture {
     Q_OBJECT
 
   private slots:
     void init() {
-        settings_ = std::make_unique<TestSettings>();
-        app_ = StartedApp();
-        doc_ = app_->Documents()[0].get();
-        view_ = ViewOf(*app_, *doc_);
+        QVERIFY(OpenFirstDocument());
         view_->OnSetFocus();
         view_->OnPause();  // scores change only where the test says
         dialog_ = &app_->MainFrame()->ScoreDlg();
     }
-    void cleanup() {
-        app_.reset();
-        settings_.reset();
-    }
+    void cleanup() { CloseApp(); }
 
     void opensWithTheFocusCrittersScore() {
         doc_->m_pCritters->Focus()->score = 4;
@@ -104,10 +98,6 @@ class ScoreDlgTest : public QObject {
     }
 
   private:
-    std::unique_ptr<TestSettings> settings_;
-    std::unique_ptr<CKivraApp> app_;
-    CKivraDoc* doc_ = nullptr;
-    CKivraView* view_ = nullptr;
     CScoreDlg* dialog_ = nullptr;
 };
 

@@ -50,6 +50,32 @@ inline CKivraView* ViewOf(CKivraApp& app, const CKivraDoc& doc) {
     return frame ? frame->View() : nullptr;
 }
 
+// The start of the test classes about the first document's window: settings of their own, the
+// application started with its first document, that document and its view, made afresh for
+// each test. A test class derives from it beside QObject, runs QVERIFY(OpenFirstDocument()) in
+// init and CloseApp in cleanup.
+class FirstDocumentFixture {
+  protected:
+    // False when the document has no view.
+    bool OpenFirstDocument() {
+        settings_ = std::make_unique<TestSettings>();
+        app_ = StartedApp();
+        doc_ = app_->Documents()[0].get();
+        view_ = ViewOf(*app_, *doc_);
+        return view_ != nullptr;
+    }
+    // The application goes before its settings' folder.
+    void CloseApp() {
+        app_.reset();
+        settings_.reset();
+    }
+
+    std::unique_ptr<TestSettings> settings_;
+    std::unique_ptr<CKivraApp> app_;
+    CKivraDoc* doc_ = nullptr;
+    CKivraView* view_ = nullptr;
+};
+
 inline void Activate(CKivraApp& app, const CKivraDoc& doc) {
     app.MainFrame()->MdiArea()->setActiveSubWindow(app.MainFrame()->FrameOf(doc));
 }

@@ -23,6 +23,7 @@
 #include "tarvel/shell/clock_area.h"
 #include "tarvel/shell/export_figure_dialog.h"
 #include "tests/support/file_open_watch.h"
+#include "tests/support/paint_rate_check.h"
 #include "tests/tarvel/shell/shell_test_support.h"
 
 namespace {
@@ -46,18 +47,6 @@ void InsideNextModalLoop(std::function<void(QWidget* modal)> check) {
     });
 }
 
-// Counts a widget's paint events.
-class PaintCounter final : public QObject {
-  public:
-    explicit PaintCounter(QObject& watched) { watched.installEventFilter(this); }
-    int paints = 0;
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        paints += event->type() == QEvent::Paint;
-        return false;
-    }
-};
 // The names a file dialog lists in its folder, sorted, once the listing has settled.
 QStringList ListedNames(QFileDialog* dialog) {
     auto* model = dialog->findChild<QFileSystemModel*>();
@@ -290,20 +279,12 @@ class MainWindowTest : public QObject {
         auto window = ShownMainWindow();
         window->setPace(Pace::FullSpeed);
         QTest::qWait(20);
-        PaintCounter counter(*window->clockArea()->viewport());
-        const double period = DisplayFramePeriod(window->screen()) / 1e6;  // ms
-        QElapsedTimer clock;
-        clock.start();
+        const PaintRateCheck paints(*window->clockArea()->viewport());
         const long before = window->tickCount();
         QTest::qWait(300);
-        const double frames = clock.elapsed() / period;
-        const long ticks = window->tickCount() - before;
-        QVERIFY(counter.paints >= 1);
-        QVERIFY2(counter.paints <= frames + 2,
-                 qPrintable(QStringLiteral("%1 paints in %2 frames, %3 ticks")
-                                .arg(counter.paints)
-                                .arg(frames)
-                                .arg(ticks)));
+        const QString fault =
+            paints.Fault(QStringLiteral("%1 ticks").arg(window->tickCount() - before));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     // Minimised or hidden nothing can be seen: the clock stops and no timer runs, until the
