@@ -3,7 +3,7 @@
 #include <climits>
 
 #include "common/random.h"
-#include "kivra/document/vary_fit_resize.h"
+#include "kivra/document/view_fit.h"
 #include "kivra/sprites/sprite_pictures.h"
 #include "platform/sys/screen_metrics.h"
 
@@ -39,7 +39,7 @@ BenchDocument::BenchDocument(int demoId, std::uint32_t seed, const SpritePicture
     UseBenchScreen();
     SeedRandom(seed);
     doc.SetUpDemo(demoId);
-    ApplyVaryFitResize(doc, width, height);
+    ApplyFitResize(doc, FIT_VARY_BACKGROUND, width, height);
     doc.m_world.dt = kBenchDt;
     doc.m_world.timer.period = INT_MAX;
 }

@@ -20,7 +20,7 @@
 
 #include "common/random.h"
 #include "kivra/document/kivra_doc.h"
-#include "kivra/document/vary_fit_resize.h"
+#include "kivra/document/view_fit.h"
 #include "kivra/resources/kivra_resources.h"
 #include "kivra/sprites/sprite_pictures.h"
 #include "kivra/world/critter_list.h"
@@ -72,7 +72,7 @@ std::unique_ptr<CKivraDoc> KivraDocument(int demo, const SpritePictureSet& pictu
     auto doc = std::make_unique<CKivraDoc>(pictures.Pictures());
     SeedRandom(kKivraSeed);
     doc->SetUpDemo(demo);
-    ApplyVaryFitResize(*doc, kKivraWidth, kKivraHeight);
+    ApplyFitResize(*doc, FIT_VARY_BACKGROUND, kKivraWidth, kKivraHeight);
     doc->m_world.SetFixedTimeStep(kKivraDt);
     for (int n = 0; n < kKivraWarmSteps; ++n)
         doc->Step();

@@ -29,8 +29,7 @@ void CheckAction(const BatchAction& a) {
             FUZZ_CHECK(a.integer >= 0 && a.integer <= 31);
             break;
         case BatchActionKind::kStyle:
-            FUZZ_CHECK(a.integer == DISPLAY_HANDS || a.integer == DISPLAY_PIES ||
-                       a.integer == DISPLAY_DISKS);
+            FUZZ_CHECK(FindDisplayStyle(a.integer) != nullptr);
             break;
         case BatchActionKind::kErase:
         case BatchActionKind::kKeepAspect:

@@ -8,10 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "common/fit_size.h"
 #include "common/random.h"
 #include "kivra/document/kivra_doc.h"
-#include "kivra/document/vary_fit_resize.h"
+#include "kivra/document/view_fit.h"
 #include "kivra/resources/kivra_resources.h"
 #include "kivra/sprites/sprite_pictures.h"
 #include "kivra/world/critter.h"
@@ -23,21 +22,16 @@
 
 namespace {
 
-// The view's fit modes.
-constexpr int kFitVaryBackground = 6000;  // the world fills the element, sprites scaled
-constexpr int kFitClip = 6001;            // the whole canvas's world, cut off at the element
-constexpr int kFitSqueeze = 6002;         // the whole canvas, scaled into the element
-
 struct Page {
     std::unique_ptr<SpritePictureSet> pictures;
     std::unique_ptr<CKivraDoc> doc;
-    int fitMode = kFitVaryBackground;
+    int fitMode = FIT_VARY_BACKGROUND;
     int clientWidth = 0;  // the element's size
     int clientHeight = 0;
-    int imageWidth = 0;  // the part of the element the picture covers
-    int imageHeight = 0;
+    ImageArea image;  // the part of the element the picture covers
     FrameRows rows;
     std::string demoList;
+    std::string fitModeList;
 };
 
 Page& ThePage() {
@@ -76,10 +70,10 @@ EMSCRIPTEN_KEEPALIVE int kv_start(int width, int height, int demo, int seeded, u
     else
         SeedRandomFromTime();
     page.doc->SetUpDemo(demo);
-    ApplyVaryFitResize(*page.doc, width, height);
-    page.fitMode = kFitVaryBackground;
-    page.clientWidth = page.imageWidth = width;
-    page.clientHeight = page.imageHeight = height;
+    page.fitMode = FIT_VARY_BACKGROUND;
+    page.image = *ApplyFitResize(*page.doc, page.fitMode, width, height);
+    page.clientWidth = width;
+    page.clientHeight = height;
     return 1;
 }
 
@@ -90,6 +84,15 @@ EMSCRIPTEN_KEEPALIVE const char* kv_demos() {
     for (const DemoEntry& d : DemoWorlds()) {
         list += std::to_string(d.id) + ' ' + d.batchName + ' ' + d.menuText + '\n';
     }
+    return list.c_str();
+}
+
+// The fit modes as "id name page text" lines, in menu order.
+EMSCRIPTEN_KEEPALIVE const char* kv_fit_modes() {
+    std::string& list = ThePage().fitModeList;
+    list.clear();
+    for (const FitModeEntry& mode : FitModes())
+        list += std::to_string(mode.id) + ' ' + mode.name + ' ' + mode.pageText + '\n';
     return list.c_str();
 }
 
@@ -137,15 +140,10 @@ EMSCRIPTEN_KEEPALIVE void kv_set_cursor_pixel(int x, int y) {
     CKivraDoc* doc = Doc();
     if (!doc)
         return;
-    if (page.fitMode == kFitSqueeze && page.imageWidth > 0 && page.imageHeight > 0) {
-        const double sx = static_cast<double>(doc->m_pCanvas->Width()) / page.imageWidth;
-        const double sy = static_cast<double>(doc->m_pCanvas->Height()) / page.imageHeight;
-        x = static_cast<int>(sx * x);
-        y = static_cast<int>(sy * y);
-    }
+    const PixelPoint canvas = ClientToCanvasPixel(page.fitMode, page.image, *doc, {x, y});
     double wx = 0.0;
     double wy = 0.0;
-    doc->m_window.PixelToWorld(x, y, wx, wy);
+    doc->m_window.PixelToWorld(canvas.x, canvas.y, wx, wy);
     doc->m_world.cursor = Vector2(wx, wy);
 }
 
@@ -172,40 +170,33 @@ EMSCRIPTEN_KEEPALIVE void kv_resize(int cx, int cy) {
         return;
     page.clientWidth = cx;
     page.clientHeight = cy;
-    switch (page.fitMode) {
-        case kFitVaryBackground:
-            ApplyVaryFitResize(*doc, cx, cy);
-            page.imageWidth = cx;
-            page.imageHeight = cy;
-            break;
-        case kFitClip:
-            doc->m_world.RestartTiming();
-            page.imageWidth = cx;
-            page.imageHeight = cy;
-            break;
-        default:
-            doc->m_world.RestartTiming();
-            FitSize(doc->m_pCanvas->Width(), doc->m_pCanvas->Height(), cx, cy, page.imageWidth,
-                    page.imageHeight, FIT_INSIDE);
-            break;
-    }
+    if (const std::optional<ImageArea> area = ApplyFitResize(*doc, page.fitMode, cx, cy))
+        page.image = *area;
 }
 
+// The Fit command: an id of no mode is ignored.
 EMSCRIPTEN_KEEPALIVE void kv_set_fit(int mode) {
     Page& page = ThePage();
     CKivraDoc* doc = Doc();
-    if (!doc || mode < kFitVaryBackground || mode > kFitSqueeze)
+    if (!doc || !FindFitMode(mode))
         return;
     page.fitMode = mode;
-    if (mode == kFitVaryBackground)
-        doc->m_window.SetPixelSize(page.clientWidth, page.clientHeight);
-    else
-        doc->m_window.SetPixelSize(doc->m_pCanvas->Width(), doc->m_pCanvas->Height());
-    kv_resize(page.clientWidth, page.clientHeight);
+    if (ApplyFitCommand(*doc, mode, page.clientWidth, page.clientHeight))
+        kv_resize(page.clientWidth, page.clientHeight);
 }
 
 EMSCRIPTEN_KEEPALIVE int kv_fit() {
     return ThePage().fitMode;
+}
+
+// The mode after the current one in menu order (the F key).
+EMSCRIPTEN_KEEPALIVE int kv_next_fit() {
+    return NextFitMode(ThePage().fitMode);
+}
+
+// Whether the whole canvas is stretched into the image area (the page then scales the element).
+EMSCRIPTEN_KEEPALIVE int kv_fit_stretches() {
+    return FitStretches(ThePage().fitMode);
 }
 
 // The new critters get the sprite scale and fit of the current mode.
@@ -242,7 +233,7 @@ EMSCRIPTEN_KEEPALIVE int kv_frame(int whole) {
     if (!doc)
         return 0;
     const Bitmap& canvas = *doc->m_pCanvas->Picture();
-    const bool all = whole || page.fitMode == kFitSqueeze;
+    const bool all = whole || FitStretches(page.fitMode);
     page.rows.Update(canvas, all ? canvas.Width() : page.clientWidth,
                      all ? canvas.Height() : page.clientHeight);
     return page.rows.Count();
@@ -261,10 +252,10 @@ EMSCRIPTEN_KEEPALIVE int kv_frame_top() {
     return ThePage().rows.Top();
 }
 EMSCRIPTEN_KEEPALIVE int kv_image_width() {
-    return ThePage().imageWidth;
+    return ThePage().image.width;
 }
 EMSCRIPTEN_KEEPALIVE int kv_image_height() {
-    return ThePage().imageHeight;
+    return ThePage().image.height;
 }
 
 }  // extern "C"

@@ -13,6 +13,7 @@
 #include "platform/sys/screen_metrics.h"
 #include "platform/sys/warning.h"
 #include "tarvel/clock/clock_file.h"
+#include "tarvel/clock/display_style.h"
 #include "tarvel/session/clock_change.h"
 #include "tarvel/session/clock_text.h"
 #include "tarvel/session/parameter_fields.h"
@@ -165,6 +166,17 @@ EMSCRIPTEN_KEEPALIVE int tv_redo() {
 EMSCRIPTEN_KEEPALIVE void tv_resize(int w, int h) {
     if (TarvelSession* s = Session())
         s->view.SetPixelSize(w, h);
+}
+
+// The display styles as "id key name" lines, in the View dialog's order.
+EMSCRIPTEN_KEEPALIVE const char* tv_styles() {
+    static const std::string list = [] {
+        std::string text;
+        for (const DisplayStyleEntry& style : DisplayStyles())
+            text += std::to_string(style.id) + ' ' + style.key + ' ' + style.name + '\n';
+        return text;
+    }();
+    return list.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE int tv_style() {

@@ -9,7 +9,7 @@
 #include "kivra/batch/batch_main.h"
 #include "kivra/batch/state_json.h"
 #include "kivra/document/kivra_doc.h"
-#include "kivra/document/vary_fit_resize.h"
+#include "kivra/document/view_fit.h"
 #include "kivra/document/world_file.h"
 #include "kivra/resources/kivra_resources.h"
 #include "kivra/sprites/sprite_pictures.h"
@@ -92,7 +92,7 @@ int RunKivraBatch(const KivraBatchOptions& options, std::ostream& out, std::ostr
             SeedRandomFromTime();
         doc.SetUpDemo(options.demo);
     }
-    ApplyVaryFitResize(doc, options.width, options.height);
+    ApplyFitResize(doc, FIT_VARY_BACKGROUND, options.width, options.height);
     ApplyStateOptions(doc, options);
     if (!options.background.empty() && !doc.LoadBackground(options.background))
         return kBatchFailed;

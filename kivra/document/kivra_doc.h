@@ -9,6 +9,7 @@
 #include "common/picture_format.h"
 #include "common/world_window.h"
 #include "kivra/document/document.h"
+#include "kivra/document/view_fit.h"
 #include "kivra/document/world_history.h"
 #include "kivra/sprites/sprite_pictures.h"
 #include "kivra/world/critter_list.h"
@@ -121,7 +122,7 @@ class CKivraDoc : public Document {
     bool m_bEmbedBackground = false;
     // The view's settings, kept with the document so that a world file holds them: the view
     // writes them here when they change and reads them after a file was opened.
-    int m_nFitMode = 6000;
+    int m_nFitMode = FIT_VARY_BACKGROUND;
     bool m_bTracking = false;
     // The kept past for Step Back and the timeline: recorded by Step and StepOnce while
     // m_bKeepHistory is set (the desktop program sets it; the batch program and a new document

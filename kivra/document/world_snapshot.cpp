@@ -190,8 +190,8 @@ bool CheckSnapshot(const WorldSnapshot& s, std::string& error) {
         error = "the step count is negative";
         return false;
     }
-    if (s.fitMode < 6000 || s.fitMode > 6002) {
-        error = "the fit mode is not 6000, 6001 or 6002";
+    if (!FindFitMode(s.fitMode)) {
+        error = "the fit mode is not " + FitModeIdsText();
         return false;
     }
     if (!Finite(s.steering.steering) || !Finite(s.steering.clock)) {

@@ -10,6 +10,7 @@
 #include "common/random.h"
 #include "common/real_rect.h"
 #include "common/vector2.h"
+#include "kivra/document/view_fit.h"
 #include "kivra/world/critter_kinds.h"
 #include "kivra/world/wander_critter.h"
 
@@ -57,8 +58,8 @@ struct CritterState {
 struct WorldSnapshot {
     int demo = 604;
     bool running = true;
-    int fitMode = 6000;     // the view's fit mode, kept with the document
-    bool tracking = false;  // the view's mouse tracking, kept with the document
+    int fitMode = FIT_VARY_BACKGROUND;  // the view's fit mode, kept with the document
+    bool tracking = false;              // the view's mouse tracking, kept with the document
     std::int64_t stepCount = 0;
 
     RealRect bounds;

@@ -1,8 +1,9 @@
 #pragma once
 
 // The command ids of the menus, the toolbar and the accelerators, as the framework numbers its
-// standard commands and the program its own (Demo 600..604 and Fit 6000..6002 are in
-// kivra/world/demo_worlds.h and fit_mode.h). The main frame keys its actions by them.
+// standard commands and the program its own (the Demo and Fit commands' ids are the rows of
+// kivra/world/demo_worlds.h and kivra/document/view_fit.h). The main frame keys its actions by
+// them.
 enum CommandId : int {
     ID_PAUSE = 32776,
     ID_PARAMS = 32778,

@@ -8,9 +8,9 @@
 #include <algorithm>
 
 #include "kivra/document/kivra_doc.h"
+#include "kivra/document/view_fit.h"
 #include "kivra/shell/critter_palette.h"
 #include "kivra/shell/critter_properties_dlg.h"
-#include "kivra/shell/fit_mode.h"
 #include "kivra/shell/kivra_view.h"
 #include "kivra/sprites/transparent_bitmap.h"
 
@@ -143,7 +143,7 @@ double CEditMode::SpriteScaleX() const {
     const CritterList& list = *m_doc.m_pCritters;
     if (list.Count() > 0)
         return list(0)->spriteScaleX;
-    if (m_view.m_nFitMode == FIT_VARY_BACKGROUND && m_doc.m_pCanvas->Width() > 0)
+    if (FitFollowsClient(m_view.m_nFitMode) && m_doc.m_pCanvas->Width() > 0)
         return static_cast<double>(m_view.width()) / m_doc.m_pCanvas->Width();
     return 1.0;
 }
@@ -152,7 +152,7 @@ double CEditMode::SpriteScaleY() const {
     const CritterList& list = *m_doc.m_pCritters;
     if (list.Count() > 0)
         return list(0)->spriteScaleY;
-    if (m_view.m_nFitMode == FIT_VARY_BACKGROUND && m_doc.m_pCanvas->Height() > 0)
+    if (FitFollowsClient(m_view.m_nFitMode) && m_doc.m_pCanvas->Height() > 0)
         return static_cast<double>(m_view.height()) / m_doc.m_pCanvas->Height();
     return 1.0;
 }
@@ -231,23 +231,19 @@ void CEditMode::EditProperties() {
 
 // --- Mapping --------------------------------------------------------------------------------
 
-// Client pixels are canvas pixels except in the squeezed mode, where the image area shows the
-// whole canvas stretched (as the view maps its clicks).
+// As the view maps its clicks: the fit mode's mapping with the view's image area.
 QPoint CEditMode::CanvasOf(QPoint client) const {
-    if (m_view.m_nFitMode != FIT_SQUEEZE || m_view.m_nFitWidth == 0 || m_view.m_nFitHeight == 0)
-        return client;
-    const double sx = static_cast<double>(m_doc.m_pCanvas->Width()) / m_view.m_nFitWidth;
-    const double sy = static_cast<double>(m_doc.m_pCanvas->Height()) / m_view.m_nFitHeight;
-    return QPoint(static_cast<int>(sx * client.x()), static_cast<int>(sy * client.y()));
+    const PixelPoint p =
+        ClientToCanvasPixel(m_view.m_nFitMode, {m_view.m_nFitWidth, m_view.m_nFitHeight}, m_doc,
+                            {client.x(), client.y()});
+    return QPoint(p.x, p.y);
 }
 
 QPoint CEditMode::ClientOfCanvas(QPoint canvas) const {
-    const int w = m_doc.m_pCanvas->Width();
-    const int h = m_doc.m_pCanvas->Height();
-    if (m_view.m_nFitMode != FIT_SQUEEZE || w == 0 || h == 0)
-        return canvas;
-    return QPoint(static_cast<int>(static_cast<double>(canvas.x()) * m_view.m_nFitWidth / w),
-                  static_cast<int>(static_cast<double>(canvas.y()) * m_view.m_nFitHeight / h));
+    const PixelPoint p =
+        CanvasToClientPixel(m_view.m_nFitMode, {m_view.m_nFitWidth, m_view.m_nFitHeight}, m_doc,
+                            {canvas.x(), canvas.y()});
+    return QPoint(p.x, p.y);
 }
 
 Vector2 CEditMode::WorldOf(QPoint client) const {

@@ -7,9 +7,8 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
-#include "common/fit_size.h"
 #include "kivra/document/kivra_doc.h"
-#include "kivra/document/vary_fit_resize.h"
+#include "kivra/document/view_fit.h"
 #include "kivra/shell/print_canvas.h"
 #include "platform/qt/bitmap_image.h"
 #include "platform/qt/frame_presenter.h"
@@ -48,11 +47,11 @@ QRect CKivraView::ChangedRect() const {
     return rect();
 }
 
-// 6000 and 6001 copy the canvas 1:1 for the part to repaint; 6002 stretches the whole canvas
-// into the image area (nearest pixel). The rest of the part to repaint, beyond the canvas or
-// the image area, gets the window colour.
-// The canvas and the image area are in device pixels: on a high-density screen the painter
-// works in them too, so every canvas pixel is one pixel of the screen.
+// A copied mode copies the canvas 1:1 for the part to repaint; a stretched one stretches the
+// whole canvas into the image area (nearest pixel). The rest of the part to repaint, beyond the
+// canvas or the image area, gets the window colour. The canvas and the image area are in device
+// pixels: on a high-density screen the painter works in them too, so every canvas pixel is one
+// pixel of the screen.
 void CKivraView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const Bitmap* picture = m_doc.m_pCanvas->Picture();
@@ -67,7 +66,7 @@ void CKivraView::paintEvent(QPaintEvent* event) {
     QRect drawn;
     if (picture) {
         const QImage image = ImageOfBitmap(*picture);
-        if (m_nFitMode != FIT_SQUEEZE) {
+        if (!FitStretches(m_nFitMode)) {
             drawn = clip & image.rect();
             painter.drawImage(drawn.topLeft(), image, drawn);
         } else {
@@ -97,37 +96,23 @@ QPoint CKivraView::DevicePoint(QPointF logical) const {
     return (logical * devicePixelRatioF()).toPoint();
 }
 
+// The mode's resize rule; a stretched image area then gets a frame that hugs it.
 void CKivraView::OnSize(int cx, int cy) {
-    const int canvasWidth = m_doc.m_pCanvas->Width();
-    const int canvasHeight = m_doc.m_pCanvas->Height();
-    switch (m_nFitMode) {
-        case FIT_VARY_BACKGROUND:
-            ApplyVaryFitResize(m_doc, cx, cy);  // restarts the timing first
-            m_nFitWidth = cx;
-            m_nFitHeight = cy;
-            break;
-        case FIT_CLIP:
-            m_doc.m_world.RestartTiming();
-            m_nFitWidth = cx;
-            m_nFitHeight = cy;
-            break;
-        case FIT_SQUEEZE:
-            m_doc.m_world.RestartTiming();
-            FitSize(canvasWidth, canvasHeight, cx, cy, m_nFitWidth, m_nFitHeight, FIT_INSIDE);
-            // A client fitted to w x h before can come back as (w - 1) x h or so, because
-            // FitSize truncates; taking such a client as it is keeps every refit (a Demo
-            // command, the next resize) from shrinking the window by another pixel.
-            if (cx - m_nFitWidth <= 1 && cy - m_nFitHeight <= 1) {
-                m_nFitWidth = cx;
-                m_nFitHeight = cy;
-            }
-            break;
-        default:
-            m_doc.m_world.RestartTiming();
-            return;
+    const std::optional<ImageArea> area = ApplyFitResize(m_doc, m_nFitMode, cx, cy);
+    if (!area)
+        return;
+    m_nFitWidth = area->width;
+    m_nFitHeight = area->height;
+    const bool stretched = FitStretches(m_nFitMode);
+    // A client fitted to w x h before can come back as (w - 1) x h or so, because FitSize
+    // truncates; taking such a client as it is keeps every refit (a Demo command, the next
+    // resize) from shrinking the window by another pixel.
+    if (stretched && cx - m_nFitWidth <= 1 && cy - m_nFitHeight <= 1) {
+        m_nFitWidth = cx;
+        m_nFitHeight = cy;
     }
     m_rcImage = QRect(0, 0, m_nFitWidth, m_nFitHeight);
-    if (m_nFitMode == FIT_SQUEEZE)
+    if (stretched)
         FitFrameToImage(m_nFitWidth, m_nFitHeight);
 }
 
@@ -135,13 +120,8 @@ void CKivraView::OnFit(int id) {
     m_nFitMode = id;
     m_doc.m_nFitMode = id;  // kept in the document's world file
     const QSize size = DeviceSize();
-    if (id == FIT_VARY_BACKGROUND) {
-        m_doc.m_window.SetPixelSize(size.width(), size.height());
-    } else if (id == FIT_CLIP || id == FIT_SQUEEZE) {
-        m_doc.m_window.SetPixelSize(m_doc.m_pCanvas->Width(), m_doc.m_pCanvas->Height());
-        if (id == FIT_SQUEEZE)
-            OnSize(size.width(), size.height());
-    }
+    if (ApplyFitCommand(m_doc, id, size.width(), size.height()))
+        OnSize(size.width(), size.height());
     update();
 }
 
@@ -199,21 +179,18 @@ void CKivraView::OnMouseMove(QPoint pt) {
 }
 
 void CKivraView::SetCursorPoint(QPoint pt) {
-    if (m_nFitMode == FIT_SQUEEZE)
-        ClientToCanvas(pt);
+    ClientToCanvas(pt);
     double x = 0.0;
     double y = 0.0;
     m_doc.m_window.PixelToWorld(pt.x(), pt.y(), x, y);
     m_doc.m_world.cursor = Vector2(x, y);
 }
 
-// Image-area pixels to canvas pixels: scaled by canvas / image area in double, truncated.
+// Client pixels to canvas pixels as the fit mode maps them (the same pixels unless stretched).
 void CKivraView::ClientToCanvas(QPoint& pt) const {
-    if (m_nFitWidth == 0 || m_nFitHeight == 0)
-        return;
-    const double sx = static_cast<double>(m_doc.m_pCanvas->Width()) / m_nFitWidth;
-    const double sy = static_cast<double>(m_doc.m_pCanvas->Height()) / m_nFitHeight;
-    pt = QPoint(static_cast<int>(sx * pt.x()), static_cast<int>(sy * pt.y()));
+    const PixelPoint canvas =
+        ClientToCanvasPixel(m_nFitMode, {m_nFitWidth, m_nFitHeight}, m_doc, {pt.x(), pt.y()});
+    pt = QPoint(canvas.x, canvas.y);
 }
 
 // --- Commands -------------------------------------------------------------------------------

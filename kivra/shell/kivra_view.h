@@ -6,7 +6,7 @@
 #include <QWidget>
 
 #include "kivra/document/document.h"
-#include "kivra/shell/fit_mode.h"
+#include "kivra/document/view_fit.h"
 
 class QPrinter;
 class CKivraDoc;
@@ -20,11 +20,8 @@ class CKivraDoc;
 // The Score and Params commands, the focus and every repaint are announced by signals: the
 // main frame's modeless dialogs follow them.
 //
-// Fit modes (canvas = the document's fixed-size canvas; image area = m_rcImage):
-//   6000  world pixel size = client size, sprites scaled by client / canvas; 1:1 copy
-//   6001  world pixel size = canvas size; 1:1 copy, cut off at the client's edges
-//   6002  world pixel size = canvas size; the whole canvas stretched into the largest
-//         canvas-shaped rectangle inside the client, and the child frame resized to hug it
+// The fit modes and their rules are the document's (view_fit.h); the view paints, maps clicks
+// and, where the canvas is stretched into an image area, resizes the child frame to hug it.
 class CKivraView final : public QWidget, public DocumentView {
     Q_OBJECT
 

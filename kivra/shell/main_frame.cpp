@@ -16,11 +16,11 @@
 
 #include "common/random.h"
 #include "kivra/document/kivra_doc.h"
+#include "kivra/document/view_fit.h"
 #include "kivra/shell/child_frame.h"
 #include "kivra/shell/command_ids.h"
 #include "kivra/shell/critter_palette.h"
 #include "kivra/shell/edit_mode.h"
-#include "kivra/shell/fit_mode.h"
 #include "kivra/shell/kivra_app.h"
 #include "kivra/shell/kivra_view.h"
 #include "kivra/shell/params_dlg.h"
@@ -39,17 +39,6 @@ namespace {
 
 // The main window's title: the program, its version and its release date.
 const QString kTitle = QStringLiteral("Kivra Version 5, April 1997");
-
-struct MenuItem {
-    int id;
-    const char* text;
-};
-
-constexpr MenuItem kFitItems[] = {
-    {FIT_VARY_BACKGROUND, "&Vary Background Size To Fit Window"},
-    {FIT_CLIP, "Fixed Background Size, &Clip To Window"},
-    {FIT_SQUEEZE, "Fixed Background Size, &Squeeze Image Into Window"},
-};
 
 // A picture format's extension as the design writes it in its dialogs: "BMP".
 QString Extension(const PictureFormatInfo& picture) {
@@ -293,9 +282,9 @@ void CMainFrame::createActions() {
         connect(a, &QAction::triggered, this, [this, chosen = p.pace] { m_app.SetPace(chosen); });
     }
 
-    for (const MenuItem& item : kFitItems) {
-        const int id = item.id;
-        a = addViewCommand(id, QString::fromLatin1(item.text),
+    for (const FitModeEntry& mode : FitModes()) {
+        const int id = mode.id;
+        a = addViewCommand(id, QString::fromLatin1(mode.menuText),
                            [id](CKivraView& view) { view.OnFit(id); });
         a->setCheckable(true);
     }
@@ -397,8 +386,8 @@ void CMainFrame::createMenus() {
     pace->addAction(Action(ID_VIEW_PACE_DISPLAY_RATE));
 
     QMenu* fit = bar->addMenu(QStringLiteral("&Fit"));
-    for (const MenuItem& item : kFitItems)
-        fit->addAction(Action(item.id));
+    for (const FitModeEntry& mode : FitModes())
+        fit->addAction(Action(mode.id));
     QMenu* demo = bar->addMenu(QStringLiteral("&Demo"));
     for (const DemoEntry& entry : DemoWorlds())
         demo->addAction(Action(entry.id));
@@ -653,8 +642,8 @@ void CMainFrame::UpdateCommandUI() {
     if (CChildFrame* frame = ActiveFrame())
         frame->UpdateTimeline();
     UpdateEditCommandUI(view);
-    for (const MenuItem& item : kFitItems)
-        Action(item.id)->setChecked(open && view->m_nFitMode == item.id);
+    for (const FitModeEntry& mode : FitModes())
+        Action(mode.id)->setChecked(open && view->m_nFitMode == mode.id);
     for (const DemoEntry& demo : DemoWorlds())
         Action(demo.id)->setChecked(open && view->GetDocument().m_nDemo == demo.id);
     Action(ID_VIEW_TOOLBAR)->setChecked(m_pToolBar->isVisibleTo(this));

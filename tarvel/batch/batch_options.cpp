@@ -1,5 +1,6 @@
 #include "tarvel/batch/batch_options.h"
 
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -69,17 +70,19 @@ bool ParseZoom(std::string_view text, BatchAction& action) {
 }
 
 bool ParseStyle(std::string_view text, int& style) {
-    static constexpr struct {
-        std::string_view name;
-        int style;
-    } kStyles[] = {{"hands", DISPLAY_HANDS}, {"pies", DISPLAY_PIES}, {"disks", DISPLAY_DISKS}};
-    for (const auto& s : kStyles) {
-        if (EqualsIgnoringCase(text, s.name)) {
-            style = s.style;
+    for (const DisplayStyleEntry& s : DisplayStyles()) {
+        if (EqualsIgnoringCase(text, s.key)) {
+            style = s.id;
             return true;
         }
     }
     return false;
+}
+
+// "hands, pies or disks", from the style table.
+const std::string& StyleValuesText() {
+    static const std::string text = DisplayStyleKeysText(", ", " or ");
+    return text;
 }
 
 bool ParseOnOff(std::string_view text, int& flag) {
@@ -121,8 +124,12 @@ struct OptionInfo {
     std::string_view name;
     ValueType type;
     BatchActionKind kind;  // the action made; not used by --seed and --size
-    const char* expected;  // what a good value looks like, for the message
+    const char* expected;  // what a good value looks like, for the message; null: the styles'
 };
+
+std::string_view ExpectedText(const OptionInfo& info) {
+    return info.expected != nullptr ? std::string_view(info.expected) : StyleValuesText();
+}
 
 constexpr OptionInfo kOptions[] = {
     {"--seed", ValueType::kSeed, BatchActionKind::kFit, "an integer 0 ... 4294967295"},
@@ -139,7 +146,7 @@ constexpr OptionInfo kOptions[] = {
     {"--phase", ValueType::kDouble, BatchActionKind::kPhase, "a number"},
     {"--load", ValueType::kFile, BatchActionKind::kLoad, "a file name"},
     {"--save", ValueType::kFile, BatchActionKind::kSave, "a file name"},
-    {"--style", ValueType::kStyle, BatchActionKind::kStyle, "hands, pies or disks"},
+    {"--style", ValueType::kStyle, BatchActionKind::kStyle, nullptr},
     {"--erase", ValueType::kOnOff, BatchActionKind::kErase, "on or off"},
     {"--keep-aspect", ValueType::kOnOff, BatchActionKind::kKeepAspect, "on or off"},
     {"--fit", ValueType::kNone, BatchActionKind::kFit, ""},
@@ -286,12 +293,12 @@ bool ParseBatchOptions(std::span<const std::string> args, BatchOptions& options,
                     return false;
                 }
             } else if (!TakeOptionValue(word, args, i, value)) {
-                error = MissingValueText(word.name, info->expected);
+                error = MissingValueText(word.name, ExpectedText(*info));
                 return false;
             }
 
             if (!ApplyValue(*info, value, options)) {
-                error = InvalidValueText(word.name, value, info->expected);
+                error = InvalidValueText(word.name, value, ExpectedText(*info));
                 return false;
             }
             return true;
@@ -302,58 +309,70 @@ bool ParseBatchOptions(std::span<const std::string> args, BatchOptions& options,
     return error.empty();
 }
 
+namespace {
+
+constexpr const char* kUsageHead =
+    "usage: tarvel-batch [options]\n"
+    "       tarvel-batch --version\n"
+    "Runs the Tarvel clock without a window. The clock is made first (seeded by --seed,\n"
+    "or from the calendar time; 5 hands; view fitted; keep-aspect on; sized by --size);\n"
+    "then the other options run in the order given.\n"
+    "  --seed S              seed of the random generator\n"
+    "  --size WxH            window and screen size in pixels (default 640x480)\n"
+    "  --hands N             number of active hands; right after a fit (or after\n"
+    "                        actions that leave its hands as they are) the fit again\n"
+    "                        with the N longest terms, at most as many as it has\n"
+    "  --preset NAME|INDEX   Line, Smooth Triangle, Triangle, Square, Pentagon,\n"
+    "                        Seven-Gon, Twelve-Gon (0 ... 6)\n"
+    "  --randomize FLAGS     a number, or count+colors+rates+lengths+phases\n"
+    "  --permute             rearrange the active hands\n"
+    "  --time-step V         clock time per step\n"
+    "  --select I            hand edited by --length, --rate and --phase\n"
+    "  --length V, --rate V, --phase V\n"
+    "                        set a field of the selected hand, then restart the trace\n"
+    "  --load FILE           read a parameter file (*.TVL)\n"
+    "  --save FILE           write a parameter file\n"
+    "  --style ";
+constexpr const char* kUsageTail =
+    "\n"
+    "                        how the hands are drawn over the trace\n"
+    "  --erase on|off        clear the picture before each frame\n"
+    "  --keep-aspect on|off  keep world circles round\n"
+    "  --fit                 fit the view to the chain\n"
+    "  --zoom PX,PY,FACTOR   zoom by FACTOR around the world point under pixel PX,PY\n"
+    "  --steps N             run N ticks: project, clear when erasing, draw, step\n"
+    "  --out FILE            write the picture as a BMP file, or as a PNG file of the\n"
+    "                        same pixels for a name ending in .png\n"
+    "  --state FILE          write the state as JSON to FILE ('-': standard output)\n"
+    "  --movie FILE          record an animation: animated WebP (lossless) for a name\n"
+    "                        ending in .webp, animated GIF for .gif. Its first frame\n"
+    "                        is the picture --out would write in its place; each\n"
+    "                        further frame follows K more ticks, so it runs\n"
+    "                        (N - 1) x K ticks, and the options after it go on from\n"
+    "                        the last frame\n"
+    "  --frames N            frames of each movie, 1 ... 100000 (needed with --movie)\n"
+    "  --every K             ticks from one frame to the next, 1 ... 1000000\n"
+    "                        (default 1)\n"
+    "  --fps F               frames a second the movie plays, 1 ... 100 (default 25)\n"
+    "  --fit-points FILE     fit the hands to a points file: \"x y\" lines, samples\n"
+    "                        evenly spaced in time over one turn; as many hands as\n"
+    "                        are active, the longest terms of the fit\n"
+    "  --resample            read every --fit-points file as a drawn curve: resampled\n"
+    "                        by arc length to 1024 points\n"
+    "  --fit-svg FILE        fit the hands to an SVG file's first path, resampled\n"
+    "                        by arc length to 1024 points\n"
+    "  --svg FILE            write the figure as an SVG file: the trace in world\n"
+    "                        coordinates over the view, on a page in millimetres\n"
+    "  --svg-hands on|off    include the hands at the current time in later --svg\n"
+    "                        files (default off; pies and disks as outlines)\n"
+    "  --svg-px-mm V         millimetres a picture pixel in later --svg files\n"
+    "                        (default 0.25)\n";
+
+}  // namespace
+
+// The --style line comes from the style table, so that the help names every style there is.
 const char* BatchUsage() {
-    return "usage: tarvel-batch [options]\n"
-           "       tarvel-batch --version\n"
-           "Runs the Tarvel clock without a window. The clock is made first (seeded by --seed,\n"
-           "or from the calendar time; 5 hands; view fitted; keep-aspect on; sized by --size);\n"
-           "then the other options run in the order given.\n"
-           "  --seed S              seed of the random generator\n"
-           "  --size WxH            window and screen size in pixels (default 640x480)\n"
-           "  --hands N             number of active hands; right after a fit (or after\n"
-           "                        actions that leave its hands as they are) the fit again\n"
-           "                        with the N longest terms, at most as many as it has\n"
-           "  --preset NAME|INDEX   Line, Smooth Triangle, Triangle, Square, Pentagon,\n"
-           "                        Seven-Gon, Twelve-Gon (0 ... 6)\n"
-           "  --randomize FLAGS     a number, or count+colors+rates+lengths+phases\n"
-           "  --permute             rearrange the active hands\n"
-           "  --time-step V         clock time per step\n"
-           "  --select I            hand edited by --length, --rate and --phase\n"
-           "  --length V, --rate V, --phase V\n"
-           "                        set a field of the selected hand, then restart the trace\n"
-           "  --load FILE           read a parameter file (*.TVL)\n"
-           "  --save FILE           write a parameter file\n"
-           "  --style hands|pies|disks\n"
-           "                        how the hands are drawn over the trace\n"
-           "  --erase on|off        clear the picture before each frame\n"
-           "  --keep-aspect on|off  keep world circles round\n"
-           "  --fit                 fit the view to the chain\n"
-           "  --zoom PX,PY,FACTOR   zoom by FACTOR around the world point under pixel PX,PY\n"
-           "  --steps N             run N ticks: project, clear when erasing, draw, step\n"
-           "  --out FILE            write the picture as a BMP file, or as a PNG file of the\n"
-           "                        same pixels for a name ending in .png\n"
-           "  --state FILE          write the state as JSON to FILE ('-': standard output)\n"
-           "  --movie FILE          record an animation: animated WebP (lossless) for a name\n"
-           "                        ending in .webp, animated GIF for .gif. Its first frame\n"
-           "                        is the picture --out would write in its place; each\n"
-           "                        further frame follows K more ticks, so it runs\n"
-           "                        (N - 1) x K ticks, and the options after it go on from\n"
-           "                        the last frame\n"
-           "  --frames N            frames of each movie, 1 ... 100000 (needed with --movie)\n"
-           "  --every K             ticks from one frame to the next, 1 ... 1000000\n"
-           "                        (default 1)\n"
-           "  --fps F               frames a second the movie plays, 1 ... 100 (default 25)\n"
-           "  --fit-points FILE     fit the hands to a points file: \"x y\" lines, samples\n"
-           "                        evenly spaced in time over one turn; as many hands as\n"
-           "                        are active, the longest terms of the fit\n"
-           "  --resample            read every --fit-points file as a drawn curve: resampled\n"
-           "                        by arc length to 1024 points\n"
-           "  --fit-svg FILE        fit the hands to an SVG file's first path, resampled\n"
-           "                        by arc length to 1024 points\n"
-           "  --svg FILE            write the figure as an SVG file: the trace in world\n"
-           "                        coordinates over the view, on a page in millimetres\n"
-           "  --svg-hands on|off    include the hands at the current time in later --svg\n"
-           "                        files (default off; pies and disks as outlines)\n"
-           "  --svg-px-mm V         millimetres a picture pixel in later --svg files\n"
-           "                        (default 0.25)\n";
+    static const std::string usage =
+        std::string(kUsageHead) + DisplayStyleKeysText("|", "|") + kUsageTail;
+    return usage.c_str();
 }

@@ -11,32 +11,17 @@
 #include "tarvel/session/clock_change.h"
 #include "tarvel/session/tarvel_session.h"
 
-namespace {
-
-// The radio buttons of "Display"; each button's id in the group is its display style.
-struct StyleButtonEntry {
-    int style;
-    const char* text;
-    const char* objectName;
-};
-
-constexpr StyleButtonEntry kStyleButtons[] = {
-    {DISPLAY_HANDS, "Hands", "handsButton"},
-    {DISPLAY_PIES, "Pies", "piesButton"},
-    {DISPLAY_DISKS, "Disks", "disksButton"},
-};
-
-}  // namespace
-
 ViewDialog::ViewDialog(TarvelSession& session, QWidget* owner)
     : ControlDialog(QStringLiteral("View"), owner), session_(session) {
     auto* display = new QGroupBox(QStringLiteral("Display"));
     auto* row = new QHBoxLayout(display);
+    // One radio button a style, named after its key ("handsButton"); its id in the group is
+    // the style.
     styles_ = new QButtonGroup(this);
-    for (const StyleButtonEntry& entry : kStyleButtons) {
-        auto* button = new QRadioButton(QString::fromLatin1(entry.text));
-        button->setObjectName(QString::fromLatin1(entry.objectName));
-        styles_->addButton(button, entry.style);
+    for (const DisplayStyleEntry& style : DisplayStyles()) {
+        auto* button = new QRadioButton(QString::fromLatin1(style.name));
+        button->setObjectName(QString::fromLatin1(style.key) + QStringLiteral("Button"));
+        styles_->addButton(button, style.id);
         row->addWidget(button);
     }
     // A click counts also on the button already checked: it clears the canvas again.
@@ -93,7 +78,7 @@ void ViewDialog::refreshRequest() {
 void ViewDialog::refresh() {
     preserveCircles_->setChecked(session_.view.keepAspect != 0);
     erase_->setChecked(session_.clock.eraseOldImages != 0);
-    // A style that is none of the three leaves no button checked.
+    // A style that is none of the table's leaves no button checked.
     styles_->setExclusive(false);
     for (QAbstractButton* button : styles_->buttons())
         button->setChecked(styles_->id(button) == session_.clock.displayStyle);

@@ -6,7 +6,7 @@ class QButtonGroup;
 class QCheckBox;
 class TarvelSession;
 
-// "View": the display style ("Hands", "Pies", "Disks"), "Erase Old Images" and "Preserve
+// "View": the display style (a radio button a style), "Erase Old Images" and "Preserve
 // Circles" (the view's keepAspect). Every change clears the canvas once, so a new style or a
 // new scale does not start over the old picture; with erasing off, the frames that follow pile
 // up from there.

@@ -21,7 +21,7 @@
 #include "common/random.h"
 #include "doc_test_support.h"
 #include "kivra/document/kivra_doc.h"
-#include "kivra/document/vary_fit_resize.h"
+#include "kivra/document/view_fit.h"
 #include "kivra/world/wander_critter.h"
 #include "tests/kivra/demo_params.h"
 #include "tests/support/fnv1a.h"
@@ -97,7 +97,7 @@ TEST_P(PinnedRunTest, StateAndLastFrameKeepTheirBits) {
     CKivraDoc doc(SharedPictures().Pictures());
     SeedRandom(kSeed);
     doc.SetUpDemo(demo.id);
-    ApplyVaryFitResize(doc, kWidth, kHeight);
+    ApplyFitResize(doc, FIT_VARY_BACKGROUND, kWidth, kHeight);
     doc.m_world.SetFixedTimeStep(kDt);
     for (int step = 0; step < kSteps; ++step) {
         doc.m_world.cursor = Vector2(3.0 * std::cos(step * 0.05), 2.0 * std::sin(step * 0.07));

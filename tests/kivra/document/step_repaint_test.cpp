@@ -17,7 +17,7 @@
 #include "common/random.h"
 #include "doc_test_support.h"
 #include "kivra/document/kivra_doc.h"
-#include "kivra/document/vary_fit_resize.h"
+#include "kivra/document/view_fit.h"
 #include "kivra/world/critter.h"
 #include "kivra/world/critter_list.h"
 #include "kivra/world/demo_worlds.h"
@@ -100,7 +100,7 @@ class SteppedPair {
         ResetWanderSteering();
         SeedRandom(11);
         doc_.SetUpDemo(demo);
-        ApplyVaryFitResize(doc_, regionWidth, regionHeight);
+        ApplyFitResize(doc_, FIT_VARY_BACKGROUND, regionWidth, regionHeight);
         doc_.m_world.SetFixedTimeStep(kDt);
         if (background == Background::kPattern)
             PaintPattern(*doc_.m_pBackground, 1);
@@ -231,8 +231,10 @@ const Event kEvents[] = {
              c.maxSpeed = 0.3;
          });
      }},
-    {"ResizeSmaller", [](CKivraDoc& doc, MemoryBitmap&) { ApplyVaryFitResize(doc, 97, 61); }},
-    {"ResizeLarger", [](CKivraDoc& doc, MemoryBitmap&) { ApplyVaryFitResize(doc, 240, 170); }},
+    {"ResizeSmaller",
+     [](CKivraDoc& doc, MemoryBitmap&) { ApplyFitResize(doc, FIT_VARY_BACKGROUND, 97, 61); }},
+    {"ResizeLarger",
+     [](CKivraDoc& doc, MemoryBitmap&) { ApplyFitResize(doc, FIT_VARY_BACKGROUND, 240, 170); }},
     // "Clip" and "Squeeze" put the world over the whole canvas.
     {"FitToCanvas",
      [](CKivraDoc& doc, MemoryBitmap&) {

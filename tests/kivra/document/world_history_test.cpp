@@ -102,12 +102,12 @@ TEST_F(WorldHistoryTest, SeekingKeepsThePauseAndTheViewSettingsAndRedraws) {
     for (int i = 0; i < 30; ++i)
         doc_.Step();
     doc_.SetRunning(false);
-    doc_.m_nFitMode = 6002;
+    doc_.m_nFitMode = FIT_SQUEEZE;
     CountingView view;
     doc_.AddView(&view);
     ASSERT_TRUE(doc_.m_history.SeekTo(doc_, 10));
     EXPECT_FALSE(doc_.m_bRunning);
-    EXPECT_EQ(doc_.m_nFitMode, 6002);
+    EXPECT_EQ(doc_.m_nFitMode, FIT_SQUEEZE);
     EXPECT_EQ(view.updates, 1);
     // Beyond the kept steps is the nearest kept one.
     ASSERT_TRUE(doc_.m_history.SeekTo(doc_, 1000));

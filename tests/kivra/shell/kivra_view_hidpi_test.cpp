@@ -4,7 +4,7 @@
 // At R = 1 everything is as it always was.
 #include <QtTest>
 
-#include "kivra/shell/fit_mode.h"
+#include "kivra/document/view_fit.h"
 #include "kivra/world/demo_worlds.h"
 #include "platform/qt/bitmap_image.h"
 #include "tests/kivra/shell/shell_test_support.h"

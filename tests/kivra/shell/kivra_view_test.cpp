@@ -6,7 +6,7 @@
 #include <QtTest>
 #include <functional>
 
-#include "kivra/shell/fit_mode.h"
+#include "kivra/document/view_fit.h"
 #include "kivra/shell/print_canvas.h"
 #include "kivra/world/demo_worlds.h"
 #include "tests/kivra/shell/printed_page.h"

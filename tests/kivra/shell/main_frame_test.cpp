@@ -9,8 +9,8 @@
 #include <QToolBar>
 #include <QtTest>
 
+#include "kivra/document/view_fit.h"
 #include "kivra/shell/command_ids.h"
-#include "kivra/shell/fit_mode.h"
 #include "kivra/shell/params_dlg.h"
 #include "kivra/shell/recent_file_list.h"
 #include "kivra/shell/score_dlg.h"

@@ -81,6 +81,21 @@ TEST(BatchOptions, ActionsKeepTheirOrderAndValues) {
     EXPECT_EQ(Parse({"--state=out/s.json"}).actions.at(0).path, "out/s.json");
 }
 
+// Every style of the table is taken by its key and named in the help, so that a new style
+// reaches the batch program by its row alone.
+TEST(BatchOptions, EveryDisplayStyleIsTakenByItsKeyAndNamedInTheHelp) {
+    const std::string usage = BatchUsage();
+    for (const DisplayStyleEntry& style : DisplayStyles()) {
+        SCOPED_TRACE(style.key);
+        const BatchOptions options = Parse({"--style", style.key});
+        ASSERT_EQ(options.actions.size(), 1u);
+        EXPECT_EQ(options.actions[0].kind, BatchActionKind::kStyle);
+        EXPECT_EQ(options.actions[0].integer, style.id);
+        EXPECT_NE(usage.find(style.key), std::string::npos);
+    }
+    EXPECT_NE(usage.find("  --style hands|pies|disks\n"), std::string::npos);
+}
+
 TEST(BatchOptions, FileAndDrawingOptionsKeepTheirOrderAndValues) {
     const BatchOptions options = Parse(
         {"--load", "in.TVL", "--style", "hands", "--style=Pies", "--style", "DISKS", "--erase",
