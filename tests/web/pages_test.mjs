@@ -156,6 +156,18 @@ try {
     const styled = await state();
     if (styled.style === "1008" && styled.erase !== fewer.erase) pass("tarvel style and erase");
     else fail("tarvel style and erase: " + JSON.stringify(styled));
+    // The style list is the module's table, with the View dialog's names; S goes round it.
+    const styleOptions = await page.$$eval("#style option", (o) => o.map((e) => [e.value, e.textContent]));
+    const round = [];
+    for (let i = 0; i < styleOptions.length; ++i) {
+      await page.keyboard.press("s");
+      round.push((await state()).style);
+    }
+    const expectedRound = styleOptions.map((o, i) => styleOptions[(i + 1) % styleOptions.length][0]);
+    if (styleOptions.map((o) => o[1]).join(",") === "Hands,Pies,Disks" && styleOptions[0][0] === "1008" &&
+        round.join(",") === expectedRound.join(","))
+      pass("tarvel style list and the S key");
+    else fail(`tarvel style list and the S key: ${JSON.stringify(styleOptions)}, ${round}`);
     // The fields convert and clamp as the dialog does: "2000" is clamped to 1000.
     await page.$eval('[data-field="1017"]', (e) => { e.value = ""; });
     await page.type('[data-field="1017"]', "2000\n");
@@ -281,6 +293,16 @@ try {
     if (paused === 0) pass("kivra Pause"); else fail("kivra Pause");
     await page.select("#fit", "6002");
     await shoot(page, "kivra-squeezed");
+    // The fit list is the module's table, with the page's texts; F goes round it, from the
+    // last mode to the first.
+    const fits = await page.$$eval("#fit option", (o) => o.map((e) => [e.value, e.textContent]));
+    await page.keyboard.press("f");
+    const afterF = await page.evaluate(() => window.kivraPage.then((p) => p.module._kv_fit()));
+    if (fits.map((f) => f[1]).join(",") === "Vary Background Size To Fit Window,Clip,Squeeze" &&
+        fits[fits.length - 1][0] === "6002" && String(afterF) === fits[0][0] &&
+        await page.$eval("#fit", (e) => e.value) === fits[0][0])
+      pass("kivra fit list and the F key");
+    else fail(`kivra fit list and the F key: ${JSON.stringify(fits)}, then ${afterF}`);
 
     writeFileSync(join(work, "broken.bmp"), Buffer.from("BM this is not a picture"));
     const batch = spawnSync(kivraBatch, ["--background", "broken.bmp", "--steps", "0"], { cwd: work });
