@@ -581,9 +581,12 @@ bool WriteWorldFile(const CKivraDoc& doc, const std::string& path, std::string& 
         error = path + ": " + error;
         return false;
     }
-    std::unique_ptr<ReplacingFileWriter> file = ReplacingFileWriter::Create(path);
+    int cause = 0;
+    std::unique_ptr<ReplacingFileWriter> file = ReplacingFileWriter::Create(path, cause);
     if (!file || !file->Write(text.data(), text.size()) || !file->Commit()) {
-        error = path + ": the file cannot be written";
+        // The system's reason: a full disk, a missing folder, no permission.
+        error =
+            path + ": the file cannot be written: " + SystemErrorText(file ? file->Error() : cause);
         return false;
     }
     return true;

@@ -190,6 +190,79 @@ std::unique_ptr<StdFile> StreamOn(int fd, const char* mode) {
     return stream ? std::make_unique<StdFile>(stream) : nullptr;
 }
 
+// A copy of a file's content taken before the file is rewritten in place, in a private
+// temporary, so that a rewrite that fails part way can put the earlier bytes back. The copy
+// goes when this does.
+class EarlierContent {
+  public:
+    EarlierContent() = default;
+    EarlierContent(const EarlierContent&) = delete;
+    EarlierContent& operator=(const EarlierContent&) = delete;
+    ~EarlierContent() {
+        if (fd_ >= 0) {
+            close(fd_);
+            unlink(path_.c_str());
+            UnregisterTemporary(slot_);
+        }
+    }
+
+    // Copies the first length bytes of target into a temporary in folder (beside the staged
+    // bytes), named after name; false when the target cannot be read or the copy cannot be written
+    // in full.
+    bool Keep(int target, off_t length, const fs::path& folder, const std::string& name,
+              std::vector<char>& piece) {
+        fd_ = MakeTemporary(folder, name, 0600, path_);
+        if (fd_ < 0)
+            return false;
+        slot_ = RegisterTemporary(path_.c_str());
+        for (off_t done = 0; done < length;) {
+            const ssize_t n = pread(target, piece.data(), piece.size(), done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0 || !WriteAllAt(fd_, piece.data(), static_cast<std::size_t>(n), done))
+                return Drop();
+            done += n;
+        }
+        length_ = length;
+        return fsync(fd_) == 0 || Drop();
+    }
+
+    // Writes the kept bytes back over target and cuts it to their length. Best effort: the
+    // rewrite has failed already, and its reason is the one reported.
+    void PutBack(int target, std::vector<char>& piece) {
+        if (fd_ < 0)
+            return;
+        const int saved = errno;
+        for (off_t done = 0; done < length_;) {
+            const ssize_t n = pread(fd_, piece.data(), piece.size(), done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0 || !WriteAllAt(target, piece.data(), static_cast<std::size_t>(n), done))
+                break;
+            done += n;
+        }
+        if (ftruncate(target, length_) == 0)
+            fsync(target);
+        errno = saved;
+    }
+
+  private:
+    bool Drop() {
+        const int saved = errno;
+        close(fd_);
+        unlink(path_.c_str());
+        UnregisterTemporary(slot_);
+        fd_ = -1;
+        errno = saved;
+        return false;
+    }
+
+    int fd_ = -1;
+    int slot_ = -1;
+    std::string path_;
+    off_t length_ = 0;
+};
+
 }  // namespace
 
 ReplacingFileWriter::ReplacingFileWriter(std::unique_ptr<StdFile> file, std::string target,
@@ -298,7 +371,10 @@ std::unique_ptr<ReplacingFileWriter> ReplacingFileWriter::OpenDirect(const std::
 }
 
 std::unique_ptr<ReplacingFileWriter> ReplacingFileWriter::OpenStaged(const std::string& target) {
-    const int targetFd = open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    // Read as well where it may be, for the copy of the earlier content (Commit).
+    int targetFd = open(target.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (targetFd < 0)
+        targetFd = open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (targetFd < 0)
         return nullptr;
     // Private to this user: it holds the content of a file that may be another's.
@@ -400,34 +476,63 @@ bool ReplacingFileWriter::CommitDirect() {
 }
 
 bool ReplacingFileWriter::CommitStaged() {
-    bool ok = file_->Flush();
+    // The reason is taken where a step fails, before the clean-up can change errno.
+    const auto fail = [this] {
+        NoteFailure();
+        return false;
+    };
+    bool ok = file_->Flush() || fail();
     const int from = file_->Descriptor();
+    struct stat staged {};
+    struct stat earlier {};
+    ok = ok && ((fstat(from, &staged) == 0 && fstat(targetFd_, &earlier) == 0) || fail());
     std::vector<char> piece;
     try {
         piece.resize(std::size_t{1} << 16);
     } catch (const std::bad_alloc&) {
-        ok = false;
+        errno = ENOMEM;
+        ok = ok && fail();
     }
-    // Only from here on can a failure touch the target's earlier content.
+    // Before the first byte of the target is overwritten: room for the new length, so that a
+    // full file system fails here and not half way (the old bytes and length stay as they are
+    // while the blocks are reserved), and a copy of the old content to put back should the copy
+    // still fail. Where the file system cannot reserve, the copy must exist.
+    bool reserved = false;
+    if (ok) {
+        const int r =
+            staged.st_size > 0 ? fallocate(targetFd_, FALLOC_FL_KEEP_SIZE, 0, staged.st_size) : 0;
+        reserved = r == 0;
+        ok = reserved || errno == EOPNOTSUPP || errno == ENOSYS || fail();
+    }
+    EarlierContent backup;
+    if (ok &&
+        !backup.Keep(targetFd_, earlier.st_size, FolderOf(temporary_),
+                     fs::path(target_).filename().string() + ".earlier", piece) &&
+        !reserved)
+        ok = fail();
+    // Only from here on is the target's earlier content overwritten.
     off_t done = 0;
-    while (ok) {
+    bool copied = ok;
+    while (copied) {
         const ssize_t n = pread(from, piece.data(), piece.size(), done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
-            ok = n == 0;
+            copied = n == 0 || fail();
             break;
         }
-        ok = WriteAllAt(targetFd_, piece.data(), static_cast<std::size_t>(n), done);
+        copied = WriteAllAt(targetFd_, piece.data(), static_cast<std::size_t>(n), done) || fail();
         done += n;
     }
-    ok = ok && ftruncate(targetFd_, done) == 0 && fsync(targetFd_) == 0;
-    if (ok)
+    copied = copied && ((ftruncate(targetFd_, done) == 0 && fsync(targetFd_) == 0) || fail());
+    if (ok && !copied)
+        backup.PutBack(targetFd_, piece);
+    if (copied)
         ClearSetIdBits(targetFd_);
-    ok = close(targetFd_) == 0 && ok;
+    copied = (close(targetFd_) == 0 || fail()) && copied;
     targetFd_ = -1;
     Discard();
-    return ok;
+    return copied;
 }
 
 std::size_t ReplacingFileWriter::Read(void* buffer, std::size_t count) {

@@ -31,6 +31,7 @@
 #include "tests/support/as_other_user.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/picture_decoders.h"
+#include "tests/support/small_file_system.h"
 #include "tests/support/temp_folder_test.h"
 
 namespace {
@@ -478,6 +479,35 @@ TEST_F(PictureFilesTest, AWriteOnAFullDiskKeepsTheEarlierFileAndSaysWhy) {
         fs::remove(path);
     }
     EXPECT_EQ(EntryCount(), 0u);  // no temporary left
+}
+
+// Pictures saved over a file with two names on a disk that fills up part way: the earlier
+// picture stays whole whenever the save fails.
+TEST_F(PictureFilesTest, AFailedSaveOverAHardLinkKeepsTheEarlierPicture) {
+    SmallFileSystem disk(64 * 1024);
+    if (!disk.Mounted())
+        GTEST_SKIP() << "needs the superuser, to mount a small file system";
+    const std::unique_ptr<Bitmap> picture = NoisyBitmap(60, 40, 9);
+    const auto bytesOf = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string earlier(5000, 'p');
+    for (const char* name : {"picture.bmp", "picture.png"}) {
+        SCOPED_TRACE(name);
+        const bool png = std::string(name).ends_with(".png");
+        const auto save = [&](const std::string& path) {
+            return png ? SavePngFile(path, picture.get())
+                       : SaveBitmapFileReplacing(
+                             path, [&](File& file) { return SaveBitmapFile(file, *picture) == 0; });
+        };
+        ASSERT_TRUE(save(Path(name)));
+        const std::string expected = bytesOf(Path(name));
+        WarningCapture warnings;
+        const FullDiskRun run = SaveOverAHardLinkAtEveryFreeSpace(disk, earlier, expected, save);
+        EXPECT_GT(run.failed, 0);
+        EXPECT_GT(run.saved, 0);
+    }
 }
 
 TEST_F(PictureFilesTest, AWriteIntoAReadOnlyFolderKeepsTheEarlierFileAndSaysWhy) {

@@ -21,6 +21,7 @@
 #include "platform/gfx/color.h"
 #include "platform/sys/warning_capture.h"
 #include "tests/kivra/demo_params.h"
+#include "tests/support/small_file_system.h"
 #include "tests/support/temp_folder_test.h"
 
 namespace {
@@ -367,6 +368,34 @@ TEST_F(WorldFileTest, EveryKindOfTheTableKeepsItsParametersAndLinks) {
 }
 
 // A negative zero is written "-0" and read back with its sign, so the text reads back to itself.
+// A world that cannot be saved says why, in the system's words.
+TEST_F(WorldFileTest, AFailedSaveSaysTheSystemsReason) {
+    const std::string path = Path("no folder/w.json");
+    std::string error;
+    EXPECT_FALSE(WriteWorldFile(*doc_, path, error));
+    EXPECT_EQ(error, path + ": the file cannot be written: No such file or directory");
+}
+
+// Saved over a world with two names on a disk that fills up part way, the earlier world stays
+// whole whenever the save fails, and a save that works writes the new world whole.
+TEST(WorldFileFullDisk, AFailedSaveOverAHardLinkKeepsTheEarlierWorld) {
+    SmallFileSystem disk(64 * 1024);
+    if (!disk.Mounted())
+        GTEST_SKIP() << "needs the superuser, to mount a small file system";
+    ScopedCanvasSize canvas(96, 72);
+    const std::string earlier = WorldFileText(*RunDoc(DEMO_HOMEWORK, 3));
+    const std::unique_ptr<CKivraDoc> doc = RunDoc(DEMO_CHASE, 1);
+    const std::string expected = WorldFileText(*doc);
+    WarningCapture warnings;
+    const FullDiskRun run =
+        SaveOverAHardLinkAtEveryFreeSpace(disk, earlier, expected, [&](const std::string& path) {
+            std::string error;
+            return WriteWorldFile(*doc, path, error);
+        });
+    EXPECT_GT(run.failed, 0);
+    EXPECT_GT(run.saved, 0);
+}
+
 TEST_F(WorldFileTest, ANegativeZeroKeepsItsSign) {
     WorldSnapshot snapshot = CaptureWorld(*doc_);
     snapshot.critters[0].heading = Vector2(-0.0, 1.0);

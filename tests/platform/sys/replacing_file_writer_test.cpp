@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "tests/platform/sys/file_folder.h"
+#include "tests/support/small_file_system.h"
 
 namespace {
 
@@ -349,3 +350,25 @@ TEST_F(FileFolder, AWritableFileInAReadOnlyFolderCanBeSaved) {
 }
 
 }  // namespace
+
+// A file written in place (it has two names) on a disk that fills up: at every amount of free
+// space the file holds its earlier bytes or the new ones whole, never a mix. Space for the new
+// length is reserved before the first byte is overwritten, and the earlier content is kept
+// aside to be put back.
+TEST(ReplacingFileWriterFullDisk, AFailedWriteInPlaceLeavesTheEarlierBytes) {
+    SmallFileSystem disk(64 * 1024);
+    if (!disk.Mounted())
+        GTEST_SKIP() << "needs the superuser, to mount a small file system";
+    const std::string earlier(7800, 'e');
+    std::string expected;
+    for (int i = 0; i < 1500; ++i)
+        expected += "line " + std::to_string(i) + "\n";
+    const FullDiskRun run =
+        SaveOverAHardLinkAtEveryFreeSpace(disk, earlier, expected, [&](const std::string& path) {
+            std::unique_ptr<ReplacingFileWriter> writer = ReplacingFileWriter::Create(path);
+            return writer && writer->WritesInPlace() &&
+                   writer->Write(expected.data(), expected.size()) && writer->Commit();
+        });
+    EXPECT_GT(run.failed, 0);
+    EXPECT_GT(run.saved, 0);
+}

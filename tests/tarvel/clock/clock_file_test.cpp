@@ -17,6 +17,7 @@
 #include "common/random.h"
 #include "platform/sys/warning_capture.h"
 #include "tarvel/clock/tarvel_clock.h"
+#include "tests/support/small_file_system.h"
 #include "tests/support/temp_folder_test.h"
 
 namespace {
@@ -526,6 +527,23 @@ TEST_F(ClockFileFolder, SaveThatCannotWriteKeepsTheEarlierFile) {
               (std::vector<WarningCapture::Entry>{{path, "Can't write file!", false}}));
     EXPECT_EQ(ReadWhole(path), "earlier contents");
     EXPECT_EQ(EntryCount(), 1u);
+}
+
+// A parameter file with two names, saved over on a disk that fills up part way: the earlier
+// file stays whole whenever the save fails.
+TEST_F(ClockFileFolder, AFailedSaveOverAHardLinkKeepsTheEarlierFile) {
+    SmallFileSystem disk(64 * 1024);
+    if (!disk.Mounted())
+        GTEST_SKIP() << "needs the superuser, to mount a small file system";
+    TarvelClock clock = NewClock();
+    clock.SetHandCount(400);
+    const std::string expected = ClockFileText(clock);
+    const std::string earlier = ClockFileText(NewClock());
+    WarningCapture warnings;
+    const FullDiskRun run = SaveOverAHardLinkAtEveryFreeSpace(
+        disk, earlier, expected, [&](const std::string& path) { return clock.Save(path) == 1; });
+    EXPECT_GT(run.failed, 0);
+    EXPECT_GT(run.saved, 0);
 }
 
 TEST_F(ClockFileFolder, OversizedFileIsNotRead) {
