@@ -1,6 +1,7 @@
 #include "kivra/batch/batch_runner.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "common/json_output.h"
@@ -14,6 +15,7 @@
 #include "kivra/resources/kivra_resources.h"
 #include "kivra/sprites/sprite_pictures.h"
 #include "kivra/world/wander_critter.h"
+#include "platform/sys/clock.h"
 #include "platform/sys/screen_metrics.h"
 
 namespace {
@@ -92,6 +94,11 @@ int RunKivraBatch(const KivraBatchOptions& options, std::ostream& out, std::ostr
             SeedRandomFromTime();
         doc.SetUpDemo(options.demo);
     }
+    // A run on a fixed time step does not depend on the machine: its timer reads a clock that
+    // stands still, so the world it saves is the same on every machine.
+    std::optional<StillClock> untimed;
+    if (options.dt || doc.m_world.FixedTimeStep())
+        untimed.emplace();
     ApplyFitResize(doc, FIT_VARY_BACKGROUND, options.width, options.height);
     ApplyStateOptions(doc, options);
     if (!options.background.empty() && !doc.LoadBackground(options.background))

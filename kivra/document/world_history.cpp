@@ -55,6 +55,7 @@ std::size_t WorldHistory::BytesOf(const Checkpoint& c) const {
 }
 
 void WorldHistory::AddCheckpoint(const CKivraDoc& doc) {
+    const double seconds = Seconds();
     Checkpoint c;
     if (!spare_.empty()) {
         c = std::move(spare_.back());
@@ -67,6 +68,7 @@ void WorldHistory::AddCheckpoint(const CKivraDoc& doc) {
     c.bytes = BytesOf(c);
     bytes_ += c.bytes;
     checkpoints_.push_back(std::move(c));
+    KeepSecondsCount(seconds);
     Evict();
 }
 
@@ -78,13 +80,15 @@ void WorldHistory::Evict() {
         double frontSeconds = 0.0;
         for (const Checkpoint::StepDt& dt : front.dts)
             frontSeconds += std::fabs(dt.used);
+        const double seconds = Seconds();
         const bool overBytes = bytes_ > settings_.maxBytes;
-        const bool overSeconds = Seconds() - frontSeconds >= settings_.maxSeconds;
+        const bool overSeconds = seconds - frontSeconds >= settings_.maxSeconds;
         if (!overBytes && !overSeconds)
             break;
         bytes_ -= front.bytes;
         spare_.push_back(std::move(checkpoints_.front()));
         checkpoints_.erase(checkpoints_.begin());
+        KeepSecondsCount(seconds - frontSeconds);
     }
 }
 
@@ -108,10 +112,12 @@ void WorldHistory::Record(const CKivraDoc& doc, double dt) {
     }
     if (current_ < last_)
         TruncateAfter(current_);
+    const double seconds = Seconds();
     Checkpoint& c = checkpoints_.back();
     current_ = last_ = doc.m_nStepCount;
     if (static_cast<int>(c.dts.size()) < settings_.checkpointInterval) {
         c.dts.push_back({dt, doc.m_world.dt});
+        KeepSecondsCount(seconds + std::fabs(dt));
         if (static_cast<int>(c.dts.size()) < settings_.checkpointInterval)
             return;
     }
@@ -123,11 +129,20 @@ std::int64_t WorldHistory::FirstStep() const {
 }
 
 double WorldHistory::Seconds() const {
+    const SecondsCount& count = secondsCount_;
+    if (count.first == FirstStep() && count.last == last_ &&
+        count.checkpoints == checkpoints_.size())
+        return count.seconds;
     double seconds = 0.0;
     for (const Checkpoint& c : checkpoints_)
         for (const Checkpoint::StepDt& dt : c.dts)
             seconds += std::fabs(dt.used);
+    KeepSecondsCount(seconds);
     return seconds;
+}
+
+void WorldHistory::KeepSecondsCount(double seconds) const {
+    secondsCount_ = {FirstStep(), last_, checkpoints_.size(), seconds};
 }
 
 bool WorldHistory::SeekTo(CKivraDoc& doc, std::int64_t step) {

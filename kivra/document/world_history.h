@@ -78,6 +78,11 @@ class WorldHistory {
     void TruncateAfter(std::int64_t step);
     void Evict();
     std::size_t BytesOf(const Checkpoint& c) const;
+    // Seconds() is summed once and then kept up to date by the steps recorded and the
+    // checkpoints evicted, which happen at every step: summing all kept steps there would make
+    // a step's cost grow with the history. Any other change leaves the count for another range
+    // of steps, and the next Seconds() sums afresh.
+    void KeepSecondsCount(double seconds) const;
 
     WorldHistorySettings settings_;
     std::vector<Checkpoint> checkpoints_;  // ascending steps
@@ -85,4 +90,11 @@ class WorldHistory {
     std::int64_t current_ = 0;
     std::int64_t last_ = 0;
     std::size_t bytes_ = 0;
+    struct SecondsCount {
+        std::int64_t first = -1;
+        std::int64_t last = -1;
+        std::size_t checkpoints = 0;
+        double seconds = 0.0;
+    };
+    mutable SecondsCount secondsCount_;  // the kept steps' seconds, for the range it names
 };

@@ -30,8 +30,9 @@ namespace {
 const QString kDocumentName = QStringLiteral("Kivra");  // new documents: the name and a number
 const QString kAllFiles = QStringLiteral("All Files (*.*)");
 const QString kPaceKey = QStringLiteral("Settings/Pace");
-// The worlds' motion follows real time, so stepping as often as possible only makes it finer.
-constexpr Pace kDefaultPace = Pace::FullSpeed;
+// One step per display frame shows every step there is to see; stepping as often as possible
+// takes a processor core for steps nobody sees. Full speed stays a choice of the View menu.
+constexpr Pace kDefaultPace = Pace::DisplayRate;
 
 Pace StoredPace() {
     const QSettings settings(kSettingsOrganization, kSettingsApplication);

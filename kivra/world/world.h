@@ -15,9 +15,11 @@ class World {
         : bounds(bounds_), dt(dt_), runSpeed(runSpeed_), wrap(wrap_) {}
 
     // Called once per world step after the critters moved; a finished measurement sets dt,
-    // unless the time step is fixed.
+    // unless the time step is fixed. A world whose dt follows the measurements keeps
+    // measuring, so its time step follows the machine when a step comes to take another time
+    // (a larger window, more critters, another pace); a fixed step needs one measurement only.
     void Tick() {
-        if (timer.Tick() && !fixedDt)
+        if (timer.Tick(!fixedDt) && !fixedDt)
             dt = timer.secondsPerStep * runSpeed;
     }
     // Takes effect at once: dt follows from the last measurement, or stays the fixed step.

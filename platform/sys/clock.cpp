@@ -12,6 +12,9 @@ class SystemClock final : public ClockSource {
         return static_cast<long>(
             std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
     }
+    double SecondsSinceStart() override {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    }
     std::int64_t CalendarSeconds() override {
         return static_cast<std::int64_t>(std::time(nullptr));
     }
@@ -35,6 +38,14 @@ ClockSource* SetClockSource(ClockSource* source) {
 long MillisecondsSinceStart() {
     return g_clock->MillisecondsSinceStart();
 }
+double SecondsSinceStart() {
+    return g_clock->SecondsSinceStart();
+}
 std::int64_t CalendarSeconds() {
     return g_clock->CalendarSeconds();
 }
+
+StillClock::StillClock()
+    : milliseconds_(::MillisecondsSinceStart()),
+      seconds_(::SecondsSinceStart()),
+      previous_(SetClockSource(this)) {}

@@ -113,7 +113,8 @@ TEST_F(KivraDocTest, TimeStepStaysZeroUntilTheTimerHasMeasuredTenSteps) {
         SCOPED_TRACE(step);
         clock_.milliseconds += 40;
         doc.Step();
-        EXPECT_EQ(doc.m_world.timer.count, step);
+        // After the tenth step the timer begins its next block: the world keeps measuring.
+        EXPECT_EQ(doc.m_world.timer.count, step % 10);
         if (step < 10) {
             EXPECT_EQ(doc.m_world.dt, 0.0);
         }
@@ -123,7 +124,7 @@ TEST_F(KivraDocTest, TimeStepStaysZeroUntilTheTimerHasMeasuredTenSteps) {
         std::vector<Vector2> chasers(start.begin() + 1, start.end());
         EXPECT_TRUE(SamePositions(now, chasers));
     }
-    EXPECT_EQ(doc.m_world.dt, (1400 - 1000) * 0.001 / 10 * 0.2);
+    EXPECT_NEAR(doc.m_world.dt, (1400 - 1000) * 0.001 / 10 * 0.2, 1e-15);
 
     doc.Step();
     std::vector<Vector2> now = Positions(*doc.m_pCritters);
@@ -149,19 +150,20 @@ TEST_F(KivraDocTest, ResumingRestartsTheStepTimingSoThePauseIsNotMeasured) {
     doc.SetRunning(true);
     EXPECT_TRUE(doc.m_bRunning);
     EXPECT_EQ(doc.m_world.timer.count, 0);
-    EXPECT_EQ(doc.m_world.timer.startClock, clock_.milliseconds);
+    EXPECT_DOUBLE_EQ(doc.m_world.timer.startClock, clock_.milliseconds * 0.001);
     for (int step = 0; step < 10; ++step) {
         clock_.milliseconds += 30;
         doc.Step();
     }
     const double dt = 300 * 0.001 / 10 * 0.2;
-    EXPECT_EQ(doc.m_world.dt, dt);
+    EXPECT_NEAR(doc.m_world.dt, dt, 1e-15);
 
-    // Running already: the finished measurement stays.
+    // Running already: the measurement goes on where it is.
+    const double blockStart = doc.m_world.timer.startClock;
     clock_.milliseconds += 5'000;
     doc.SetRunning(true);
-    EXPECT_EQ(doc.m_world.timer.count, doc.m_world.timer.period);
-    EXPECT_EQ(doc.m_world.dt, dt);
+    EXPECT_EQ(doc.m_world.timer.startClock, blockStart);
+    EXPECT_NEAR(doc.m_world.dt, dt, 1e-15);
 }
 
 // --- Step ---------------------------------------------------------------------------------------

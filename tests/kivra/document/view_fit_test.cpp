@@ -31,7 +31,7 @@ TEST(ViewFitResize, VaryMapsTheWorldOntoTheClientRescalesSpritesAndRestartsTimin
     EXPECT_EQ(ApplyFitResize(doc, FIT_VARY_BACKGROUND, 60, 45), (ImageArea{60, 45}));
 
     EXPECT_EQ(doc.m_world.timer.count, 0);
-    EXPECT_EQ(doc.m_world.timer.startClock, 800);
+    EXPECT_DOUBLE_EQ(doc.m_world.timer.startClock, 0.8);
     EXPECT_EQ(doc.m_world.dt, dt);  // until the new measurement finishes
     EXPECT_EQ(doc.m_window.pixelWidth, 60);
     EXPECT_EQ(doc.m_window.pixelHeight, 45);
@@ -81,7 +81,7 @@ TEST_P(ViewFitResizeRule, GivesTheImageAreaAndMapsTheWorldByTheMode) {
 
     EXPECT_EQ(ApplyFitResize(doc, c.mode, c.cx, c.cy), c.area);
 
-    EXPECT_EQ(doc.m_world.timer.startClock, 300);  // every resize restarts the measurement
+    EXPECT_DOUBLE_EQ(doc.m_world.timer.startClock, 0.3);  // every resize restarts the measurement
     EXPECT_EQ(doc.m_window.pixelWidth, c.worldWidth);
     EXPECT_EQ(doc.m_window.pixelHeight, c.worldHeight);
     EXPECT_EQ(doc.m_pCritters->Focus()->spriteScaleX, c.spriteScaleX);

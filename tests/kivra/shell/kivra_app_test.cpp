@@ -135,25 +135,25 @@ class KivraAppTest : public QObject {
         {
             auto app = StartedApp();
             CMainFrame& frame = *app->MainFrame();
-            QCOMPARE(app->GetPace(), Pace::FullSpeed);  // nothing stored yet
-            QVERIFY(frame.Action(ID_VIEW_PACE_FULL_SPEED)->isChecked());
-            frame.Action(ID_VIEW_PACE_DISPLAY_RATE)->trigger();
-            QCOMPARE(app->GetPace(), Pace::DisplayRate);
-            QCOMPARE(app->Idle().CurrentPace(), Pace::DisplayRate);
+            QCOMPARE(app->GetPace(), Pace::DisplayRate);  // nothing stored yet
             QVERIFY(frame.Action(ID_VIEW_PACE_DISPLAY_RATE)->isChecked());
-            QVERIFY(!frame.Action(ID_VIEW_PACE_FULL_SPEED)->isChecked());
+            frame.Action(ID_VIEW_PACE_FULL_SPEED)->trigger();
+            QCOMPARE(app->GetPace(), Pace::FullSpeed);
+            QCOMPARE(app->Idle().CurrentPace(), Pace::FullSpeed);
+            QVERIFY(frame.Action(ID_VIEW_PACE_FULL_SPEED)->isChecked());
+            QVERIFY(!frame.Action(ID_VIEW_PACE_DISPLAY_RATE)->isChecked());
         }
         QSettings settings(kSettingsOrganization, kSettingsApplication);
-        QCOMPARE(settings.value("Settings/Pace").toString(), QStringLiteral("DisplayRate"));
+        QCOMPARE(settings.value("Settings/Pace").toString(), QStringLiteral("FullSpeed"));
         {
             auto app = StartedApp(false);
-            QCOMPARE(app->GetPace(), Pace::DisplayRate);
-            QCOMPARE(app->Idle().CurrentPace(), Pace::DisplayRate);
-            QVERIFY(app->MainFrame()->Action(ID_VIEW_PACE_DISPLAY_RATE)->isChecked());
-            app->MainFrame()->Action(ID_VIEW_PACE_FULL_SPEED)->trigger();
+            QCOMPARE(app->GetPace(), Pace::FullSpeed);
+            QCOMPARE(app->Idle().CurrentPace(), Pace::FullSpeed);
+            QVERIFY(app->MainFrame()->Action(ID_VIEW_PACE_FULL_SPEED)->isChecked());
+            app->MainFrame()->Action(ID_VIEW_PACE_DISPLAY_RATE)->trigger();
         }
         auto app = StartedApp(false);
-        QCOMPARE(app->GetPace(), Pace::FullSpeed);
+        QCOMPARE(app->GetPace(), Pace::DisplayRate);
     }
 
     // A step takes another time at the other pace: the worlds measure it again.
@@ -162,13 +162,13 @@ class KivraAppTest : public QObject {
         CKivraDoc& doc = *app->Documents()[0];
         ManualClock clock;
         clock.milliseconds = 5000;
-        for (int i = 0; i < 12; ++i)
+        for (int i = 0; i < 13; ++i)
             app->OnIdle();
-        QCOMPARE(doc.m_world.timer.count, doc.m_world.timer.period);
+        QVERIFY(doc.m_world.timer.count != 0);
         clock.milliseconds = 7000;
-        app->MainFrame()->Action(ID_VIEW_PACE_DISPLAY_RATE)->trigger();
+        app->MainFrame()->Action(ID_VIEW_PACE_FULL_SPEED)->trigger();
         QCOMPARE(doc.m_world.timer.count, 0);
-        QCOMPARE(doc.m_world.timer.startClock, 7000L);
+        QCOMPARE(doc.m_world.timer.startClock, 7.0);
     }
 
     // While nothing can step, the idle loop sleeps: no timer runs, no step happens. It wakes
@@ -214,7 +214,7 @@ class KivraAppTest : public QObject {
         QTest::qWait(100);
         QCOMPARE(log.size(), asleep);
 
-        const long beforeWaking = MillisecondsSinceStart();
+        const double beforeWaking = SecondsSinceStart();
         if (what == "paused") {
             frame.Action(ID_PAUSE)->trigger();
         } else if (what == "modal dialog") {

@@ -2,12 +2,50 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+
 #include "platform/sys/clock.h"
 
 namespace {
 
 World DocumentWorld() {
     return World(RealRect(-4, -3, 4, 3), 0.0, 0.2, 0);
+}
+
+// A clock finer than milliseconds, set by hand; its milliseconds are the whole ones passed.
+class FineClock final : public ClockSource {
+  public:
+    FineClock() : previous_(SetClockSource(this)) {}
+    ~FineClock() override { SetClockSource(previous_); }
+    FineClock(const FineClock&) = delete;
+    FineClock& operator=(const FineClock&) = delete;
+
+    long MillisecondsSinceStart() override { return static_cast<long>(seconds * 1000); }
+    double SecondsSinceStart() override { return seconds; }
+    std::int64_t CalendarSeconds() override { return 0; }
+
+    double seconds = 0;
+
+  private:
+    ClockSource* previous_;
+};
+
+// Runs a measured world for `seconds` of real time, each step taking the time `stepTime` gives
+// for the step's number (from 0); the steps run.
+std::int64_t RunFor(World& world, FineClock& clock, double seconds,
+                    const std::function<double(std::int64_t)>& stepTime) {
+    const double end = clock.seconds + seconds;
+    std::int64_t steps = 0;
+    while (clock.seconds < end) {
+        clock.seconds += stepTime(steps);
+        world.Tick();
+        ++steps;
+        EXPECT_NE(world.dt, 0.0) << "step " << steps;
+        if (world.dt == 0.0 && steps > 10)
+            break;
+    }
+    return steps;
 }
 
 TEST(StepTimer, MeasuresOnceOverTenStepsAfterEachRestart) {
@@ -34,7 +72,7 @@ TEST(StepTimer, MeasuresOnceOverTenStepsAfterEachRestart) {
     for (int i = 1; i < 10; ++i)
         timer.Tick();
     EXPECT_TRUE(timer.Tick());
-    EXPECT_DOUBLE_EQ(timer.secondsPerStep, 0.01);
+    EXPECT_NEAR(timer.secondsPerStep, 0.01, 1e-15);
 }
 
 TEST(StepTimer, BeforeAnyRestartCountsFromProcessStart) {
@@ -61,6 +99,62 @@ TEST(World, DtChangesOnlyAtTheTenthTickAfterARestart) {
     clock.milliseconds = 100;  // ten steps in 0.1 s
     world.Tick();
     EXPECT_DOUBLE_EQ(world.dt, 0.01 * 0.2);
+}
+
+// Steps of microseconds, as at full speed: the figure times the steps is the time they took,
+// whatever mix of quick steps and slow ones (a repaint now and then) they are; dt is never 0.
+TEST(World, AMeasuredWorldsStepsAddUpToTheRealTimeTheyTook) {
+    struct Case {
+        const char* name;
+        std::function<double(std::int64_t)> stepTime;
+    };
+    const Case cases[] = {
+        {"steady 50 us", [](std::int64_t) { return 50e-6; }},
+        {"20 us, every 300th 6 ms", [](std::int64_t i) { return i % 300 == 299 ? 6e-3 : 20e-6; }},
+        {"a frame, 16.7 ms", [](std::int64_t) { return 1.0 / 60; }},
+        {"1 ms, then 30 ms after 2 s", [](std::int64_t i) { return i < 2000 ? 1e-3 : 30e-3; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FineClock clock;
+        clock.seconds = 3.0;
+        World world = DocumentWorld();
+        world.SetRunSpeed(1.0);
+        world.RestartTiming();
+        for (int i = 0; i < 10; ++i) {  // the first measurement: ten steps
+            clock.seconds += c.stepTime(i);
+            world.Tick();
+        }
+        ASSERT_GT(world.dt, 0.0);
+        const std::int64_t steps =
+            10 + RunFor(world, clock, 6.0, [&c](std::int64_t i) { return c.stepTime(i + 10); });
+        const double real = clock.seconds - 3.0;
+        const double counted = static_cast<double>(steps) * world.timer.secondsPerStep;
+        if (std::string(c.name).find("then") == std::string::npos) {
+            EXPECT_NEAR(counted / real, 1.0, 0.05) << steps << " steps";
+        } else {
+            // The figure follows the slower steps: it is theirs now.
+            EXPECT_NEAR(world.timer.secondsPerStep, 30e-3, 1e-9);
+        }
+        EXPECT_EQ(world.dt, world.timer.secondsPerStep);
+    }
+}
+
+// A clock that saw no time pass over a block gives no figure: dt keeps the last one.
+TEST(World, ABlockThatTookNoTimeLeavesTheTimeStepAsItWas) {
+    FineClock clock;
+    World world = DocumentWorld();
+    world.SetRunSpeed(1.0);
+    EXPECT_EQ(world.dt, 0.01);  // from the timer's first figure
+    world.RestartTiming();
+    for (int i = 0; i < 510; ++i)
+        world.Tick();
+    EXPECT_EQ(world.dt, 0.01);
+    clock.seconds = 0.5;  // then steps that take time again
+    for (int i = 0; i < 10; ++i)
+        world.Tick();
+    EXPECT_GT(world.dt, 0.0);
+    EXPECT_NE(world.dt, 0.01);
 }
 
 TEST(World, SetRunSpeedAppliesAtOnceFromTheLastMeasurement) {
