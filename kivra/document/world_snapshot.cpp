@@ -208,9 +208,13 @@ bool CheckSnapshot(const WorldSnapshot& s, std::string& error) {
     }
     for (std::size_t i = 0; i < s.critters.size(); ++i) {
         const CritterState& c = s.critters[i];
-        if (c.kind == nullptr || c.parameters.size() != c.kind->parameters.size() ||
-            c.links.size() != c.kind->links.size()) {
+        if (c.kind == nullptr) {
             error = CritterText(i) + ": unknown kind";
+            return false;
+        }
+        if (c.parameters.size() != c.kind->parameters.size() ||
+            c.links.size() != c.kind->links.size()) {
+            error = CritterText(i) + ": not the parameters and links of a " + c.kind->name;
             return false;
         }
         if (!IsPictureName(c.picture)) {

@@ -13,7 +13,7 @@
 // One number of a kind.
 struct KindParameter {
     // The world file's key; with the kind's name before it and a dot between, the parameter's
-    // full name ("ChaseCritter.chaseStrength").
+    // full name ("KindName.name").
     const char* name;
     const char* label;  // what the critter's form calls it
     double Critter::*field;

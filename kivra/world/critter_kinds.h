@@ -50,7 +50,7 @@ const CritterKind* FindCritterKind(std::string_view name);
 // programming mistake) is taken for a plain Critter.
 const CritterKind& KindOf(const Critter& critter);
 
-// A kind's parameter by its full name, "ChaseCritter.chaseStrength".
+// A kind's parameter by its full name: the kind's name, a dot, the parameter's name.
 struct KindParameterRef {
     const CritterKind* kind = nullptr;
     std::size_t index = 0;  // into kind->parameters

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -365,6 +366,33 @@ TEST_F(WorldFileTest, EveryKindOfTheTableKeepsItsParametersAndLinks) {
     for (int step = 0; step < 10; ++step)
         opened.Step();
     EXPECT_EQ(WorldFileText(opened), after);
+}
+
+// A snapshot whose critter holds other numbers or links than its kind has cannot be built.
+TEST_F(WorldFileTest, ASnapshotMustHoldItsKindsParametersAndLinks) {
+    const WorldSnapshot good = CaptureWorld(*doc_);
+    std::string error;
+    ASSERT_TRUE(CheckSnapshot(good, error)) << error;
+    ASSERT_EQ(good.critters[13].kind, FindCritterKind("SpringMagnetCritter"));
+
+    WorldSnapshot extra = good;
+    extra.critters[13].parameters.push_back(1.0);
+    EXPECT_FALSE(CheckSnapshot(extra, error));
+    EXPECT_EQ(error, "critter 13: not the parameters and links of a SpringMagnetCritter");
+
+    WorldSnapshot fewer = good;
+    fewer.critters[13].links.pop_back();
+    EXPECT_FALSE(CheckSnapshot(fewer, error));
+
+    WorldSnapshot none = good;
+    none.critters[2].kind = nullptr;
+    EXPECT_FALSE(CheckSnapshot(none, error));
+    EXPECT_EQ(error, "critter 2: unknown kind");
+
+    WorldSnapshot infinite = good;
+    infinite.critters[13].parameters[0] = std::numeric_limits<double>::infinity();
+    EXPECT_FALSE(CheckSnapshot(infinite, error));
+    EXPECT_EQ(error, "critter 13: a number is not finite");
 }
 
 // A negative zero is written "-0" and read back with its sign, so the text reads back to itself.
