@@ -80,10 +80,13 @@ bool Normalize(std::vector<std::vector<CurveSample>>& strokes) {
     if (!(half > 0.0 && std::isfinite(half) && std::isfinite(cx) && std::isfinite(cy)))
         return false;
     const double scale = kSvgDrawingSize / 2 / half;
+    // Far from the origin a box one unit of the last place wide has a centre that rounds to an
+    // end; what strays beyond the size by that is put back on its edge.
+    const double edge = kSvgDrawingSize / 2;
     for (std::vector<CurveSample>& stroke : strokes) {
         for (CurveSample& p : stroke) {
-            p.x = (p.x - cx) * scale;
-            p.y = (cy - p.y) * scale;
+            p.x = std::clamp((p.x - cx) * scale, -edge, edge);
+            p.y = std::clamp((cy - p.y) * scale, -edge, edge);
         }
     }
     return true;

@@ -4,7 +4,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "tarvel/clock/clock_constants.h"
 #include "tarvel/clock/figure_info.h"
 #include "tarvel/clock/tarvel_clock.h"
+#include "tests/support/fixture_files.h"
 #include "tests/support/temp_folder_test.h"
 
 namespace {
@@ -140,6 +144,29 @@ TEST(SvgTextTest, RefusesWhatHasNoCurve) {
         EXPECT_FALSE(ParseSvgText(c.text, curve, error));
         EXPECT_EQ(error, c.error);
         EXPECT_EQ(curve, (std::vector<CurveSample>{{9, 9}}));
+    }
+}
+
+// Every recorded finding of the SVG fuzzer: accepted or refused, a read drawing lies within its
+// size.
+TEST(SvgTextTest, EveryFixtureStaysWithinTheDrawing) {
+    ASSERT_NE(std::getenv("KT_TEST_DATA"), nullptr) << "run through ctest, which sets it";
+    const std::vector<std::filesystem::path> files = FixtureFiles("fuzz/fuzz_svg_file");
+    if (files.empty())
+        GTEST_SKIP() << "no fuzz findings recorded";
+    for (const std::filesystem::path& path : files) {
+        SCOPED_TRACE(path.filename().string());
+        std::ifstream in(path, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        std::vector<CurveSample> curve;
+        std::string error;
+        if (!ParseSvgText(text, curve, error))
+            continue;
+        for (const CurveSample& p : curve) {
+            EXPECT_LE(std::fabs(p.x), kSvgDrawingSize / 2);
+            EXPECT_LE(std::fabs(p.y), kSvgDrawingSize / 2);
+        }
     }
 }
 
