@@ -19,6 +19,7 @@
 #include "platform/qt/local_path.h"
 #include "platform/sys/cursor.h"
 #include "tarvel/clock/curve_files.h"
+#include "tarvel/clock/figure_extent.h"
 #include "tarvel/session/clock_change.h"
 #include "tarvel/session/tarvel_session.h"
 #include "tarvel/shell/clock_area.h"
@@ -40,6 +41,7 @@ class DrawingOverlay final : public QWidget {
         closed_ = closed;
         update();
     }
+    const std::vector<CurveSample>& curve() const { return curve_; }
 
   protected:
     void paintEvent(QPaintEvent*) override {
@@ -73,14 +75,16 @@ class DrawingOverlay final : public QWidget {
     bool closed_ = false;
 };
 
-FitDrawingDialog::FitDrawingDialog(TarvelSession& session, ClockArea& area, QWidget* owner)
+FitDrawingDialog::FitDrawingDialog(TarvelSession& session, FitDrawings& drawings, ClockArea& area,
+                                   QWidget* owner)
     : ControlDialog(QStringLiteral("Fit a Drawing"), owner),
       session_(session),
+      drawings_(drawings),
       viewport_(area.viewport()) {
     createControls();
     overlay_ = new DrawingOverlay(session_, viewport_);
     viewport_->installEventFilter(this);
-    showCount();
+    showClock();
 }
 
 FitDrawingDialog::~FitDrawingDialog() {
@@ -101,7 +105,6 @@ void FitDrawingDialog::detachFromClock() {
     viewport_ = nullptr;
     delete overlay_.data();
     drawing_ = false;
-    drag_.reset();
 }
 
 void FitDrawingDialog::createControls() {
@@ -115,6 +118,7 @@ void FitDrawingDialog::createControls() {
     connect(loadSvg_, &QPushButton::clicked, this, &FitDrawingDialog::loadSvg);
     resample_ = new QCheckBox(QStringLiteral("Resample"));
     resample_->setObjectName(QStringLiteral("resampleBox"));
+    connect(resample_, &QCheckBox::toggled, this, &FitDrawingDialog::resampleToggled);
     auto* files = new QHBoxLayout;
     files->addWidget(loadPoints_);
     files->addWidget(resample_);
@@ -138,55 +142,104 @@ void FitDrawingDialog::createControls() {
     slider->addWidget(hands_);
     slider->addWidget(handsLabel_);
 
+    strokesLabel_ = new QLabel;
+    strokesLabel_->setObjectName(QStringLiteral("strokesLabel"));
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(hint);
     layout->addLayout(files);
+    layout->addWidget(strokesLabel_);
     layout->addLayout(slider);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 // --- The curve -----------------------------------------------------------------------------------
 
-void FitDrawingDialog::fitSamples(std::vector<CurveSample> samples) {
-    if (samples.size() < 2)
-        return;
-    std::vector<FittedHand> terms = FitAllHands(samples);
-    if (terms.empty())
-        return;
-    samples_ = std::move(samples);
-    terms_ = std::move(terms);
-    if (overlay_)
-        overlay_->setCurve(samples_, true);
+namespace {
 
-    // The count chosen before stays, as far as the new curve has terms.
+const std::vector<CurveSample> kNoSamples;
+const std::vector<FittedHand> kNoTerms;
+
+}  // namespace
+
+const std::vector<CurveSample>& FitDrawingDialog::samples() const {
+    return shown_ ? shown_->samples : kNoSamples;
+}
+
+const std::vector<FittedHand>& FitDrawingDialog::terms() const {
+    return shown_ ? shown_->terms : kNoTerms;
+}
+
+const std::vector<CurveSample>& FitDrawingDialog::outline() const {
+    return overlay_ ? overlay_->curve() : kNoSamples;
+}
+
+void FitDrawingDialog::fitSamples(std::vector<CurveSample> samples) {
+    auto drawing = std::make_shared<FittedDrawing>();
+    drawing->curve = samples;
+    drawing->samples = std::move(samples);
+    fitDrawing(std::move(drawing));
+}
+
+// The count chosen before stays, as far as the new curve has terms.
+void FitDrawingDialog::fitDrawing(std::shared_ptr<FittedDrawing> drawing) {
+    if (drawing->samples.size() < 2)
+        return;
+    drawing->terms = FitAllHands(drawing->samples);
+    if (drawing->terms.empty())
+        return;
     const int previous = hands_->isEnabled() ? hands_->value() : kStartHands;
-    const int count = std::clamp(previous, 1, static_cast<int>(terms_.size()));
+    const int count = std::clamp(previous, 1, static_cast<int>(drawing->terms.size()));
+    drawings_.Add(drawing);
+    shown_ = std::move(drawing);
+    sliderChange_ = 0;
     {
-        const QSignalBlocker blocker(hands_);
-        hands_->setRange(1, static_cast<int>(terms_.size()));
-        hands_->setValue(count);
-        hands_->setEnabled(true);
+        const ClockChange change(session_);
+        applyHands(count);
     }
-    const ClockChange change(session_);
-    applyHands(count);
+    showClock();
 }
 
 void FitDrawingDialog::loadPointsFile(const QString& path) {
-    std::vector<CurveSample> samples;
+    auto drawing = std::make_shared<FittedDrawing>();
     SetCursorShape(CursorShape::Wait);
-    const bool read = ReadPointsSamples(LocalPath(path), resample_->isChecked(), samples);
+    const bool read =
+        ReadPointsFile(LocalPath(path), drawing->curve) &&
+        (!resample_->isChecked() || ReadPointsSamples(LocalPath(path), true, drawing->samples));
     SetCursorShape(CursorShape::Arrow);
-    if (read)
-        fitSamples(std::move(samples));
+    if (!read)
+        return;
+    drawing->resampleable = true;
+    if (!resample_->isChecked())
+        drawing->samples = drawing->curve;
+    fitDrawing(std::move(drawing));
 }
 
 void FitDrawingDialog::loadSvgFile(const QString& path) {
-    std::vector<CurveSample> samples;
+    auto drawing = std::make_shared<FittedDrawing>();
     SetCursorShape(CursorShape::Wait);
-    const bool read = ReadSvgSamples(LocalPath(path), samples);
+    const bool read = ReadSvgSamples(LocalPath(path), drawing->samples, &drawing->strokes);
     SetCursorShape(CursorShape::Arrow);
-    if (read)
-        fitSamples(std::move(samples));
+    if (!read)
+        return;
+    drawing->curve = drawing->samples;
+    fitDrawing(std::move(drawing));
+}
+
+// A points file's curve shown is fitted again, with or without resampling; the box also says
+// how the next points file is read.
+void FitDrawingDialog::resampleToggled(bool on) {
+    if (!shown_ || !shown_->resampleable)
+        return;
+    auto drawing = std::make_shared<FittedDrawing>(*shown_);
+    if (on) {
+        drawing->samples = ResampleByArcLength(drawing->curve, kArcLengthSamples);
+        if (drawing->samples.empty())
+            return;  // a curve without length stays as it is
+    } else {
+        drawing->samples = drawing->curve;
+    }
+    fitDrawing(std::move(drawing));
 }
 
 void FitDrawingDialog::loadPoints() {
@@ -216,36 +269,68 @@ QString FitDrawingDialog::chooseFile(const QString& filter) {
 
 // --- The hand count ------------------------------------------------------------------------------
 
-// While the slider is dragged the clock follows without a step of its own; the drag is one.
+// A movement of the slider is one change of the history: a drag from press to release, or steps
+// (keys, clicks beside the handle) that follow each other closely, with nothing else changed in
+// between. The history then keeps the state before the movement's first step.
 void FitDrawingDialog::handsMoved(int count) {
-    if (terms_.empty())
+    if (!shown_)
         return;
-    if (drag_) {
+    const bool continues = sliderChange_ != 0 && sliderChange_ == session_.changeCount &&
+                           (hands_->isSliderDown() ||
+                            (sliderTime_.isValid() && sliderTime_.elapsed() < kStepsMergeMs));
+    if (continues) {
         applyHands(count);
-        return;
+        session_.NoteChange();
+    } else {
+        const ClockChange change(session_);
+        applyHands(count);
     }
-    const ClockChange change(session_);
-    applyHands(count);
+    sliderChange_ = session_.changeCount;
+    sliderTime_.restart();
 }
 
+// A drag starts a movement of its own and ends it.
 void FitDrawingDialog::sliderPressed() {
-    if (!drag_ && !terms_.empty())
-        drag_ = std::make_unique<ClockChange>(session_);
+    sliderChange_ = 0;
 }
 
 void FitDrawingDialog::sliderReleased() {
-    drag_.reset();
+    sliderChange_ = 0;
 }
 
 void FitDrawingDialog::applyHands(int count) {
-    const std::size_t n = std::min(static_cast<std::size_t>(std::max(count, 1)), terms_.size());
-    const std::span<const FittedHand> hands(terms_.data(), n);
-    if (ApplyFittedHands(session_.clock, hands, static_cast<int>(samples_.size()))) {
-        session_.clock.FitView(session_.view);
+    const std::vector<FittedHand>& terms = shown_->terms;
+    const std::size_t n = std::min(static_cast<std::size_t>(std::max(count, 1)), terms.size());
+    const std::span<const FittedHand> hands(terms.data(), n);
+    if (ApplyFittedHands(session_.clock, hands, static_cast<int>(shown_->samples.size()))) {
+        const WorldBox figure = FigureExtent(session_.clock);
+        if (!Contains(VisibleBox(session_.view), figure))
+            FitViewToBox(session_.view, figure);
         session_.canvas.Clear();
     }
     showCount();
     emit parametersChanged();
+}
+
+void FitDrawingDialog::showClock() {
+    shown_ = drawings_.Matching(session_.clock);
+    if (overlay_ && !drawing_)
+        overlay_->setCurve(shown_ ? shown_->samples : kNoSamples, true);
+    {
+        const QSignalBlocker blocker(hands_);
+        if (shown_) {
+            hands_->setRange(1, static_cast<int>(shown_->terms.size()));
+            hands_->setValue(session_.clock.handCount);
+        }
+        hands_->setEnabled(shown_ != nullptr);
+    }
+    showCount();
+    const int strokes = shown_ ? shown_->strokes : 0;
+    strokesLabel_->setText(
+        strokes == 0 ? QString()
+        : strokes == 1
+            ? QStringLiteral("1 stroke read.")
+            : QStringLiteral("%1 strokes read, joined in order into one curve.").arg(strokes));
 }
 
 void FitDrawingDialog::showCount() {
@@ -322,12 +407,14 @@ void FitDrawingDialog::addStrokePoint(QPoint pixel) {
 // click) fits nothing and leaves the curve shown before.
 void FitDrawingDialog::endStroke() {
     drawing_ = false;
-    std::vector<CurveSample> samples = ResampleByArcLength(stroke_, kArcLengthSamples);
+    auto drawn = std::make_shared<FittedDrawing>();
+    drawn->curve = std::move(stroke_);
     stroke_.clear();
-    if (samples.size() < 2) {
+    drawn->samples = ResampleByArcLength(drawn->curve, kArcLengthSamples);
+    if (drawn->samples.size() < 2) {
         if (overlay_)
-            overlay_->setCurve(samples_, true);
+            overlay_->setCurve(shown_ ? shown_->samples : kNoSamples, true);
         return;
     }
-    fitSamples(std::move(samples));
+    fitDrawing(std::move(drawn));
 }

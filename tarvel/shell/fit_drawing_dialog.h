@@ -1,51 +1,63 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "platform/qt/file_dialog_folder.h"
 #include "tarvel/clock/curve_fit.h"
 #include "tarvel/shell/control_dialog.h"
+#include "tarvel/shell/fit_drawings.h"
 
 class QCheckBox;
 class QLabel;
 class QPushButton;
 class QSlider;
 class ClockArea;
-class ClockChange;
 class DrawingOverlay;
 class TarvelSession;
 
 // "Fit a Drawing": makes the clock the hand chain that traces a closed curve. The curve is drawn
 // on the clock with the left mouse button while the dialog is open (resampled by arc length to
 // kArcLengthSamples points), or loaded from a points file (its points taken as samples evenly
-// spaced in time, resampled only with "Resample" on) or from an SVG file's first path. One hand
-// per Fourier term, the longest first; the "Hands" slider picks how many, from 1 to the number
-// of terms, and the clock follows it as it moves.
+// spaced in time, resampled only with "Resample" on) or from an SVG file (its strokes joined in
+// order into one curve; the dialog says how many were read). One hand per Fourier term, the
+// longest first; the "Hands" slider picks how many, from 1 to the number of terms, and the
+// clock follows it as it moves. The figure is fitted where and as large as the curve was
+// drawn: the view stays, unless the figure would leave it, and then is fitted to the figure.
 //
-// Each fit is one change of the history: a new curve, one slider drag (from press to release),
-// or one step of the slider from the keyboard. The drawn or loaded curve stays shown over the
-// clock until the next one, so the figure can be compared with it.
+// Each fit is one change of the history: a new curve, "Resample" turned on or off (which fits
+// a points file's curve shown again), or one movement of the slider (a drag from press to
+// release, or steps that follow one another within kStepsMergeMs). The dialog shows the drawing
+// the clock is a fit of, whatever made it so (a fit, an undo, a redo): its outline over the
+// clock, the slider at the clock's hand count. When the clock is no fit of a drawing kept in
+// the FitDrawings, there is no outline and the slider is off.
 class FitDrawingDialog final : public ControlDialog {
     Q_OBJECT
 
   public:
     // The hand count a first fit starts with.
     static constexpr int kStartHands = 10;
+    static constexpr int kStepsMergeMs = 1000;
 
-    FitDrawingDialog(TarvelSession& session, ClockArea& area, QWidget* owner);
+    FitDrawingDialog(TarvelSession& session, FitDrawings& drawings, ClockArea& area,
+                     QWidget* owner);
     ~FitDrawingDialog() override;
 
     QSlider* handsSlider() const { return hands_; }
     QLabel* handsLabel() const { return handsLabel_; }
+    QLabel* strokesLabel() const { return strokesLabel_; }
     QCheckBox* resampleBox() const { return resample_; }
     QPushButton* loadPointsButton() const { return loadPoints_; }
     QPushButton* loadSvgButton() const { return loadSvg_; }
-    // The samples of the curve fitted last (world units), and its terms by decreasing length.
-    const std::vector<CurveSample>& samples() const { return samples_; }
-    const std::vector<FittedHand>& terms() const { return terms_; }
+    // The samples and terms (by decreasing length) of the drawing shown, none without one.
+    const std::vector<CurveSample>& samples() const;
+    const std::vector<FittedHand>& terms() const;
+    // The outline shown over the clock (world units); empty when none is.
+    const std::vector<CurveSample>& outline() const;
 
   public slots:
     // Fits the clock to samples spaced evenly in time over one period. Fewer than two: nothing.
@@ -54,6 +66,8 @@ class FitDrawingDialog final : public ControlDialog {
     // been reported by its reader and changes nothing.
     void loadPointsFile(const QString& path);
     void loadSvgFile(const QString& path);
+    // Shows the drawing the clock is a fit of now, if any (after any change of the clock).
+    void showClock();
 
   signals:
     // The clock's hands changed: the Parameters dialog and the read-out show them anew.
@@ -69,6 +83,8 @@ class FitDrawingDialog final : public ControlDialog {
     void loadPoints();
     void loadSvg();
     QString chooseFile(const QString& filter);
+    void fitDrawing(std::shared_ptr<FittedDrawing> drawing);
+    void resampleToggled(bool on);
     void handsMoved(int count);
     void sliderPressed();
     void sliderReleased();
@@ -79,19 +95,22 @@ class FitDrawingDialog final : public ControlDialog {
     void endStroke();
 
     TarvelSession& session_;
+    FitDrawings& drawings_;
     QPointer<QWidget> viewport_;  // the clock area's, where the curve is drawn
     QPointer<DrawingOverlay> overlay_;
     QSlider* hands_ = nullptr;
     QLabel* handsLabel_ = nullptr;
+    QLabel* strokesLabel_ = nullptr;
     QCheckBox* resample_ = nullptr;
     QPushButton* loadPoints_ = nullptr;
     QPushButton* loadSvg_ = nullptr;
 
-    bool drawing_ = false;              // the left button is down on the clock
-    QPoint lastPixel_;                  // the stroke's last point, in viewport pixels
-    std::vector<CurveSample> stroke_;   // world units, as drawn
-    std::vector<CurveSample> samples_;  // the curve fitted last
-    std::vector<FittedHand> terms_;
-    std::unique_ptr<ClockChange> drag_;  // the change a slider drag makes, until released
-    FileDialogFolder fileFolder_;        // where the file dialogs open
+    bool drawing_ = false;                        // the left button is down on the clock
+    QPoint lastPixel_;                            // the stroke's last point, in viewport pixels
+    std::vector<CurveSample> stroke_;             // world units, as drawn
+    std::shared_ptr<const FittedDrawing> shown_;  // the drawing the clock is a fit of
+    // The slider's last movement: the session's change count it left and when it was made.
+    std::uint64_t sliderChange_ = 0;
+    QElapsedTimer sliderTime_;
+    FileDialogFolder fileFolder_;  // where the file dialogs open
 };

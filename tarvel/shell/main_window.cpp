@@ -231,6 +231,8 @@ void MainWindow::showChanges() {
     shownChange_ = session_->changeCount;
     figure_->follow(*session_);
     edit_->updateActions();
+    if (fitDrawing_)
+        fitDrawing_->showClock();
 }
 
 // --- Mouse and size ------------------------------------------------------------------------------
@@ -474,7 +476,7 @@ void MainWindow::showView() {
 
 void MainWindow::showFitDrawing() {
     if (!fitDrawing_ && session_) {
-        fitDrawing_ = new FitDrawingDialog(*session_, *area_, this);
+        fitDrawing_ = new FitDrawingDialog(*session_, fitDrawings_, *area_, this);
         connect(fitDrawing_, &FitDrawingDialog::parametersChanged, this,
                 &MainWindow::showFittedClock);
         connect(fitDrawing_, &ControlDialog::closed, this, [this] { forgetDialog(fitDrawing_); });
@@ -550,6 +552,8 @@ void MainWindow::refreshDialogs() {
         quickZap_->refreshRequest();
     if (view_)
         view_->refreshRequest();
+    if (fitDrawing_)
+        fitDrawing_->showClock();
 }
 
 // --- The end -------------------------------------------------------------------------------------

@@ -168,4 +168,5 @@ class MainWindow final : public QMainWindow {
     QPointer<QuickZapDialog> quickZap_;
     QPointer<ViewDialog> view_;
     QPointer<FitDrawingDialog> fitDrawing_;
+    FitDrawings fitDrawings_;  // the drawings fitted, for the Fit a Drawing dialog
 };

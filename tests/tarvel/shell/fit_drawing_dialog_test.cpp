@@ -12,6 +12,7 @@
 #include "common/random.h"
 #include "platform/sys/warning_capture.h"
 #include "tarvel/clock/curve_fit.h"
+#include "tarvel/clock/figure_extent.h"
 #include "tarvel/clock/figure_info.h"
 #include "tarvel/clock/hand.h"
 #include "tarvel/shell/clock_area.h"
@@ -106,6 +107,7 @@ class FitDrawingDialogTest : public QObject {
     void drawnCurveIsFitted() {
         TarvelSession& s = *window_->session();
         const ClockState before = CaptureState(s.clock, s.view);
+        const WorldWindow viewBefore = s.view;
         const std::vector<QPoint> star = Star(QPoint(200, 150), 100.0);
         const std::vector<CurveSample> drawn = WorldOf(s.view, star);
         Stroke(client_, star);
@@ -122,7 +124,9 @@ class FitDrawingDialogTest : public QObject {
         QVERIFY(ClockIsFit(s.clock, dialog_->terms(), 10, kArcLengthSamples));
         for (std::size_t i = 1; i < 10; ++i)
             QVERIFY(std::abs(s.clock.hands[i].length) <= std::abs(s.clock.hands[i - 1].length));
-        QVERIFY(SameView(s.view, FittedView(s.clock, s.view)));
+        // Fitted where it was drawn: the view stays.
+        QVERIFY(SameView(s.view, viewBefore));
+        QCOMPARE(dialog_->outline(), samples);
         QCOMPARE(s.history.UndoCount(), 1);
         window_->tick();
         QCOMPARE(window_->figureStatus()->text(),
@@ -130,6 +134,69 @@ class FitDrawingDialogTest : public QObject {
 
         window_->editCommands()->undoAction()->trigger();
         QVERIFY(before.SameSettings(s.clock, s.view));
+        // The clock is no fit of the drawing any more: no outline, no slider.
+        QVERIFY(dialog_->outline().empty());
+        QVERIFY(!slider->isEnabled());
+        window_->editCommands()->redoAction()->trigger();
+        QCOMPARE(dialog_->outline(), samples);
+        QVERIFY(slider->isEnabled());
+        QCOMPARE(slider->value(), s.clock.handCount);
+    }
+
+    // Zoomed in twice away from the origin, a small star drawn at the window's centre is fitted
+    // there and as large: the view stays, the figure covers the star's pixels, and the constant
+    // term (the hand of rate 0) reaches from the origin to the star's centre.
+    void zoomedDrawingIsFittedWhereDrawn() {
+        TarvelSession& s = *window_->session();
+        s.view.ZoomAtPixel(s.view.pixelWidth / 4, s.view.pixelHeight / 4, MainWindow::kZoomIn);
+        s.view.ZoomAtPixel(s.view.pixelWidth / 2, s.view.pixelHeight / 2, MainWindow::kZoomIn);
+        const WorldWindow zoomed = s.view;
+        const QPoint centre(s.view.pixelWidth / 2, s.view.pixelHeight / 2);
+        const std::vector<QPoint> star = Star(centre, 40.0);
+        const std::vector<CurveSample> drawn = WorldOf(s.view, star);
+        Stroke(client_, star);
+        QVERIFY(!dialog_->samples().empty());
+        QVERIFY(SameView(s.view, zoomed));
+
+        double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300, sumX = 0, sumY = 0;
+        for (const CurveSample& p : dialog_->samples()) {
+            sumX += p.x;
+            sumY += p.y;
+        }
+        for (const CurveSample& p : drawn) {
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
+        }
+        const WorldBox figure = FigureExtent(s.clock);
+        const double width = maxX - minX;
+        QVERIFY(std::abs((figure.maxX - figure.minX) - width) < 0.2 * width);
+        QVERIFY(std::abs((figure.minX + figure.maxX) / 2 - (minX + maxX) / 2) < 0.1 * width);
+        QVERIFY(std::abs((figure.minY + figure.maxY) / 2 - (minY + maxY) / 2) < 0.1 * width);
+        const double n = static_cast<double>(dialog_->samples().size());
+        bool constant = false;
+        for (int i = 0; i < s.clock.handCount; ++i) {
+            const Hand& h = s.clock.hands[i];
+            if (h.rate != 0.0)
+                continue;
+            constant = true;
+            QVERIFY(std::abs(h.length * std::cos(h.phase) - sumX / n) < 1e-9 * (1 + h.length));
+            QVERIFY(std::abs(h.length * std::sin(h.phase) - sumY / n) < 1e-9 * (1 + h.length));
+        }
+        QVERIFY(constant);
+
+        // A figure that would leave the view is fitted to: all of it in view, as large as fits.
+        const double far = s.view.halfWidth * 4;
+        std::vector<CurveSample> wide;
+        for (int k = 0; k < 64; ++k) {
+            const double a = 2 * M_PI * k / 64;
+            wide.push_back(
+                {zoomed.center.x + far * std::cos(a), zoomed.center.y + far * std::sin(a)});
+        }
+        dialog_->fitSamples(wide);
+        QVERIFY(Contains(VisibleBox(s.view), FigureExtent(s.clock)));
+        QVERIFY(s.view.halfWidth > far && s.view.halfWidth < far * 2);
     }
 
     // Each step of the slider from the keyboard is a change; a drag, however far, is one.
@@ -215,6 +282,91 @@ class FitDrawingDialogTest : public QObject {
             QVERIFY(std::abs(s.clock.hands[0].length - 2.0) < 1e-9);
             QVERIFY(std::abs(s.clock.hands[1].length - 0.5) < 1e-9);
         }
+    }
+
+    // Steps of the slider close one after another are one change; after an undo or a redo the
+    // slider says the clock's hand count.
+    void sliderStepsAreOneChange() {
+        TarvelSession& s = *window_->session();
+        Stroke(client_, Star(QPoint(180, 140), 90.0));
+        QSlider* slider = dialog_->handsSlider();
+        for (int n : {11, 12, 13, 14})
+            slider->setValue(n);
+        QCOMPARE(s.clock.handCount, 14);
+        QCOMPARE(s.history.UndoCount(), 2);
+        window_->editCommands()->undoAction()->trigger();
+        QCOMPARE(s.clock.handCount, 10);
+        QCOMPARE(slider->value(), 10);
+        QCOMPARE(dialog_->handsLabel()->text(), QStringLiteral("10"));
+        window_->editCommands()->redoAction()->trigger();
+        QCOMPARE(slider->value(), 14);
+        // An undo in between ends the movement: the next step is a change of its own.
+        window_->editCommands()->undoAction()->trigger();
+        slider->setValue(9);
+        QCOMPARE(s.history.UndoCount(), 2);
+        window_->editCommands()->undoAction()->trigger();
+        QCOMPARE(slider->value(), 10);
+    }
+
+    // The dialog, closed and opened again, shows the drawing the clock is a fit of.
+    void reopenedDialogKeepsTheDrawing() {
+        TarvelSession& s = *window_->session();
+        Stroke(client_, Star(QPoint(180, 140), 90.0));
+        dialog_->handsSlider()->setValue(7);
+        const std::vector<CurveSample> samples = dialog_->samples();
+        dialog_->close();
+        QTRY_VERIFY(!window_->fitDrawingDialog());
+        dialog_ = OpenDialog(*window_, window_->fitDrawingAction(), &MainWindow::fitDrawingDialog);
+        QVERIFY(dialog_);
+        QCOMPARE(dialog_->samples(), samples);
+        QCOMPARE(dialog_->outline(), samples);
+        QVERIFY(dialog_->handsSlider()->isEnabled());
+        QCOMPARE(dialog_->handsSlider()->value(), 7);
+        QCOMPARE(s.clock.handCount, 7);
+    }
+
+    // "Resample" fits the points file shown again, as one change.
+    void resampleRefitsTheCurveShown() {
+        TarvelSession& s = *window_->session();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("curve.txt"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Text));
+            for (int n = 0; n < 16; ++n) {
+                const double t = 2.0 * M_PI * n / 16.0;
+                file.write(QByteArray::number(3 * std::cos(t), 'g', 17) + " " +
+                           QByteArray::number(std::sin(t), 'g', 17) + "\n");
+            }
+        }
+        dialog_->loadPointsFile(path);
+        QCOMPARE(dialog_->samples().size(), std::size_t{16});
+        dialog_->resampleBox()->setChecked(true);
+        QCOMPARE(dialog_->samples().size(), static_cast<std::size_t>(kArcLengthSamples));
+        QVERIFY(ClockIsFit(s.clock, dialog_->terms(), 10, kArcLengthSamples));
+        QCOMPARE(s.history.UndoCount(), 2);
+        dialog_->resampleBox()->setChecked(false);
+        QCOMPARE(dialog_->samples().size(), std::size_t{16});
+        window_->editCommands()->undoAction()->trigger();
+        QCOMPARE(dialog_->samples().size(), static_cast<std::size_t>(kArcLengthSamples));
+    }
+
+    // An SVG file's strokes are counted in the dialog.
+    void svgStrokesAreCounted() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("squares.svg"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(
+            "<svg xmlns='http://www.w3.org/2000/svg'>"
+            "<path d='M0 0 H10 V10 H0 Z M20 0 H30 V10 H20 Z'/><rect x='40' width='10' "
+            "height='10'/></svg>");
+        file.close();
+        dialog_->loadSvgFile(path);
+        QCOMPARE(dialog_->strokesLabel()->text(),
+                 QStringLiteral("3 strokes read, joined in order into one curve."));
+        const WorldBox figure = FigureExtent(window_->session()->clock);
+        QVERIFY(figure.maxX - figure.minX > 2 * (figure.maxY - figure.minY));
     }
 
     void svgFileIsFitted() {
