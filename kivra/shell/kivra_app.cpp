@@ -23,6 +23,7 @@
 #include "platform/qt/idle_loop.h"
 #include "platform/qt/local_path.h"
 #include "platform/qt/modal_loop.h"
+#include "platform/qt/program_file_dialog.h"
 #include "platform/qt/rate_meter.h"
 
 namespace {
@@ -213,10 +214,8 @@ CKivraDoc* CKivraApp::OnFileNew() {
 // without an extension such as "Kivra2". Saving asks before replacing a file; opening takes
 // only a file that exists. Empty when cancelled.
 QString CKivraApp::ChooseDocumentFile(bool saving, const QString& suggested) {
-    QFileDialog dialog(m_pMainFrame.get(),
-                       saving ? QStringLiteral("Save As") : QStringLiteral("Open"),
-                       m_documentFolder.Folder());
-    m_documentFolder.Prepare(dialog);
+    ProgramFileDialog dialog(m_pMainFrame.get(), m_documentFolder,
+                             saving ? QStringLiteral("Save As") : QStringLiteral("Open"));
     dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     SetFileFilters(dialog, {{kAllFiles, AllFilesPatterns()}});

@@ -32,6 +32,7 @@
 #include "platform/qt/file_dialog_filters.h"
 #include "platform/qt/file_warning.h"
 #include "platform/qt/local_path.h"
+#include "platform/qt/program_file_dialog.h"
 #include "platform/qt/tool_window.h"
 #include "platform/qt/window_geometry.h"
 
@@ -704,8 +705,7 @@ void CMainFrame::UpdateWindowList() {
 // without one, no check that the file exists and no question before replacing one. An empty
 // result means the dialog was cancelled.
 QString CMainFrame::chooseBitmapFile(bool saving) {
-    QFileDialog dialog(this, QString(), m_bitmapFolder.Folder());
-    m_bitmapFolder.Prepare(dialog);
+    ProgramFileDialog dialog(this, m_bitmapFolder);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -734,8 +734,7 @@ void CMainFrame::OnLoadBackground() {
 // first and the format of a name that asks for none; a name ending in a format's extension is
 // saved in that format, a name typed under a format's filter without one in the filter's.
 QString CMainFrame::chooseScreenBitmapFile(PictureFormat& format) {
-    QFileDialog dialog(this, QString(), m_bitmapFolder.Folder());
-    m_bitmapFolder.Prepare(dialog);
+    ProgramFileDialog dialog(this, m_bitmapFolder);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);

@@ -9,7 +9,8 @@ class QFileDialog;
 // and /proc/kmsg blocks), and a folder of the kernel's file systems (/proc, /sys, /dev) is never
 // remembered, so no dialog opens by itself where listing may block. Qt remembers the last
 // accepted folder for the whole process and starts listing it as a dialog is made, so a dialog
-// is made with Folder() as its directory, then prepared:
+// is made with Folder() as its directory, then prepared, as ProgramFileDialog
+// (program_file_dialog.h) does:
 //
 //     QFileDialog dialog(parent, caption, folder.Folder());
 //     folder.Prepare(dialog);

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "platform/qt/file_dialog_folder.h"
+#include "platform/qt/program_file_dialog.h"
 
 namespace {
 
@@ -81,8 +82,7 @@ void RecordAnimationDialog::browse() {
     FileDialogFolder folder;
     if (!path_->text().isEmpty())
         folder.Remember(path_->text());
-    QFileDialog dialog(this, QString(), folder.Folder());
-    folder.Prepare(dialog);
+    ProgramFileDialog dialog(this, folder);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters({kWebPFilter, kGifFilter});
     const bool gif = path_->text().endsWith(QStringLiteral(".gif"), Qt::CaseInsensitive);

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "platform/qt/file_dialog_folder.h"
+#include "platform/qt/program_file_dialog.h"
 
 ExportFigureDialog::ExportFigureDialog(const QString& path, const FigureOptions& options,
                                        QWidget* owner)
@@ -69,8 +70,7 @@ void ExportFigureDialog::browse() {
     FileDialogFolder folder;
     if (!path_->text().isEmpty())
         folder.Remember(path_->text());
-    QFileDialog dialog(this, QString(), folder.Folder());
-    folder.Prepare(dialog);
+    ProgramFileDialog dialog(this, folder);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters({QStringLiteral("SVG Files (*.svg)"), QStringLiteral("All Files (*)")});

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "platform/qt/local_path.h"
+#include "platform/qt/program_file_dialog.h"
 #include "platform/sys/cursor.h"
 #include "tarvel/clock/curve_files.h"
 #include "tarvel/clock/figure_extent.h"
@@ -255,8 +256,7 @@ void FitDrawingDialog::loadSvg() {
 }
 
 QString FitDrawingDialog::chooseFile(const QString& filter) {
-    QFileDialog dialog(this, QString(), fileFolder_.Folder());
-    fileFolder_.Prepare(dialog);
+    ProgramFileDialog dialog(this, fileFolder_);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters({filter, QStringLiteral("All Files (*)")});

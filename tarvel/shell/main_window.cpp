@@ -24,6 +24,7 @@
 #include "platform/qt/idle_loop.h"
 #include "platform/qt/local_path.h"
 #include "platform/qt/modal_loop.h"
+#include "platform/qt/program_file_dialog.h"
 #include "platform/qt/rate_meter.h"
 #include "platform/qt/sliced_work.h"
 #include "platform/qt/window_geometry.h"
@@ -269,8 +270,7 @@ void MainWindow::resizeView(QSize clientSize) {
 // cancelled. FileDialogFolder keeps the dialog from reading files or opening by itself in a
 // kernel folder.
 QString MainWindow::chooseFile(bool saving) {
-    QFileDialog dialog(this, QString(), fileFolder_.Folder());
-    fileFolder_.Prepare(dialog);
+    ProgramFileDialog dialog(this, fileFolder_);
     dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
     SetFileFilters(dialog,
@@ -358,8 +358,7 @@ PixelRect MainWindow::exportArea() const {
 
 // Every picture format, PNG first; a name typed without an extension gets the chosen filter's.
 void MainWindow::exportPictureFile() {
-    QFileDialog dialog(this, QString(), pictureFolder_.Folder());
-    pictureFolder_.Prepare(dialog);
+    ProgramFileDialog dialog(this, pictureFolder_);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     QList<PictureFormat> formats{PictureFormat::kPng};
     for (const PictureFormatInfo& picture : PictureFormats()) {

@@ -18,9 +18,9 @@
 #include "platform/qt/idle_loop.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/warning_capture.h"
-#include "tests/kivra/shell/file_dialog_probe.h"
 #include "tests/kivra/shell/printed_page.h"
 #include "tests/kivra/shell/shell_test_support.h"
+#include "tests/support/file_dialog_probe.h"
 #include "tests/support/paint_rate_check.h"
 
 Q_DECLARE_METATYPE(KivraCommandLine::Action)

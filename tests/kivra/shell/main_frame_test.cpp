@@ -16,8 +16,8 @@
 #include "kivra/shell/score_dlg.h"
 #include "kivra/world/demo_worlds.h"
 #include "platform/sys/warning_capture.h"
-#include "tests/kivra/shell/file_dialog_probe.h"
 #include "tests/kivra/shell/shell_test_support.h"
+#include "tests/support/file_dialog_probe.h"
 
 namespace {
 
@@ -448,6 +448,39 @@ class MainFrameTest : public QObject {
         });
         app->MainFrame()->Action(command)->trigger();
         QVERIFY(checked);
+    }
+
+    // Accepted with the name they start with, "*.BMP", the bitmap dialogs stay open and list the
+    // BMP files: no file of that name is written or read.
+    void bitmapDialogsTakeTheirStartingNameAsAFilter_data() {
+        QTest::addColumn<int>("command");
+        QTest::newRow("Load Background") << int(ID_LOAD_BACKGROUND);
+        QTest::newRow("Save Screen Bitmap") << int(ID_SAVE_SCREEN_BITMAP);
+    }
+    void bitmapDialogsTakeTheirStartingNameAsAFilter() {
+        QFETCH(int, command);
+        auto app = StartedApp();
+        QTemporaryDir dir;
+        for (const char* name : {"a.bmp", "c.txt"}) {
+            QFile file(dir.filePath(QString::fromLatin1(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        bool stayedOpen = false;
+        QStringList listed;
+        WarningCapture warnings;
+        InsideNextFileDialog([&](QFileDialog& dialog) {
+            dialog.setDirectory(dir.path());
+            PickFilter(dialog, int(ShownFilters(dialog).size()) - 1);  // All Files
+            QMetaObject::invokeMethod(&dialog, "accept");
+            stayedOpen = QApplication::activeModalWidget() == &dialog && dialog.isVisible();
+            (void)QTest::qWaitFor([&] { return ListedNames(dialog) == QStringList{"a.bmp"}; });
+            listed = ListedNames(dialog);
+        });
+        app->MainFrame()->Action(command)->trigger();
+        QVERIFY(stayedOpen);
+        QCOMPARE(listed, QStringList{"a.bmp"});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{"a.bmp", "c.txt"}));
+        QVERIFY(warnings.entries.empty());
     }
 
     // A file that is no BMP file, chosen as the background: every message names it.

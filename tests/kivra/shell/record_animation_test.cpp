@@ -17,8 +17,8 @@
 #include "kivra/shell/record_animation.h"
 #include "platform/qt/record_animation_dialog.h"
 #include "platform/sys/warning_capture.h"
-#include "tests/kivra/shell/file_dialog_probe.h"
 #include "tests/kivra/shell/shell_test_support.h"
+#include "tests/support/file_dialog_probe.h"
 #include "tests/support/picture_decoders.h"
 
 namespace {
