@@ -9,8 +9,8 @@ const char kUsage[] =
     "       kivra /p FILE\n"
     "       kivra /pt FILE PRINTER\n"
     "A multi-document world of critters moving over a background picture.\n"
-    "  FILE              a new default world, titled with FILE's name (FILE must be\n"
-    "                    readable; nothing is read from it)\n"
+    "  FILE              a world file to open (a world the program saved; an empty\n"
+    "                    file is a new default world), titled with FILE's name\n"
     "  /p FILE           FILE's world printed on the default printer, then exit\n"
     "  /pt FILE PRINTER  the same on PRINTER; a PRINTER ending in .pdf is a PDF file\n"
     "                    that gets the page\n"
@@ -19,7 +19,7 @@ const char kUsage[] =
     "The switches may also start with '-'. KIVRA_COUNT_STEPS=1 writes the rate of the\n"
     "idle steps to standard error once a second.\n";
 
-const char kVersion[] = "kivra " KT_VERSION "\n";
+const char kVersion[] = "kivra " KT_VERSION "\n";  // as ProgramVersion()
 
 // An absolute path starts with '/' too: only the print switches are taken in that spelling.
 bool IsSwitch(const QString& word) {
@@ -38,6 +38,7 @@ KivraCommandLine ParseCommandLine(const QStringList& arguments) {
     QStringList words;  // the plain words, in order, after the last print switch seen
     bool print = false;
     bool printTo = false;
+    QString printSwitch;
     for (const QString& word : arguments) {
         if (!IsSwitch(word)) {
             words.append(word);
@@ -58,10 +59,22 @@ KivraCommandLine ParseCommandLine(const QStringList& arguments) {
         } else if (name == u"pt") {
             printTo = true;
             print = false;
+        } else {
+            line.action = KivraCommandLine::Action::Error;
+            line.error = QStringLiteral("unknown option '%1'").arg(word);
         }
+        if (print || printTo)
+            printSwitch = word;
     }
-    if (words.isEmpty())
+    if (line.action == KivraCommandLine::Action::Error)
         return line;
+    if (words.isEmpty()) {
+        if (print || printTo) {
+            line.action = KivraCommandLine::Action::Error;
+            line.error = QStringLiteral("option '%1' needs a world FILE").arg(printSwitch);
+        }
+        return line;
+    }
     line.file = words.at(0);
     if (printTo && words.size() >= 2) {
         line.action = KivraCommandLine::Action::PrintFileTo;
@@ -90,4 +103,21 @@ bool WriteCommandLineInformation(const KivraCommandLine& line) {
     std::fputs(text, stdout);
     std::fflush(stdout);
     return true;
+}
+
+bool WriteCommandLineError(const KivraCommandLine& line) {
+    if (line.action != KivraCommandLine::Action::Error)
+        return false;
+    std::fprintf(stderr, "kivra: %s\n%s", line.error.toLocal8Bit().constData(), kUsage);
+    std::fflush(stderr);
+    return true;
+}
+
+bool PrintsWithoutWindow(const KivraCommandLine& line) {
+    return line.action == KivraCommandLine::Action::PrintFile ||
+           line.action == KivraCommandLine::Action::PrintFileTo;
+}
+
+QString ProgramVersion() {
+    return QStringLiteral(KT_VERSION);
 }

@@ -13,13 +13,15 @@
 //   kivra --version        the version on standard output, then the program ends
 // --help (or -h) and --version win over everything else on the line. Switches start with '-' or,
 // for the print switches, '/' (any other word starting with '/' is an absolute path), matched
-// without regard to case. An unknown switch is passed over; words beyond the ones a switch takes
-// are passed over too.
+// without regard to case. An unknown switch, or a print switch without its FILE, is an Error
+// (the program prints it with the usage on standard error and exits 2); words beyond the ones
+// the line takes are passed over.
 struct KivraCommandLine {
-    enum class Action { NewDocument, OpenFile, PrintFile, PrintFileTo, Help, Version };
+    enum class Action { NewDocument, OpenFile, PrintFile, PrintFileTo, Help, Version, Error };
     Action action = Action::NewDocument;
     QString file;
     QString printer;  // PrintFileTo only
+    QString error;    // Error only: what is wrong, in a few words
 };
 
 // arguments without the program name.
@@ -32,3 +34,13 @@ bool IsPdfFileName(const QString& printer);
 // false for every other action (nothing written). It needs no display, so the program calls
 // it before it connects to one.
 bool WriteCommandLineInformation(const KivraCommandLine& line);
+
+// Error: writes "kivra: ERROR" and the usage to standard error and returns true; false for
+// every other action (nothing written).
+bool WriteCommandLineError(const KivraCommandLine& line);
+
+// Whether the program prints and ends without showing a window (PrintFile, PrintFileTo).
+bool PrintsWithoutWindow(const KivraCommandLine& line);
+
+// The program's version, as --version and the About box show it.
+QString ProgramVersion();

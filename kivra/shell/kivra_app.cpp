@@ -97,6 +97,10 @@ bool CKivraApp::InitInstance(const QStringList& arguments) {
             WriteCommandLineInformation(line);
             m_nExitCode = 0;
             return false;
+        case KivraCommandLine::Action::Error:
+            WriteCommandLineError(line);
+            m_nExitCode = 2;
+            return false;
     }
     m_pMainFrame->show();
     return true;

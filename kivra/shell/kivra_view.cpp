@@ -269,13 +269,11 @@ bool CKivraView::DoPreparePrinting(QPrinter& printer) {
     return dialog.exec() == QDialog::Accepted;
 }
 
-// One page. A cancelled print dialog returns before OnEndPrinting: the world stays paused
-// until Pause is chosen, as the framework's printing has it.
+// One page. A cancelled print dialog ends the printing too: the world runs again if it ran.
 void CKivraView::OnFilePrint(QPrinter& printer) {
     OnPreparePrinting();
-    if (!DoPreparePrinting(printer))
-        return;
-    PrintCanvas(printer, *m_doc.m_pCanvas);
+    if (DoPreparePrinting(printer))
+        PrintCanvas(printer, *m_doc.m_pCanvas);
     OnEndPrinting();
 }
 

@@ -86,7 +86,7 @@ class CKivraView final : public QWidget, public DocumentView {
     void ClientToCanvas(QPoint& pt) const;
     void FitFrameToImage(int width, int height);
     // Printing hooks: the world is paused from the print command until the job or the
-    // preview ends; a print dialog that is cancelled leaves it paused.
+    // preview ends, or the print dialog is cancelled.
     void OnPreparePrinting();
     void OnEndPrinting();
     bool DoPreparePrinting(QPrinter& printer);

@@ -1,5 +1,6 @@
 #include <QDialog>
 #include <QFile>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
 #include <QProcess>
@@ -498,15 +499,20 @@ class KivraAppTest : public QObject {
         QTest::newRow("print to, no printer")
             << QStringList{"/pt", "a.kiv"} << A::PrintFile << "a.kiv"
             << "";
-        QTest::newRow("print, no file") << QStringList{"/p"} << A::NewDocument << ""
+        QTest::newRow("print, no file") << QStringList{"/p"} << A::Error << ""
                                         << "";
         QTest::newRow("absolute path") << QStringList{"/tmp/p"} << A::OpenFile << "/tmp/p"
                                        << "";
         QTest::newRow("print an absolute path")
             << QStringList{"/P", "/tmp/a.kiv"} << A::PrintFile << "/tmp/a.kiv"
             << "";
-        QTest::newRow("unknown switch") << QStringList{"-x", "a.kiv"} << A::OpenFile << "a.kiv"
+        QTest::newRow("unknown switch") << QStringList{"-x", "a.kiv"} << A::Error << ""
                                         << "";
+        QTest::newRow("unknown long switch") << QStringList{"--bogus"} << A::Error << ""
+                                             << "";
+        QTest::newRow("help wins over an unknown switch")
+            << QStringList{"--bogus", "--help"} << A::Help << ""
+            << "";
         QTest::newRow("help") << QStringList{"--help"} << A::Help << ""
                               << "";
         QTest::newRow("help, short, after a file") << QStringList{"a.kiv", "-h"} << A::Help << ""
@@ -559,6 +565,84 @@ class KivraAppTest : public QObject {
         const QString out = QString::fromLocal8Bit(kivra.readAllStandardOutput());
         QVERIFY2(out.startsWith(start), qPrintable(out));
         QCOMPARE(kivra.readAllStandardError(), QByteArray());
+    }
+
+    // What goes wrong on the command line is said on standard error, and the program ends at
+    // once: 2 for a line it cannot take (with the usage), 1 for a world that cannot be opened
+    // or a page that cannot be written. Offscreen no box could be seen, and without a display
+    // printing needs none.
+    void commandLineFailuresEndWithAStatusAndAMessage_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("platform");  // "none": no display at all
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unknown switch") << QStringList{"--bogus"} << "offscreen" << 2
+                                        << "kivra: unknown option '--bogus'\nusage: kivra";
+        QTest::newRow("print without its file")
+            << QStringList{"/p"} << "offscreen" << 2 << "kivra: option '/p' needs a world FILE\n";
+        QTest::newRow("unknown switch, no display")
+            << QStringList{"-x", "WORLD"} << "none" << 2 << "kivra: unknown option '-x'";
+        QTest::newRow("print a missing world")
+            << QStringList{"/pt", "missing.json", "x.pdf"} << "offscreen" << 1
+            << "Failed to open document.\nmissing.json";
+        QTest::newRow("print into a missing folder")
+            << QStringList{"/pt", "WORLD", "/no/such/dir/x.pdf"} << "offscreen" << 1
+            << "Failed to print document.\n/no/such/dir/x.pdf";
+        QTest::newRow("print a missing world, no display")
+            << QStringList{"/pt", "missing.json", "x.pdf"} << "none" << 1
+            << "Failed to open document.\nmissing.json";
+        QTest::newRow("print, no display")
+            << QStringList{"/pt", "WORLD", "x.pdf"} << "none" << 0 << "";
+    }
+    void commandLineFailuresEndWithAStatusAndAMessage() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, platform);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        Write(dir.filePath("WORLD"), "");
+        QProcess kivra;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        if (platform != "none")
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), settings_->Path());
+        kivra.setProcessEnvironment(environment);
+        kivra.setWorkingDirectory(dir.path());
+        kivra.start(QStringLiteral(KIVRA_PROGRAM), arguments);
+        const bool ended = kivra.waitForFinished(10000);
+        if (!ended)
+            kivra.kill();
+        QVERIFY2(ended, "kivra did not end within 10 s");
+        QCOMPARE(kivra.exitStatus(), QProcess::NormalExit);
+        const QString err = QString::fromLocal8Bit(kivra.readAllStandardError());
+        QCOMPARE(kivra.exitCode(), status);
+        QVERIFY2(err.contains(message), qPrintable(err));
+        QCOMPARE(kivra.readAllStandardOutput(), QByteArray());
+        if (status == 0)
+            QVERIFY(Contents(dir.filePath("x.pdf")).startsWith("%PDF"));
+    }
+
+    // The About box names the release --version gives, beside the program's own title.
+    void aboutShowsTheProgramsVersion() {
+        auto app = StartedApp();
+        QString shown;
+        QTimer::singleShot(0, app->MainFrame(), [&shown] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* about = qobject_cast<QDialog*>(w); about && about->isVisible()) {
+                    if (auto* label = about->findChild<QLabel*>("programVersion"))
+                        shown = label->text();
+                    about->accept();
+                }
+            }
+        });
+        app->OnAppAbout();
+        QCOMPARE(shown, QStringLiteral("Program version %1").arg(ProgramVersion()));
+        QCOMPARE(ProgramVersion(), QStringLiteral("1.0.0.1"));
+        QCOMPARE(app->MainFrame()->windowTitle().left(27),
+                 QStringLiteral("Kivra Version 5, April 1997"));
     }
 
     // kivra /pt WORLD NAME.pdf writes the page File > Print makes into a one-page PDF file and

@@ -310,18 +310,26 @@ class KivraViewTest : public QObject, FirstDocumentFixture {
         QCOMPARE(doc_->m_bRunning, !pausedBefore);
     }
 
-    // As the framework's printing has it: the pause set for printing stays when the print
-    // dialog is cancelled.
-    void cancellingThePrintDialogLeavesTheWorldPaused() {
+    // A cancelled print dialog gives the world back its running state, as a finished print
+    // job and a closed preview do.
+    void cancellingThePrintDialogRestoresTheRunningState_data() {
+        QTest::addColumn<bool>("pausedBefore");
+        QTest::newRow("running") << false;
+        QTest::newRow("paused") << true;
+    }
+    void cancellingThePrintDialogRestoresTheRunningState() {
+        QFETCH(bool, pausedBefore);
+        doc_->SetRunning(!pausedBefore);
         bool wasPrintDialog = false;
+        bool pausedInside = false;
         InsideNextModalLoop([&](QWidget* modal) {
             wasPrintDialog = qobject_cast<QPrintDialog*>(modal) != nullptr;
+            pausedInside = !doc_->m_bRunning;
         });
         view_->OnFilePrint(app_->Printer());
         QVERIFY(wasPrintDialog);
-        QVERIFY(!doc_->m_bRunning);
-        view_->OnPause();
-        QVERIFY(doc_->m_bRunning);
+        QVERIFY(pausedInside);
+        QCOMPARE(doc_->m_bRunning, !pausedBefore);
     }
 };
 
