@@ -53,6 +53,7 @@ bool Document::Serialize(File&, bool) {
 }
 
 void Document::TakePath(const std::string& path) {
+    modified_ = false;
     path_ = path;
     title_ = std::filesystem::path(path).filename().string();
 }

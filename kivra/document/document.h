@@ -27,6 +27,12 @@ class Document {
     const std::string& PathName() const { return path_; }
     void SetPathName(std::string path) { path_ = std::move(path); }
 
+    // Whether the user has changed the document since it was made, opened or last saved. What
+    // the document does by itself (a world running on) does not count; saving and opening
+    // clear it.
+    bool IsModified() const { return modified_; }
+    void SetModifiedFlag(bool modified = true) { modified_ = modified; }
+
     void AddView(DocumentView* view);
     void RemoveView(DocumentView* view);
     const std::vector<DocumentView*>& Views() const { return views_; }
@@ -36,7 +42,8 @@ class Document {
 
     // The document's file, as File Save / Save As and File Open handle it. Both run Serialize
     // on the open file and, when everything worked, give the document the path and the file's
-    // name (without its folder) as title. On failure they return false and change nothing;
+    // name (without its folder) as title, and clear the modified flag. On failure they return
+    // false and change nothing (a document that was modified stays so);
     // the shell, which asked for the file, reports it.
     //
     // Saving writes through a temporary in the target's folder that replaces the file whole, so
@@ -58,5 +65,6 @@ class Document {
     std::string title_;
     std::string path_;
     std::string serializingPath_;
+    bool modified_ = false;
     std::vector<DocumentView*> views_;
 };

@@ -58,6 +58,7 @@ void CKivraDoc::Step() {
         return;
     if (m_bKeepHistory && m_history.Empty())
         m_history.Restart(*this);
+    BranchIfBehind();
     const double dt = m_world.dt;
     UpdateSeparations();
     HandleContacts();
@@ -74,6 +75,7 @@ void CKivraDoc::Step() {
 void CKivraDoc::StepOnce() {
     if (m_bKeepHistory && m_history.Empty())
         m_history.Restart(*this);
+    BranchIfBehind();
     AdvanceModel(m_world.dt);
     if (m_bKeepHistory)
         m_history.Record(*this, m_world.dt);
@@ -105,14 +107,39 @@ void CKivraDoc::ReplaceCritters(std::unique_ptr<CritterList> critters) {
     wholeFrameDue_ = true;
 }
 
-void CKivraDoc::ReplaceBackground(std::unique_ptr<MemoryBitmap> background, std::string path) {
-    if (!background)
-        return;
-    m_pBackground = std::move(background);
-    m_strBackgroundPath = std::move(path);
-    backgroundLoaded_ = true;
+void CKivraDoc::BranchIfBehind() {
+    if (m_bKeepHistory && !m_history.Empty() && m_history.Current() < m_history.LastStep())
+        m_undo.RecordWorld(*this, "Branch");
+}
+
+void CKivraDoc::Edited() {
+    m_history.Edited(*this);
+    SetModifiedFlag();
+}
+
+void CKivraDoc::ChooseDemo(int id) {
+    m_undo.RecordWorld(*this, "Demo", WorldUndo::Cut::kWhole);
+    SetUpDemo(id);
+    SetModifiedFlag();
+}
+
+BackgroundPicture CKivraDoc::SwapBackground(BackgroundPicture next) {
+    if (!next.stretched)
+        return next;
+    BackgroundPicture previous;
+    previous.stretched = std::move(m_pBackground);
+    previous.path = std::move(m_strBackgroundPath);
+    previous.loaded = backgroundLoaded_;
+    previous.original = std::move(backgroundOriginal_);
+    previous.png = std::move(backgroundPng_);
+    m_pBackground = std::move(next.stretched);
+    m_strBackgroundPath = std::move(next.path);
+    backgroundLoaded_ = next.loaded;
+    backgroundOriginal_ = std::move(next.original);
+    backgroundPng_ = std::move(next.png);
     backgroundUnknown_ = true;
     wholeFrameDue_ = true;
+    return previous;
 }
 
 void CKivraDoc::SetRunning(bool running) {
@@ -246,10 +273,11 @@ bool CKivraDoc::LoadBackground(const std::string& path) {
     const ScopedWaitCursor wait;
     wholeFrameDue_ = true;
     backgroundUnknown_ = true;
-    if (!m_pBackground->LoadFile(path))
+    BackgroundPicture next;
+    if (!StretchedBackground(path, *m_pBackground, next))
         return false;
-    m_strBackgroundPath = path;
-    backgroundLoaded_ = true;
+    m_undo.RecordBackground("Background", SwapBackground(std::move(next)));
+    SetModifiedFlag();
     return true;
 }
 
@@ -263,7 +291,7 @@ bool CKivraDoc::Serialize(File& file, bool storing) {
     std::string error;
     if (storing) {
         std::string text;
-        if (!WorldFileText(*this, WorldFileOptions{m_bEmbedBackground}, text, error))
+        if (!WorldFileText(*this, WorldFileOptions{m_bEmbedBackground, path}, text, error))
             error = path + ": " + error;
         else if (file.Write(text.data(), text.size()))
             return true;

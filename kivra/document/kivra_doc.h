@@ -8,9 +8,11 @@
 #include "common/memory_bitmap.h"
 #include "common/picture_format.h"
 #include "common/world_window.h"
+#include "kivra/document/background_picture.h"
 #include "kivra/document/document.h"
 #include "kivra/document/view_fit.h"
 #include "kivra/document/world_history.h"
+#include "kivra/document/world_undo.h"
 #include "kivra/sprites/sprite_pictures.h"
 #include "kivra/world/critter_list.h"
 #include "kivra/world/world.h"
@@ -74,9 +76,11 @@ class CKivraDoc : public Document {
     double PixelRatio() const { return pixelRatio_; }
 
     // The Load Background command after its file dialog: the BMP file stretched over the
-    // background's fixed size, with the wait cursor meanwhile. A file that cannot be read
-    // shows the BMP routines' warnings and leaves the old background; false then. The new
-    // background shows on the canvas with the next step.
+    // background's fixed size, with the wait cursor meanwhile; the picture is kept at its own
+    // size too, for a world file that embeds it, and its path made absolute. A file that
+    // cannot be read shows the BMP routines' warnings and leaves the old background; false
+    // then. The new background shows on the canvas with the next step; the old one goes to
+    // undo ("Background"), and the document is modified.
     bool LoadBackground(const std::string& path);
     // The Save Screen Bitmap command after its file dialog: the whole canvas at its fixed size
     // as a BMP file (or a PNG file of the same pixels), with the wait cursor meanwhile. A
@@ -93,11 +97,24 @@ class CKivraDoc : public Document {
     // Replaces the critter list (not null) with one already built and linked; the old list
     // goes after the new one is in place.
     void ReplaceCritters(std::unique_ptr<CritterList> critters);
-    // Replaces the background with a picture already loaded (not null), and its file's path.
-    void ReplaceBackground(std::unique_ptr<MemoryBitmap> background, std::string path);
+    // Puts in another background (one without its stretched bitmap changes nothing) and
+    // returns the one it replaced; the next step copies the whole background again. Neither
+    // undo nor the modified flag hear of it.
+    BackgroundPicture SwapBackground(BackgroundPicture next);
     // Whether the background is a loaded picture (from a file, or a world file's embedded one)
     // rather than the plain white it starts as.
     bool HasBackgroundPicture() const { return backgroundLoaded_; }
+    // The background picture at its own size (null for the white one), and the PNG file it
+    // came embedded as (empty unless it came so): what a world file embeds.
+    const Bitmap* BackgroundOriginal() const { return backgroundOriginal_.get(); }
+    const std::vector<std::uint8_t>& BackgroundPng() const { return backgroundPng_; }
+
+    // The user changed the world in place (the editor): the kept history takes the present
+    // as a checkpoint, so a replay shows the change, and the document is modified. Undo has
+    // been told before the change (m_undo.RecordWorld).
+    void Edited();
+    // A Demo command: the new demo is undoable ("Demo") and the document modified.
+    void ChooseDemo(int id);
     const SpritePictures& Pictures() const { return pictures_; }
 
     // Public, as the design has them: the views and dialogs read and write them.
@@ -129,6 +146,10 @@ class CKivraDoc : public Document {
     // keep none), cleared when a demo is set up or a world file opened.
     WorldHistory m_history;
     bool m_bKeepHistory = false;
+    // The user's changes, undoable whether or not the editor is on. A step that runs on from
+    // an earlier kept step than the last one cuts the kept future off into an undo item
+    // ("Branch") before it is recorded.
+    WorldUndo m_undo;
 
   protected:
     // The document's file is a world file (world_file.h). Storing writes the whole world;
@@ -147,6 +168,8 @@ class CKivraDoc : public Document {
     void TickWorld();
     void DrawBackground();
     void DrawCritters();
+    // Before a step is recorded: a present behind the last kept step starts a new branch.
+    void BranchIfBehind();
 
     // What the canvas was last painted from: while it stays the same (and nothing asked for a
     // whole frame), the pixels beyond the sprite boxes of the last step are still right.
@@ -168,6 +191,8 @@ class CKivraDoc : public Document {
     SpritePictures pictures_;  // the shared pictures every demo hands to its critters
     bool wholeFrameDue_ = true;
     bool backgroundLoaded_ = false;
+    std::unique_ptr<Bitmap> backgroundOriginal_;
+    std::vector<std::uint8_t> backgroundPng_;
     // Whether the background is all one colour, and which, as last looked at; unknown after
     // anything that may have drawn into it (a load, a replacement, InvalidateCanvas).
     bool backgroundUniform_ = false;

@@ -17,10 +17,13 @@
 #include "kivra/document/kivra_doc.h"
 #include "platform/gfx/color.h"
 #include "platform/sys/file.h"
+#include "platform/sys/warning.h"
 
 namespace {
 
 using Json = nlohmann::json;
+
+constexpr const char* kWhiteBackgroundText = "the world opens with a white background";
 
 // ---- Writing ------------------------------------------------------------------------------
 
@@ -297,6 +300,7 @@ class Reader {
         if (!background)
             return false;
         s.backgroundPath.clear();
+        s.backgroundAbsolutePath.clear();
         s.backgroundPng.clear();
         if (!background->is_null() && !Background(*background, s))
             return false;
@@ -349,6 +353,9 @@ class Reader {
         if (background.contains("path") &&
             !String(background, "path", "background", s.backgroundPath))
             return false;
+        if (background.contains("absolutePath") &&
+            !String(background, "absolutePath", "background", s.backgroundAbsolutePath))
+            return false;
         if (!background.contains("png"))
             return true;
         std::string text;
@@ -364,12 +371,43 @@ std::string FolderOf(const std::string& path) {
     return std::filesystem::path(path).parent_path().string();
 }
 
-// A relative background path is the world file's folder's.
-std::string ResolveBackground(const std::string& background, const std::string& worldPath) {
-    const std::filesystem::path p(background);
-    if (p.is_absolute() || worldPath.empty())
-        return background;
-    return (std::filesystem::path(FolderOf(worldPath)) / p).string();
+// Where a world file's background may be, in the order it is looked for. A relative path is
+// the world file's folder's, then the absolute path it had when the file was written; a file
+// written before paths were kept relative to their world may name it relative to the working
+// folder. An absolute path is looked for as it is, then beside the world file, which may have
+// been moved together with its picture.
+std::vector<std::string> BackgroundCandidates(const WorldSnapshot& s,
+                                              const std::string& worldPath) {
+    namespace fs = std::filesystem;
+    const fs::path stored(s.backgroundPath);
+    const fs::path folder(FolderOf(AbsolutePath(worldPath)));
+    std::vector<std::string> candidates;
+    if (stored.is_absolute()) {
+        candidates.push_back(s.backgroundPath);
+    } else {
+        candidates.push_back((folder / stored).lexically_normal().string());
+        if (!s.backgroundAbsolutePath.empty())
+            candidates.push_back(s.backgroundAbsolutePath);
+        candidates.push_back(AbsolutePath(s.backgroundPath));
+    }
+    if (stored.has_filename())
+        candidates.push_back((folder / stored.filename()).string());
+    return candidates;
+}
+
+// The path a world file at worldPath names its background by: relative to the file's folder
+// when the picture lies in or below it, else absolute (the document keeps it absolute).
+void NameBackgroundFor(WorldSnapshot& s, const std::string& worldPath) {
+    namespace fs = std::filesystem;
+    if (s.backgroundPath.empty() || worldPath.empty())
+        return;
+    const fs::path picture = fs::path(AbsolutePath(s.backgroundPath));
+    const fs::path folder = fs::path(AbsolutePath(worldPath)).parent_path();
+    const fs::path relative = picture.lexically_relative(folder);
+    if (relative.empty() || *relative.begin() == "..")
+        return;
+    s.backgroundAbsolutePath = picture.string();
+    s.backgroundPath = relative.generic_string();
 }
 
 }  // namespace
@@ -441,6 +479,8 @@ std::string WorldSnapshotText(const WorldSnapshot& s) {
         json.BeginObject(JsonWriter::Layout::kInline);
         if (!s.backgroundPath.empty())
             json.Key("path").String(s.backgroundPath);
+        if (!s.backgroundPath.empty() && !s.backgroundAbsolutePath.empty())
+            json.Key("absolutePath").String(s.backgroundAbsolutePath);
         if (!s.backgroundPng.empty())
             json.Key("png").String(Base64Encode(s.backgroundPng.data(), s.backgroundPng.size()));
         json.EndObject();
@@ -467,9 +507,16 @@ std::string WorldFileText(const CKivraDoc& doc) {
 bool WorldFileText(const CKivraDoc& doc, const WorldFileOptions& options, std::string& text,
                    std::string& error) {
     WorldSnapshot snapshot = CaptureWorld(doc);
-    if (options.embedBackground && doc.HasBackgroundPicture()) {
+    NameBackgroundFor(snapshot, options.worldPath);
+    // The picture as it was given: the PNG it came embedded as, byte for byte, or the picture
+    // loaded from a file at its own size; never the copy stretched over the canvas.
+    if (options.embedBackground && doc.HasBackgroundPicture() && !doc.BackgroundPng().empty()) {
+        snapshot.backgroundPng = doc.BackgroundPng();
+    } else if (options.embedBackground && doc.HasBackgroundPicture()) {
         std::string reason = kNoPictureReason;
-        const Bitmap* picture = doc.m_pBackground->Picture();
+        const Bitmap* picture = doc.BackgroundOriginal();
+        if (!picture)
+            picture = doc.m_pBackground->Picture();
         if (!picture || !EncodePng(*picture, snapshot.backgroundPng, reason)) {
             error = "the background cannot be embedded: " + reason;
             return false;
@@ -517,38 +564,44 @@ bool LoadWorldText(CKivraDoc& doc, std::string_view text, const std::string& pat
     WorldSnapshot snapshot;
     if (!ParseWorldText(text, path, snapshot, error))
         return false;
-    std::unique_ptr<MemoryBitmap> background;
+    // A picture that cannot be had leaves the white background, with a warning; the world
+    // opens all the same, and keeps the picture's name for the next save.
+    BackgroundPicture background;
     if (!snapshot.backgroundPng.empty()) {
         std::string reason;
         std::unique_ptr<Bitmap> picture =
             DecodePng(snapshot.backgroundPng.data(), snapshot.backgroundPng.size(), reason);
-        if (!picture) {
-            error = path + ": the embedded background cannot be read: " + reason;
-            return false;
-        }
-        background = std::make_unique<MemoryBitmap>(kWhite);
-        if (!background->Picture() || !background->TakeLoadedPicture(std::move(picture))) {
-            error = path + ": the embedded background cannot be read: " + kOutOfMemoryReason;
-            return false;
-        }
+        if (!picture)
+            ShowWarning(kWorldFileCaption, path + ": the embedded background cannot be read (" +
+                                               reason + "); " + kWhiteBackgroundText);
+        else if (StretchedBackground(std::move(picture), *doc.m_pBackground, background))
+            background.png = snapshot.backgroundPng;
     } else if (!snapshot.backgroundPath.empty()) {
-        const std::string file = ResolveBackground(snapshot.backgroundPath, path);
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(file, ec)) {
-            error = path + ": the background file " + file + " is missing";
-            return false;
+        const std::vector<std::string> candidates = BackgroundCandidates(snapshot, path);
+        std::string found;
+        for (const std::string& file : candidates) {
+            std::error_code ec;
+            if (std::filesystem::is_regular_file(file, ec)) {
+                found = file;
+                break;
+            }
         }
-        background = std::make_unique<MemoryBitmap>(kWhite);
-        if (!background->Picture() || !background->LoadFile(file)) {
-            error = path + ": the background file " + file + " cannot be read";
-            return false;
-        }
-        snapshot.backgroundPath = file;
+        if (found.empty())
+            ShowWarning(kWorldFileCaption, path + ": the background picture " + candidates.front() +
+                                               " cannot be found; " + kWhiteBackgroundText);
+        else if (!StretchedBackground(found, *doc.m_pBackground, background))
+            ShowWarning(kWorldFileCaption, path + ": the background picture " + found +
+                                               " cannot be read; " + kWhiteBackgroundText);
+        snapshot.backgroundPath = found.empty() ? candidates.front() : AbsolutePath(found);
     }
     RestoreWorld(doc, snapshot);
     doc.m_history.Clear();
-    if (background)
-        doc.ReplaceBackground(std::move(background), snapshot.backgroundPath);
+    doc.m_undo.Clear();
+    doc.m_strBackgroundPath = snapshot.backgroundPath;
+    if (background.stretched) {
+        background.path = snapshot.backgroundPath;
+        doc.SwapBackground(std::move(background));
+    }
     doc.m_bEmbedBackground = !snapshot.backgroundPng.empty();
     return true;
 }
@@ -576,8 +629,11 @@ bool ReadWorldFile(CKivraDoc& doc, const std::string& path, std::string& error) 
 
 bool WriteWorldFile(const CKivraDoc& doc, const std::string& path, std::string& error,
                     const WorldFileOptions& options) {
+    WorldFileOptions named = options;
+    if (named.worldPath.empty())
+        named.worldPath = path;
     std::string text;
-    if (!WorldFileText(doc, options, text, error)) {
+    if (!WorldFileText(doc, named, text, error)) {
         error = path + ": " + error;
         return false;
     }

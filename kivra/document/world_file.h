@@ -17,9 +17,14 @@ inline constexpr int kWorldFormatVersion = 1;
 // How a file is written. The background is named by the path of its file; with
 // embedBackground a loaded background picture goes into the file as well, as a PNG file in
 // base64, so the world opens with its picture wherever the file is taken. The picture kept is
-// the document's background as it is, already stretched to the background's size.
+// the one the user gave, at its own size: an embedded PNG the world was opened with goes back
+// byte for byte, a picture loaded from a file as that picture (never the copy stretched over
+// the background's fixed size).
 struct WorldFileOptions {
     bool embedBackground = false;
+    // Where the file goes: a background in or below its folder is named relative to it (with
+    // its absolute path beside), any other by its absolute path. Empty: absolute.
+    std::string worldPath;
 };
 
 // The document's world as the file's text, the background named by its path only.
@@ -38,11 +43,15 @@ bool ParseWorldText(std::string_view text, const std::string& fileName, WorldSna
                     std::string& error);
 
 // Reads a whole world file into the document: the text checked completely, the background
-// loaded into a new picture (from the embedded PNG when there is one, else from its file), and
-// only then the document's world and background replaced; the document's m_bEmbedBackground
-// then says whether the file embedded its background, so saving again keeps it inside. An
-// empty text leaves the document's world as it is (the default world of a new document). On
-// failure nothing about the document changes and error names the file and what is wrong.
+// loaded into a new picture (from the embedded PNG when there is one, else from its file: a
+// relative path in the world file's folder, then at the absolute path written beside it, then
+// beside the world file by its name), and only then the document's world and background
+// replaced; the document's m_bEmbedBackground then says whether the file embedded its
+// background, so saving again keeps it inside. A picture that cannot be found or read leaves
+// the white background, with a warning naming it, and the world opens (keeping the picture's
+// path for the next save). An empty text leaves the document's world as it is (the default
+// world of a new document). On failure nothing about the document changes and error names the
+// file and what is wrong.
 bool LoadWorldText(CKivraDoc& doc, std::string_view text, const std::string& path,
                    std::string& error);
 // LoadWorldText on the file's contents; a file that cannot be read fails the same way.

@@ -61,6 +61,7 @@ void WorldHistory::AddCheckpoint(const CKivraDoc& doc) {
         c = std::move(spare_.back());
         spare_.pop_back();
     }
+    c.serial = nextSerial_++;
     c.step = doc.m_nStepCount;
     CaptureWorldInto(doc, c.state);
     c.dts.clear();
@@ -170,4 +171,106 @@ bool WorldHistory::SeekTo(CKivraDoc& doc, std::int64_t step) {
     current_ = step;
     doc.Redraw();
     return true;
+}
+
+WorldHistory::Position WorldHistory::Present() const {
+    if (checkpoints_.empty())
+        return {};
+    auto it = std::upper_bound(checkpoints_.begin(), checkpoints_.end(), current_,
+                               [](std::int64_t s, const Checkpoint& c) { return s < c.step; });
+    if (it == checkpoints_.begin())
+        return {};
+    return {(it - 1)->serial, current_};
+}
+
+std::size_t WorldHistory::Future::Bytes() const {
+    std::size_t bytes = tail_.capacity() * sizeof(Checkpoint::StepDt);
+    for (const Checkpoint& c : later_)
+        bytes += c.bytes;
+    return bytes;
+}
+
+WorldHistory::Future WorldHistory::CutAfter(const Position& at) {
+    secondsCount_ = {};  // the kept steps change other than by one step at the end
+    Future future;
+    future.from_ = at;
+    future.last_ = last_;
+    auto it = std::find_if(checkpoints_.begin(), checkpoints_.end(),
+                           [&at](const Checkpoint& c) { return c.serial == at.checkpoint; });
+    if (it == checkpoints_.end()) {
+        // What the position followed is gone: everything kept lies after it.
+        future.whole_ = true;
+        future.later_ = std::move(checkpoints_);
+        checkpoints_.clear();
+        bytes_ = 0;
+        current_ = last_ = 0;
+        return future;
+    }
+    const std::size_t kept =
+        static_cast<std::size_t>(std::clamp<std::int64_t>(at.step - it->step, 0, it->dts.size()));
+    future.tail_.assign(it->dts.begin() + static_cast<std::ptrdiff_t>(kept), it->dts.end());
+    it->dts.resize(kept);
+    for (auto later = it + 1; later != checkpoints_.end(); ++later) {
+        bytes_ -= later->bytes;
+        future.later_.push_back(std::move(*later));
+    }
+    checkpoints_.erase(it + 1, checkpoints_.end());
+    last_ = checkpoints_.back().step + static_cast<std::int64_t>(kept);
+    current_ = std::min(current_, last_);
+    return future;
+}
+
+bool WorldHistory::Rejoin(Future future, const CKivraDoc& doc) {
+    secondsCount_ = {};
+    if (future.whole_) {
+        if (!checkpoints_.empty()) {
+            Restart(doc);
+            return false;
+        }
+        for (Checkpoint& c : future.later_) {
+            bytes_ += c.bytes;
+            checkpoints_.push_back(std::move(c));
+        }
+        last_ = checkpoints_.empty() ? 0 : future.last_;
+    } else {
+        const bool fits =
+            !checkpoints_.empty() && checkpoints_.back().serial == future.from_.checkpoint &&
+            last_ == future.from_.step &&
+            checkpoints_.back().step + static_cast<std::int64_t>(checkpoints_.back().dts.size()) ==
+                last_;
+        if (!fits) {
+            Restart(doc);
+            return false;
+        }
+        Checkpoint& back = checkpoints_.back();
+        back.dts.insert(back.dts.end(), future.tail_.begin(), future.tail_.end());
+        bytes_ -= back.bytes;
+        back.bytes = BytesOf(back);
+        bytes_ += back.bytes;
+        for (Checkpoint& c : future.later_) {
+            bytes_ += c.bytes;
+            checkpoints_.push_back(std::move(c));
+        }
+        last_ = future.last_;
+    }
+    if (checkpoints_.empty()) {
+        current_ = last_ = 0;
+        return true;
+    }
+    if (doc.m_nStepCount < FirstStep() || doc.m_nStepCount > last_) {
+        Restart(doc);
+        return false;
+    }
+    // No eviction here: the present must stay within what is kept. The next checkpoint evicts.
+    current_ = doc.m_nStepCount;
+    return true;
+}
+
+void WorldHistory::Edited(const CKivraDoc& doc) {
+    if (checkpoints_.empty())
+        return;
+    if (current_ < last_)
+        TruncateAfter(current_);
+    current_ = last_ = doc.m_nStepCount;
+    AddCheckpoint(doc);
 }

@@ -26,6 +26,43 @@ struct WorldHistorySettings {
 // its bound, recording allocates nothing: the oldest checkpoint's storage takes the next one.
 class WorldHistory {
   public:
+    struct Checkpoint {
+        std::uint64_t serial = 0;  // unique within the history's life; never 0
+        std::int64_t step = 0;
+        WorldSnapshot state;
+        // Steps step + 1, step + 2, ...: the dt each ran with, and the world's dt after it
+        // (which a measurement or the run speed may have changed).
+        struct StepDt {
+            double used;
+            double after;
+        };
+        std::vector<StepDt> dts;
+        std::size_t bytes = 0;
+    };
+
+    // A place in the kept run: a step as reached through one checkpoint. After an edit two
+    // checkpoints may hold the same step (the world before the edit and after it), so a step
+    // alone does not say which run it belongs to.
+    struct Position {
+        std::uint64_t checkpoint = 0;  // the checkpoint's serial; 0: before anything kept
+        std::int64_t step = 0;
+    };
+
+    // What a cut takes away: the kept steps after a position, for Rejoin to put back.
+    class Future {
+      public:
+        bool Empty() const { return later_.empty() && tail_.empty(); }
+        std::size_t Bytes() const;
+
+      private:
+        friend class WorldHistory;
+        Position from_;
+        bool whole_ = false;                    // everything kept (the cut lay before it)
+        std::vector<Checkpoint::StepDt> tail_;  // the steps after from_ in its checkpoint
+        std::vector<Checkpoint> later_;         // the checkpoints after that one
+        std::int64_t last_ = 0;
+    };
+
     explicit WorldHistory(const WorldHistorySettings& settings = {});
 
     const WorldHistorySettings& Settings() const { return settings_; }
@@ -56,24 +93,27 @@ class WorldHistory {
     // kept.
     bool SeekTo(CKivraDoc& doc, std::int64_t step);
 
+    // The present step, as the next step would continue from it.
+    Position Present() const;
+    // Takes away every kept step after the position (everything, when the position's
+    // checkpoint is no longer kept) and returns them; a present beyond the position moves back
+    // to it.
+    Future CutAfter(const Position& at);
+    // Puts a cut future back behind the kept steps, which must end where the cut was made; the
+    // present is then the document's step. False, with the history restarted at the document's
+    // state, when the future no longer fits (what it followed has been dropped meanwhile).
+    bool Rejoin(Future future, const CKivraDoc& doc);
+    // The world was changed in place at the present step (an edit): the present becomes a
+    // checkpoint of its own, so that a replay through it shows the change. Whatever was kept
+    // after the present goes (cut it first to keep it). Nothing happens while nothing is kept.
+    void Edited(const CKivraDoc& doc);
+
     // Memory the history holds, and the world seconds its steps span.
     std::size_t Bytes() const { return bytes_; }
     double Seconds() const;
     std::size_t CheckpointCount() const { return checkpoints_.size(); }
 
   private:
-    struct Checkpoint {
-        std::int64_t step = 0;
-        WorldSnapshot state;
-        // Steps step + 1, step + 2, ...: the dt each ran with, and the world's dt after it
-        // (which a measurement or the run speed may have changed).
-        struct StepDt {
-            double used;
-            double after;
-        };
-        std::vector<StepDt> dts;
-        std::size_t bytes = 0;
-    };
     void AddCheckpoint(const CKivraDoc& doc);
     void TruncateAfter(std::int64_t step);
     void Evict();
@@ -97,4 +137,5 @@ class WorldHistory {
         double seconds = 0.0;
     };
     mutable SecondsCount secondsCount_;  // the kept steps' seconds, for the range it names
+    std::uint64_t nextSerial_ = 1;
 };

@@ -80,6 +80,9 @@ struct WorldSnapshot {
     WanderSteering steering;
 
     std::string backgroundPath;  // the file the background was loaded from; empty: white
+    // In a world file only: beside a background path relative to the file's folder, the
+    // absolute path it had when the file was written (looked at when the relative one fails).
+    std::string backgroundAbsolutePath;
     // A world file's embedded background as the bytes of a PNG file; empty when the file names
     // its background by path only, and in every snapshot the document takes of itself.
     std::vector<std::uint8_t> backgroundPng;

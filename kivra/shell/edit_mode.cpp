@@ -79,8 +79,6 @@ void CEditMode::Leave() {
     m_bActive = false;
     m_drag = Drag::None;
     m_selection.clear();
-    m_undo.clear();
-    m_redo.clear();
     hide();
     m_doc.SetRunning(m_bSavedRunning);
     emit changed();
@@ -88,40 +86,42 @@ void CEditMode::Leave() {
 
 // --- History --------------------------------------------------------------------------------
 
-void CEditMode::Record() {
-    Record(CaptureWorld(m_doc));
+void CEditMode::Record(const char* name) {
+    m_doc.m_undo.RecordWorld(m_doc, name);
 }
 
-void CEditMode::Record(WorldSnapshot before) {
-    m_undo.push_back(std::move(before));
-    m_redo.clear();
+void CEditMode::Record(const char* name, WorldSnapshot before) {
+    m_doc.m_undo.RecordWorld(m_doc, name, std::move(before));
 }
 
-void CEditMode::Restore(const WorldSnapshot& snapshot) {
-    RestoreWorld(m_doc, snapshot);
-    m_doc.m_bRunning = false;  // whatever the snapshot says, the world stands while editing
-    DropStaleSelection();
+void CEditMode::Edited() {
+    m_doc.Edited();
     Redrawn();
 }
 
+bool CEditMode::CanUndo() const {
+    return m_doc.m_undo.CanUndo();
+}
+
+bool CEditMode::CanRedo() const {
+    return m_doc.m_undo.CanRedo();
+}
+
+// Undo brings back a moment with the world paused, as editing wants it.
 void CEditMode::Undo() {
-    if (m_undo.empty())
+    if (!m_doc.m_undo.Undo(m_doc))
         return;
-    WorldSnapshot now = CaptureWorld(m_doc);
-    WorldSnapshot before = std::move(m_undo.back());
-    m_undo.pop_back();
-    m_redo.push_back(std::move(now));
-    Restore(before);
+    DropStaleSelection();
+    update();
+    emit changed();
 }
 
 void CEditMode::Redo() {
-    if (m_redo.empty())
+    if (!m_doc.m_undo.Redo(m_doc))
         return;
-    WorldSnapshot now = CaptureWorld(m_doc);
-    WorldSnapshot after = std::move(m_redo.back());
-    m_redo.pop_back();
-    m_undo.push_back(std::move(now));
-    Restore(after);
+    DropStaleSelection();
+    update();
+    emit changed();
 }
 
 void CEditMode::Redrawn() {
@@ -158,11 +158,11 @@ double CEditMode::SpriteScaleY() const {
 }
 
 void CEditMode::AddCritter(const CritterKind& kind, QPoint client) {
-    Record();
+    Record("Add Critter");
     Critter& added = AddCritterAt(*m_doc.m_pCritters, kind, WorldOf(client), m_doc.m_world,
                                   m_pictures, SpriteScaleX(), SpriteScaleY());
     m_selection = {added.index};
-    Redrawn();
+    Edited();
 }
 
 void CEditMode::Select(int index, bool extend) {
@@ -184,11 +184,11 @@ void CEditMode::Select(int index, bool extend) {
 void CEditMode::MoveSelection(QPoint fromClient, QPoint toClient) {
     if (m_selection.empty())
         return;
-    Record();
+    Record("Move");
     const Vector2 delta = WorldOf(toClient) - WorldOf(fromClient);
     for (int i : m_selection)
         (*m_doc.m_pCritters)(i)->position += delta;
-    Redrawn();
+    Edited();
 }
 
 bool CEditMode::Link(int from, int to) {
@@ -199,20 +199,20 @@ bool CEditMode::Link(int from, int to) {
         emit message(kNoSpringText);
         return false;
     }
-    Record();
+    Record("Link");
     LinkSpring(list, from, to);
-    Redrawn();
+    Edited();
     return true;
 }
 
 void CEditMode::DeleteSelection() {
     if (m_selection.empty())
         return;
-    Record();
+    Record("Delete");
     for (auto i = m_selection.rbegin(); i != m_selection.rend(); ++i)
         RemoveCritter(*m_doc.m_pCritters, *i);
     m_selection.clear();
-    Redrawn();
+    Edited();
 }
 
 // The form changes the critter only when it is accepted, so the world before it is the one to
@@ -225,8 +225,8 @@ void CEditMode::EditProperties() {
     CCritterPropertiesDlg dialog(*(*m_doc.m_pCritters)(index), index, window());
     if (dialog.exec() != QDialog::Accepted)
         return;
-    Record(std::move(before));
-    Redrawn();
+    Record("Properties", std::move(before));
+    Edited();
 }
 
 // --- Mapping --------------------------------------------------------------------------------
@@ -321,8 +321,8 @@ void CEditMode::mouseReleaseEvent(QMouseEvent* event) {
     m_drag = Drag::None;
     if (drag == Drag::Moving && m_bMoved) {
         m_bMoved = false;
-        Record(std::move(m_beforeDrag));
-        emit changed();
+        Record("Move", std::move(m_beforeDrag));
+        Edited();
     } else if (drag == Drag::Linking) {
         const int to = CritterAt(event->position().toPoint());
         if (to >= 0 && to != m_linkFrom)

@@ -25,8 +25,8 @@ class QIcon;
 //   double click a critter    its properties
 //
 // Every edit is undoable: the whole world is kept as a snapshot before it, which restores it
-// exactly (the random generator included). The history lasts for one stay in Edit mode, as
-// the world moves on once it runs again. Leaving puts back the running state it had.
+// exactly (the random generator included), in the document's undo (CKivraDoc::m_undo), which
+// stays after leaving Edit mode. Leaving puts back the running state it had.
 class CEditMode final : public QWidget {
     Q_OBJECT
 
@@ -52,8 +52,9 @@ class CEditMode final : public QWidget {
     // The Critter Properties command: the form for the one selected critter.
     void EditProperties();
 
-    bool CanUndo() const { return !m_undo.empty(); }
-    bool CanRedo() const { return !m_redo.empty(); }
+    // The document's undo and redo, with the selection kept where it still points at critters.
+    bool CanUndo() const;
+    bool CanRedo() const;
     void Undo();
     void Redo();
 
@@ -78,10 +79,12 @@ class CEditMode final : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    // The world as it is before an edit, kept for undo; the redo history goes.
-    void Record();
-    void Record(WorldSnapshot before);
-    void Restore(const WorldSnapshot& snapshot);
+    // The world as it is before an edit, kept for undo under the edit's name; the redo
+    // history goes.
+    void Record(const char* name);
+    void Record(const char* name, WorldSnapshot before);
+    // After an edit: the document hears of it, and the canvas and the marks are drawn again.
+    void Edited();
     void Redrawn();
     void DropStaleSelection();
     QPoint CanvasOf(QPoint client) const;
@@ -96,8 +99,6 @@ class CEditMode final : public QWidget {
     bool m_bActive = false;
     bool m_bSavedRunning = true;
     std::vector<int> m_selection;  // ascending indices
-    std::vector<WorldSnapshot> m_undo;
-    std::vector<WorldSnapshot> m_redo;
 
     enum class Drag { None, Moving, Linking };
     Drag m_drag = Drag::None;

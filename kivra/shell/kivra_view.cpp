@@ -117,6 +117,8 @@ void CKivraView::OnSize(int cx, int cy) {
 }
 
 void CKivraView::OnFit(int id) {
+    if (id != m_nFitMode)
+        m_doc.SetModifiedFlag();
     m_nFitMode = id;
     m_doc.m_nFitMode = id;  // kept in the document's world file
     const QSize size = DeviceSize();
@@ -170,6 +172,7 @@ void CKivraView::mouseMoveEvent(QMouseEvent* event) {
 void CKivraView::OnLButtonDown(QPoint pt) {
     m_bTracking = !m_bTracking;
     m_doc.m_bTracking = m_bTracking;  // kept in the document's world file
+    m_doc.SetModifiedFlag();
     SetCursorPoint(pt);
 }
 
@@ -228,7 +231,7 @@ void CKivraView::OnSeek(std::int64_t step) {
 
 // The new critters get the sprite scale and fit of the current mode.
 void CKivraView::OnDemo(int id) {
-    m_doc.SetUpDemo(id);
+    m_doc.ChooseDemo(id);
     const QSize size = DeviceSize();
     OnSize(size.width(), size.height());
 }

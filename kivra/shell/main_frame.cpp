@@ -155,6 +155,7 @@ void CMainFrame::createActions() {
                        [this](CKivraView& v) {
                            CKivraDoc& doc = v.GetDocument();
                            doc.m_bEmbedBackground = !doc.m_bEmbedBackground;
+                           doc.SetModifiedFlag();
                            UpdateCommandUI();
                        });
     a->setCheckable(true);
@@ -212,7 +213,7 @@ void CMainFrame::createActions() {
                    "Quit the application; prompts to save documents");
     connect(a, &QAction::triggered, this, &QWidget::close);
 
-    // Cut, Copy and Paste have no handler anywhere: always disabled. Undo acts in Edit mode.
+    // Cut, Copy and Paste have no handler anywhere: always disabled. Undo acts on the document.
     struct EditCommand {
         int id;
         const char* text;
@@ -791,19 +792,13 @@ void CMainFrame::OnRecordAnimation() {
 
 void CMainFrame::createEditActions() {
     QAction* undo = Action(ID_EDIT_UNDO);
-    connect(undo, &QAction::triggered, this, [this] {
-        if (CEditMode* mode = ActiveEditMode())
-            mode->Undo();
-    });
+    connect(undo, &QAction::triggered, this, [this] { OnUndo(false); });
 
     QAction* a =
         addCommand(ID_EDIT_REDO, QStringLiteral("&Redo"), "Redo the previously undone action");
     a->setShortcuts(QKeySequence::Redo);
     a->setToolTip(QStringLiteral("Redo"));
-    connect(a, &QAction::triggered, this, [this] {
-        if (CEditMode* mode = ActiveEditMode())
-            mode->Redo();
-    });
+    connect(a, &QAction::triggered, this, [this] { OnUndo(true); });
 
     a = addCommand(ID_EDIT_CLEAR, QStringLiteral("&Delete"), "Erase the selection");
     a->setShortcuts(QKeySequence::Delete);
@@ -849,6 +844,23 @@ CEditMode* CMainFrame::ActiveEditMode() {
     return &mode;
 }
 
+// Undo and Redo act on the active document, in Edit mode or not; in Edit mode through the
+// editor, which keeps its selection in step.
+void CMainFrame::OnUndo(bool redo) {
+    CKivraView* view = ActiveView();
+    if (!view)
+        return;
+    CEditMode* mode = CEditMode::Find(*view);
+    if (mode && mode->IsActive()) {
+        redo ? mode->Redo() : mode->Undo();
+    } else {
+        CKivraDoc& doc = view->GetDocument();
+        redo ? doc.m_undo.Redo(doc) : doc.m_undo.Undo(doc);
+    }
+    m_app.WakeIdleLoop();
+    UpdateCommandUI();
+}
+
 void CMainFrame::OnEditMode(bool on) {
     CEditMode* mode = ActiveEditMode();
     if (!mode)
@@ -868,8 +880,17 @@ void CMainFrame::UpdateEditCommandUI(CKivraView* view) {
     const bool editing = mode && mode->IsActive();
     Action(ID_EDIT_MODE)->setEnabled(view != nullptr);
     Action(ID_EDIT_MODE)->setChecked(editing);
-    Action(ID_EDIT_UNDO)->setEnabled(editing && mode->CanUndo());
-    Action(ID_EDIT_REDO)->setEnabled(editing && mode->CanRedo());
+    // "&Undo Add Critter": the command names what it takes back.
+    const WorldUndo* undo = view ? &view->GetDocument().m_undo : nullptr;
+    const auto named = [](const char* command, const std::string& name) {
+        return name.empty() ? QString::fromLatin1(command)
+                            : QStringLiteral("%1 %2").arg(QLatin1String(command),
+                                                          QString::fromStdString(name));
+    };
+    Action(ID_EDIT_UNDO)->setEnabled(undo && undo->CanUndo());
+    Action(ID_EDIT_UNDO)->setText(named("&Undo", undo ? undo->UndoName() : std::string()));
+    Action(ID_EDIT_REDO)->setEnabled(undo && undo->CanRedo());
+    Action(ID_EDIT_REDO)->setText(named("&Redo", undo ? undo->RedoName() : std::string()));
     Action(ID_EDIT_CLEAR)->setEnabled(editing && !mode->Selection().empty());
     Action(ID_CRITTER_PROPERTIES)->setEnabled(editing && mode->Selection().size() == 1);
     if (view) {

@@ -115,6 +115,7 @@ class CMainFrame final : public QMainWindow {
     void createEditActions();
     void createPalette();
     void OnEditMode(bool on);
+    void OnUndo(bool redo);
     void UpdateEditCommandUI(CKivraView* view);
 
     QAction* addCommand(int id, const QString& text, const QString& statusTip = QString());

@@ -46,8 +46,12 @@ bool CParamsDlg::UpdateData(bool fromDialog) {
         return false;
     }
     m_dRunSpeed = value;
-    if (m_pView)
-        m_pView->GetDocument().m_world.SetRunSpeed(m_dRunSpeed);
+    if (m_pView) {
+        CKivraDoc& doc = m_pView->GetDocument();
+        if (doc.m_world.runSpeed != m_dRunSpeed)
+            doc.SetModifiedFlag();
+        doc.m_world.SetRunSpeed(m_dRunSpeed);
+    }
     return true;
 }
 
