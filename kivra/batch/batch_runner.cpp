@@ -125,7 +125,8 @@ int RunKivraBatch(const KivraBatchOptions& options, std::ostream& out, std::ostr
         return kBatchFailed;
     if (!options.saveWorld.empty()) {
         std::string error;
-        const WorldFileOptions save{options.embedBackground || doc.m_bEmbedBackground};
+        const WorldFileOptions save{options.embedBackground || doc.m_bEmbedBackground,
+                                    options.saveWorld};
         if (!WriteWorldFile(doc, options.saveWorld, error, save)) {
             err << kProgram << ": " << error << "\n";
             return kBatchFailed;

@@ -64,6 +64,7 @@ void CKivraDoc::Step() {
     HandleContacts();
     StepAll();
     ++m_nStepCount;
+    m_dWorldTime += dt;
     TickWorld();
     if (m_bKeepHistory)
         m_history.Record(*this, dt);
@@ -90,6 +91,7 @@ void CKivraDoc::AdvanceModel(double dt) {
     HandleContacts();
     StepAll();
     ++m_nStepCount;
+    m_dWorldTime += dt;
 }
 
 void CKivraDoc::Redraw() {
@@ -253,6 +255,7 @@ void CKivraDoc::RecordSpriteBoxes() {
 void CKivraDoc::SetUpDemo(int id) {
     m_nDemo = id;
     m_nStepCount = 0;
+    m_dWorldTime = 0.0;
     m_history.Clear();
     m_pCritters = BuildDemoWorld(id, m_world, pictures_).critters;
     if (pixelRatio_ != 1.0)

@@ -131,6 +131,8 @@ class CKivraDoc : public Document {
     // World steps run since the demo was set up (or as the world file had it); the history's
     // and the world file's clock.
     std::int64_t m_nStepCount = 0;
+    // The world seconds those steps ran (each step's dt summed; negative when run backwards).
+    double m_dWorldTime = 0.0;
     // The file the background was last loaded from; empty while it is the white one (and for
     // an embedded background whose world file did not say where it came from).
     std::string m_strBackgroundPath;

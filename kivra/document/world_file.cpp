@@ -255,6 +255,10 @@ class Reader {
               Bool(root, "running", "", s.running) && Integer(root, "fitMode", "", s.fitMode) &&
               Bool(root, "tracking", "", s.tracking)))
             return false;
+        // Files written before the world kept its time start their clock at 0.
+        s.time = 0.0;
+        if (root.contains("time") && !Number(root, "time", "", s.time))
+            return false;
 
         const Json* world = Object(root, "world", "");
         if (!world)
@@ -423,6 +427,8 @@ std::string WorldSnapshotText(const WorldSnapshot& s) {
         .Integer(s.demo)
         .Key("stepCount")
         .Integer(s.stepCount)
+        .Key("time")
+        .Number(s.time)
         .Key("running")
         .Bool(s.running)
         .Key("fitMode")

@@ -122,9 +122,10 @@ bool FindPicture(const SpritePictures& pictures, std::string_view name,
 
 bool WorldSnapshot::operator==(const WorldSnapshot& o) const {
     return demo == o.demo && running == o.running && fitMode == o.fitMode &&
-           tracking == o.tracking && stepCount == o.stepCount && bounds.lo == o.bounds.lo &&
-           bounds.hi == o.bounds.hi && dt == o.dt && runSpeed == o.runSpeed && wrap == o.wrap &&
-           cursor == o.cursor && fixedTimeStep == o.fixedTimeStep && timerCount == o.timerCount &&
+           tracking == o.tracking && stepCount == o.stepCount && time == o.time &&
+           bounds.lo == o.bounds.lo && bounds.hi == o.bounds.hi && dt == o.dt &&
+           runSpeed == o.runSpeed && wrap == o.wrap && cursor == o.cursor &&
+           fixedTimeStep == o.fixedTimeStep && timerCount == o.timerCount &&
            timerPeriod == o.timerPeriod && secondsPerStep == o.secondsPerStep &&
            critters == o.critters && focus == o.focus && scores == o.scores &&
            random.state == o.random.state && random.counter == o.random.counter &&
@@ -146,6 +147,7 @@ void CaptureWorldInto(const CKivraDoc& doc, WorldSnapshot& s) {
     s.fitMode = doc.m_nFitMode;
     s.tracking = doc.m_bTracking;
     s.stepCount = doc.m_nStepCount;
+    s.time = doc.m_dWorldTime;
     s.bounds = world.bounds;
     s.dt = world.dt;
     s.runSpeed = world.runSpeed;
@@ -188,6 +190,10 @@ bool CheckSnapshot(const WorldSnapshot& s, std::string& error) {
     }
     if (s.stepCount < 0) {
         error = "the step count is negative";
+        return false;
+    }
+    if (!std::isfinite(s.time)) {
+        error = "the world time is not finite";
         return false;
     }
     if (!FindFitMode(s.fitMode)) {
@@ -297,6 +303,7 @@ void RestoreWorld(CKivraDoc& doc, const WorldSnapshot& s) {
     doc.m_bTracking = s.tracking;
     doc.ReplaceCritters(std::move(list));
     doc.m_nStepCount = s.stepCount;
+    doc.m_dWorldTime = s.time;
     SetRandomState(s.random);
     SetWanderSteering(s.steering);
 }

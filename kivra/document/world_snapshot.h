@@ -61,6 +61,7 @@ struct WorldSnapshot {
     int fitMode = FIT_VARY_BACKGROUND;  // the view's fit mode, kept with the document
     bool tracking = false;              // the view's mouse tracking, kept with the document
     std::int64_t stepCount = 0;
+    double time = 0.0;  // world seconds run since the demo was set up (the sum of the steps' dt)
 
     RealRect bounds;
     double dt = 0.0;

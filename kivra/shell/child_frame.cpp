@@ -1,5 +1,8 @@
 #include "kivra/shell/child_frame.h"
 
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QSlider>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -21,6 +24,10 @@ int SliderValue(std::int64_t step) {
     return static_cast<int>(std::clamp<std::int64_t>(step, 0, INT_MAX));
 }
 
+QString TimelineText(std::int64_t step, double seconds) {
+    return QStringLiteral("Step %1   %2 s").arg(step).arg(seconds, 0, 'f', 3);
+}
+
 }  // namespace
 
 CChildFrame::CChildFrame(CKivraDoc& doc) : m_doc(doc) {
@@ -35,9 +42,20 @@ CChildFrame::CChildFrame(CKivraDoc& doc) : m_doc(doc) {
     m_pTimeline->setObjectName(QStringLiteral("timeline"));
     m_pTimeline->setStatusTip(QStringLiteral("Drag to go back to any kept step of the world"));
     m_pTimeline->setFocusPolicy(Qt::NoFocus);
-    layout->addWidget(m_pTimeline);
+    m_pTimelineLabel = new QLabel;
+    m_pTimelineLabel->setObjectName(QStringLiteral("timelineLabel"));
+    m_pTimelineLabel->setStatusTip(
+        QStringLiteral("The step shown and the world time it was reached at"));
+    // The widest text it will hold, so that the slider does not change its length as it runs.
+    m_pTimelineLabel->setMinimumWidth(
+        m_pTimelineLabel->fontMetrics().horizontalAdvance(TimelineText(999999999, -99999.999)));
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 4, 0);
+    row->addWidget(m_pTimeline, 1);
+    row->addWidget(m_pTimelineLabel);
+    layout->addLayout(row);
     setWidget(box);
-    setWindowTitle(QString::fromStdString(doc.Title()));
+    setWindowTitle(QString::fromStdString(doc.Title()) + QStringLiteral("[*]"));
     connect(m_pTimeline, &QSlider::valueChanged, this, [this](int value) {
         if (m_bSyncing || !m_pView)
             return;
@@ -51,7 +69,16 @@ CChildFrame::CChildFrame(CKivraDoc& doc) : m_doc(doc) {
 }
 
 void CChildFrame::UpdateTimeline() {
-    if (!m_pTimeline || m_pTimeline->isSliderDown())
+    if (!m_pTimeline)
+        return;
+    if (isWindowModified() != m_doc.IsModified()) {
+        setWindowModified(m_doc.IsModified());
+        emit modifiedChanged();
+    }
+    const QString text = TimelineText(m_doc.m_nStepCount, m_doc.m_dWorldTime);
+    if (m_pTimelineLabel->text() != text)
+        m_pTimelineLabel->setText(text);
+    if (m_pTimeline->isSliderDown())
         return;
     const WorldHistory& history = m_doc.m_history;
     m_bSyncing = true;
@@ -59,6 +86,14 @@ void CChildFrame::UpdateTimeline() {
     m_pTimeline->setRange(SliderValue(history.FirstStep()), SliderValue(history.LastStep()));
     m_pTimeline->setValue(SliderValue(history.Current()));
     m_bSyncing = false;
+}
+
+void CChildFrame::closeEvent(QCloseEvent* event) {
+    if (m_closeQuery && !m_closeQuery()) {
+        event->ignore();
+        return;
+    }
+    QMdiSubWindow::closeEvent(event);
 }
 
 // The view goes first, while the document it detaches from still exists. The window-state

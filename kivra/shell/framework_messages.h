@@ -3,6 +3,7 @@
 #include <string_view>
 
 class QString;
+class QWidget;
 
 // The boxes the application framework itself shows (file and dialog-data errors), with the
 // program's name as caption. They go through ShowWarning, so they are owned by the main frame
@@ -17,3 +18,8 @@ inline constexpr std::string_view kFailedToPrintText = "Failed to print document
 void ShowFrameworkMessage(std::string_view text);
 // The same box about a file: the text, then the file's name on a line of its own.
 void ShowFileMessage(std::string_view text, const QString& path);
+
+// The question before a modified document closes: "Save changes to NAME?" with Save, Discard
+// and Cancel (Save the default, Escape cancels), owned by parent.
+enum class SaveChangesAnswer { kSave, kDiscard, kCancel };
+SaveChangesAnswer AskSaveChanges(QWidget* parent, const QString& documentName);

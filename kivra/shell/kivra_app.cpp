@@ -262,7 +262,7 @@ void CKivraApp::OnOpenRecentFile(int index) {
         OpenDocumentFile(path);
 }
 
-// No question about saving: nothing is ever marked modified.
+// The child frame asks SaveModified before it goes.
 void CKivraApp::OnFileClose() {
     if (CChildFrame* frame = m_pMainFrame->ActiveFrame())
         frame->close();
@@ -270,11 +270,37 @@ void CKivraApp::OnFileClose() {
 
 bool CKivraApp::OnFileSave() {
     CKivraDoc* doc = ActiveDocument();
-    if (!doc)
-        return false;
-    if (doc->PathName().empty())
-        return SaveAs(*doc);
-    return SaveDocument(*doc, QString::fromStdString(doc->PathName()));
+    return doc && Save(*doc);
+}
+
+bool CKivraApp::Save(CKivraDoc& doc) {
+    if (doc.PathName().empty())
+        return SaveAs(doc);
+    return SaveDocument(doc, QString::fromStdString(doc.PathName()));
+}
+
+bool CKivraApp::SaveModified(CKivraDoc& doc) {
+    if (!doc.IsModified())
+        return true;
+    if (CChildFrame* frame = m_pMainFrame->FrameOf(doc))
+        m_pMainFrame->MdiArea()->setActiveSubWindow(frame);
+    switch (AskSaveChanges(m_pMainFrame.get(), QString::fromStdString(doc.Title()))) {
+        case SaveChangesAnswer::kSave:
+            return Save(doc);
+        case SaveChangesAnswer::kDiscard:
+            return true;
+        case SaveChangesAnswer::kCancel:
+            break;
+    }
+    return false;
+}
+
+// Saving closes nothing, so the list stays as it is while the questions are asked.
+bool CKivraApp::SaveAllModified() {
+    for (const std::unique_ptr<CKivraDoc>& doc : m_docs)
+        if (!SaveModified(*doc))
+            return false;
+    return true;
 }
 
 bool CKivraApp::OnFileSaveAs() {

@@ -73,6 +73,14 @@ class CKivraApp final : public QObject {
 
     // A child frame has gone: its document is deleted.
     void CloseDocument(CKivraDoc* doc);
+    // Before a modified document closes: asks whether to save it (its window brought to the
+    // front) and saves it when told to. True: it may close (saved, or its changes discarded,
+    // or it was not modified); false: Cancel, or the save failed or was cancelled, and it
+    // stays open and modified.
+    bool SaveModified(CKivraDoc& doc);
+    // SaveModified for every open document in turn, before the program ends; false as soon as
+    // one must stay open.
+    bool SaveAllModified();
 
   public slots:
     CKivraDoc* OnFileNew();
@@ -90,6 +98,8 @@ class CKivraApp final : public QObject {
     CKivraDoc* AddDocument(std::unique_ptr<CKivraDoc> doc);
     CKivraDoc* ActiveDocument() const;
     bool SaveAs(CKivraDoc& doc);
+    // Save: to the document's file, or through Save As when it has none.
+    bool Save(CKivraDoc& doc);
     QString ChooseDocumentFile(bool saving, const QString& suggested);
     bool PrintFromCommandLine(const QString& file, const QString& printerName);
 

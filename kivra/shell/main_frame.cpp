@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMdiArea>
@@ -44,6 +45,14 @@ const QString kTitle = QStringLiteral("Kivra Version 5, April 1997");
 // A picture format's extension as the design writes it in its dialogs: "BMP".
 QString Extension(const PictureFormatInfo& picture) {
     return QString::fromLatin1(picture.extension).toUpper();
+}
+
+// A window's title as its title bar shows it: without the modified mark's placeholder.
+QString ShownTitle(const QWidget& window) {
+    QString title = window.windowTitle();
+    title.replace(QStringLiteral("[*]"),
+                  window.isWindowModified() ? QStringLiteral("*") : QString());
+    return title;
 }
 
 // The score the Score dialog shows: the focus critter's, 0 for a world the editor emptied.
@@ -462,6 +471,8 @@ CChildFrame* CMainFrame::CreateChildFrame(CKivraDoc& doc) {
     connect(view, &CKivraView::scoreRequested, this, [this, view] { OnScore(*view); });
     connect(view, &CKivraView::paramsRequested, this, &CMainFrame::OnParams);
     connect(frame, &CChildFrame::timelineMoved, this, &CMainFrame::UpdateCommandUI);
+    connect(frame, &CChildFrame::modifiedChanged, this, &CMainFrame::UpdateFrameTitle);
+    frame->SetCloseQuery([this, frame] { return m_app.SaveModified(frame->Document()); });
     frame->setWindowIcon(windowIcon());
     m_pMdiArea->addSubWindow(frame);
     connect(frame, &QMdiSubWindow::windowStateChanged, this, &CMainFrame::UpdateFrameTitle);
@@ -660,9 +671,13 @@ void CMainFrame::UpdateCommandUI() {
         m_recentActions[i]->setText(m_app.RecentFiles().MenuText(i));
     }
 
+    // "[*]": Qt shows the mark "*" there while the window is modified.
     for (QMdiSubWindow* sub : m_pMdiArea->subWindowList()) {
-        if (auto* frame = qobject_cast<CChildFrame*>(sub))
-            frame->setWindowTitle(QString::fromStdString(frame->Document().Title()));
+        if (auto* frame = qobject_cast<CChildFrame*>(sub)) {
+            frame->setWindowTitle(QString::fromStdString(frame->Document().Title()) +
+                                  QStringLiteral("[*]"));
+            frame->setWindowModified(frame->Document().IsModified());
+        }
     }
     UpdateFrameTitle();
 }
@@ -670,12 +685,22 @@ void CMainFrame::UpdateCommandUI() {
 void CMainFrame::UpdateFrameTitle() {
     QString title = kTitle;
     if (const CChildFrame* frame = ActiveFrame()) {
-        const QString name = QString::fromStdString(frame->Document().Title());
+        QString name = QString::fromStdString(frame->Document().Title());
+        if (frame->Document().IsModified())
+            name += QLatin1Char('*');
         title += frame->isMaximized() ? QStringLiteral(" - [%1]").arg(name)
                                       : QStringLiteral(" - %1").arg(name);
     }
     if (windowTitle() != title)
         setWindowTitle(title);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (!m_app.SaveAllModified()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 // The Window menu's list of the open child windows, "&1 Kivra1" and so on, the active checked.
@@ -689,8 +714,8 @@ void CMainFrame::UpdateWindowList() {
     m_windowListActions.append(m_pWindowMenu->addSeparator());
     int number = 1;
     for (QMdiSubWindow* sub : frames) {
-        QAction* action = m_pWindowMenu->addAction(
-            QStringLiteral("&%1 %2").arg(number++).arg(sub->windowTitle()));
+        QAction* action =
+            m_pWindowMenu->addAction(QStringLiteral("&%1 %2").arg(number++).arg(ShownTitle(*sub)));
         action->setCheckable(true);
         action->setChecked(sub == m_pMdiArea->currentSubWindow());
         connect(action, &QAction::triggered, this,

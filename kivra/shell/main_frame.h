@@ -90,6 +90,11 @@ class CMainFrame final : public QMainWindow {
     // maximized (then it has no title bar of its own).
     void UpdateFrameTitle();
 
+  protected:
+    // File > Exit and the close box: every modified document is asked about first; Cancel
+    // keeps the program running.
+    void closeEvent(QCloseEvent* event) override;
+
   private:
     // The view's dialog entries: the Score and Params commands, the focus link and the score
     // refresh after each step of the view's document.

@@ -212,18 +212,8 @@ TEST_F(WorldFileTest, AFileThatIsNoWorldIsRefusedWithWhatIsWrongAndNothingChange
              return Dump(j);
          },
          "background.png: not a picture in base64"},
-        {"embedded background no PNG",
-         [](Json j) {
-             j["background"] = {{"png", "bm90IGEgcGljdHVyZQ=="}};
-             return Dump(j);
-         },
-         "the embedded background cannot be read: PNG decoder: Not a PNG file"},
-        {"missing background file",
-         [this](Json j) {
-             j["background"] = {{"path", Path("gone.bmp")}};
-             return Dump(j);
-         },
-         nullptr},
+        // A background picture that is gone or cannot be decoded does not refuse the world:
+        // background_path_test.cpp.
     };
     CKivraDoc target(SharedPictures().Pictures());
     target.SetUpDemo(DEMO_CHASE);
@@ -233,10 +223,7 @@ TEST_F(WorldFileTest, AFileThatIsNoWorldIsRefusedWithWhatIsWrongAndNothingChange
         SCOPED_TRACE(damage.what);
         std::string error;
         EXPECT_FALSE(LoadWorldText(target, damage.make(good_), file, error));
-        const std::string expected =
-            damage.message ? file + ": " + damage.message
-                           : file + ": the background file " + Path("gone.bmp") + " is missing";
-        EXPECT_EQ(error, expected);
+        EXPECT_EQ(error, file + ": " + damage.message);
         EXPECT_TRUE(CaptureWorld(target) == before);
     }
 
@@ -258,7 +245,10 @@ TEST_F(WorldFileTest, TheBackgroundIsKeptAsItsFilesPathAndLoadedAgain) {
     ASSERT_TRUE(picture.SaveFile(Path("two.bmp")));
     ASSERT_TRUE(doc_->LoadBackground(Path("two.bmp")));
     ASSERT_TRUE(doc_->SaveDocumentFile(Path("world.kiv")));
-    EXPECT_EQ(Json::parse(ReadWhole(Path("world.kiv")))["background"]["path"], Path("two.bmp"));
+    // Beside the world file: named relative to it, with the absolute path beside.
+    const Json stored = Json::parse(ReadWhole(Path("world.kiv")))["background"];
+    EXPECT_EQ(stored["path"], "two.bmp");
+    EXPECT_EQ(stored["absolutePath"], Path("two.bmp"));
 
     CKivraDoc opened(SharedPictures().Pictures());
     ASSERT_TRUE(opened.OpenDocumentFile(Path("world.kiv")));
@@ -279,7 +269,9 @@ TEST_F(WorldFileTest, TheBackgroundIsKeptAsItsFilesPathAndLoadedAgain) {
 TEST_F(WorldFileTest, AnEmbeddedBackgroundOpensWithoutItsFile) {
     std::string text;
     std::string error;
-    ASSERT_TRUE(WorldFileText(*doc_, WorldFileOptions{true}, text, error)) << error;
+    ASSERT_TRUE(WorldFileText(*doc_, WorldFileOptions{.embedBackground = true, .worldPath = ""},
+                              text, error))
+        << error;
     EXPECT_TRUE(Json::parse(text)["background"].is_null());  // nothing loaded: nothing to keep
 
     MemoryBitmap picture;
@@ -289,7 +281,9 @@ TEST_F(WorldFileTest, AnEmbeddedBackgroundOpensWithoutItsFile) {
     picture.SetPixel(2, 1, MakeColor(200, 30, 40));
     ASSERT_TRUE(picture.SaveFile(Path("three.bmp")));
     ASSERT_TRUE(doc_->LoadBackground(Path("three.bmp")));
-    ASSERT_TRUE(WorldFileText(*doc_, WorldFileOptions{true}, text, error)) << error;
+    ASSERT_TRUE(WorldFileText(*doc_, WorldFileOptions{.embedBackground = true, .worldPath = ""},
+                              text, error))
+        << error;
     const Json background = Json::parse(text)["background"];
     EXPECT_EQ(background["path"], Path("three.bmp"));
     EXPECT_TRUE(background["png"].is_string());
@@ -302,7 +296,9 @@ TEST_F(WorldFileTest, AnEmbeddedBackgroundOpensWithoutItsFile) {
     EXPECT_EQ(opened.m_strBackgroundPath, Path("three.bmp"));
     EXPECT_EQ(Pixels(*opened.m_pBackground->Picture()), Pixels(*doc_->m_pBackground->Picture()));
     std::string again;
-    ASSERT_TRUE(WorldFileText(opened, WorldFileOptions{true}, again, error)) << error;
+    ASSERT_TRUE(WorldFileText(opened, WorldFileOptions{.embedBackground = true, .worldPath = ""},
+                              again, error))
+        << error;
     EXPECT_EQ(again, text);
 
     // Held without a path, the picture is still the world's.

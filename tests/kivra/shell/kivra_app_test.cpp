@@ -285,7 +285,7 @@ class KivraAppTest : public QObject {
         QVERIFY(app->SaveDocument(doc, path));
         QCOMPARE(Contents(path), QByteArray::fromStdString(WorldFileText(doc)));
         QCOMPARE(QString::fromStdString(doc.Title()), QStringLiteral("world.kiv"));
-        QCOMPARE(app->MainFrame()->FrameOf(doc)->windowTitle(), QStringLiteral("world.kiv"));
+        QCOMPARE(app->MainFrame()->FrameOf(doc)->windowTitle(), QStringLiteral("world.kiv[*]"));
         QCOMPARE(app->RecentFiles().Entries(), QStringList{QFileInfo(path).absoluteFilePath()});
     }
 
