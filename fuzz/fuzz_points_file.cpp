@@ -41,7 +41,7 @@ FUZZ_NOT_EXPLORED void CheckFit(const std::vector<CurveSample>& samples) {
         ApplyFittedHands(clock, std::span(hands).first(count), static_cast<int>(samples.size())));
     FUZZ_CHECK(clock.handCount == static_cast<int>(count));
     FUZZ_CHECK(clock.markCapacity == std::min<int>(static_cast<int>(samples.size()), kMaxFitMarks));
-    FUZZ_CHECK(AnalyzeFigure(clock).periodTicks == clock.markCapacity);
+    FUZZ_CHECK(AnalyzeFigure(clock).traceTicks == clock.markCapacity);
     for (int n = 0; n < 3; ++n)
         clock.Step();
     FUZZ_CHECK(std::isfinite(clock.LastTip().x) && std::isfinite(clock.LastTip().y));

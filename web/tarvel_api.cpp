@@ -242,7 +242,8 @@ EMSCRIPTEN_KEEPALIVE const char* tv_view_text() {
                   v.halfHeight);
     return Keep(text);
 }
-// 0: applied; 1: too long; 2: not a clock (the warning has been shown).
+// 0: applied; 1: too long, or values needing too long a trace; 2: not a clock (the warning has
+// been shown).
 EMSCRIPTEN_KEEPALIVE int tv_paste_text(const char* text) {
     TarvelSession* s = Session();
     if (!s)
@@ -251,6 +252,7 @@ EMSCRIPTEN_KEEPALIVE int tv_paste_text(const char* text) {
         case ClockTextResult::kApplied:
             return 0;
         case ClockTextResult::kTooLong:
+        case ClockTextResult::kRefused:
             return 1;
         default:
             return 2;

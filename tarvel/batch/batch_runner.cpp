@@ -14,6 +14,7 @@
 #include "platform/sys/screen_metrics.h"
 #include "platform/sys/warning.h"
 #include "tarvel/batch/state_json.h"
+#include "tarvel/clock/clock_file.h"
 #include "tarvel/clock/curve_files.h"
 #include "tarvel/clock/curve_fit.h"
 #include "tarvel/clock/tarvel_clock.h"
@@ -33,14 +34,14 @@ class WarningNotes final : public WarningSink {
     WarningNotes& operator=(const WarningNotes&) = delete;
 
     void Warning(std::string_view caption, std::string_view text) override {
-        warned = true;
+        ++count;
         next_->Warning(caption, text);
     }
     void Fatal(std::string_view caption, std::string_view text) override {
         next_->Fatal(caption, text);
     }
 
-    bool warned = false;
+    int count = 0;  // the warnings the run fails for
 
   private:
     WarningSink* next_;
@@ -48,6 +49,7 @@ class WarningNotes final : public WarningSink {
 
 struct Run {
     TarvelSession& session;
+    WarningNotes& warnings;
     std::ostream& out;
     std::ostream& err;
     const MovieSettings& movie;
@@ -178,11 +180,18 @@ bool RunAction(Run& run, const BatchAction& a) {
             clock.SetPhase(clock.selectedHand, a.value);
             clock.Reset();
             break;
-        case BatchActionKind::kLoad:
-            // Load and Save show their own warnings; a file not read or written ends the run.
-            if (!clock.Load(a.path))
+        case BatchActionKind::kLoad: {
+            // Load and Save show their own warnings; a file not read or written ends the run. A
+            // file cut short has been applied as far as it goes: its warning is a notice the run
+            // does not fail for.
+            const int warned = run.warnings.count;
+            const ClockFileOutcome outcome = LoadClockFile(clock, a.path);
+            if (outcome == ClockFileOutcome::kNotRead)
                 return false;
+            if (outcome == ClockFileOutcome::kCutShort)
+                run.warnings.count = warned;
             break;
+        }
         case BatchActionKind::kSave:
             if (!clock.Save(a.path))
                 return false;
@@ -252,12 +261,13 @@ int RunTarvelBatch(const BatchOptions& options, std::ostream& out, std::ostream&
         return kBatchFailed;
 
     WarningNotes warnings;
-    Run run{session, out, err, options.movie, kBatchFailed, options.resample, {}, 0, false};
+    Run run{session,      warnings,         out, err, options.movie,
+            kBatchFailed, options.resample, {},  0,   false};
     for (const BatchAction& action : options.actions) {
         if (!RunAction(run, action))
             return run.failure;
     }
-    return warnings.warned ? kBatchFailed : kBatchOk;
+    return warnings.count > 0 ? kBatchFailed : kBatchOk;
 }
 
 int TarvelBatchMain(std::span<const std::string> args, std::ostream& out, std::ostream& err) {

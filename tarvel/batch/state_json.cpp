@@ -2,6 +2,7 @@
 
 #include "common/json_writer.h"
 #include "common/world_window.h"
+#include "tarvel/clock/figure_info.h"
 #include "tarvel/clock/tarvel_clock.h"
 
 namespace {
@@ -58,6 +59,22 @@ void WriteView(JsonWriter& json, const WorldWindow& view) {
         .EndObject();
 }
 
+// What the figure is; the period, its ticks and the symmetry are null when it does not close.
+void WriteFigure(JsonWriter& json, const TarvelClock& clock) {
+    const FigureInfo info = AnalyzeFigure(clock);
+    json.Key("figure").BeginObject().Key("period");
+    if (info.closes)
+        json.Number(info.period).Key("periodTicks").Integer(info.periodTicks);
+    else
+        json.Null().Key("periodTicks").Null();
+    json.Key("rotationalSymmetry");
+    if (info.closes)
+        json.Integer(info.symmetryOrder);
+    else
+        json.Null();
+    json.Key("mirror").Bool(info.closes && info.mirror).EndObject();
+}
+
 }  // namespace
 
 std::string TarvelStateJson(const TarvelClock& clock, const WorldWindow& view) {
@@ -87,6 +104,7 @@ std::string TarvelStateJson(const TarvelClock& clock, const WorldWindow& view) {
     WritePoints(json, "tips", clock.tips.data(), clock.handCount);
     WritePoints(json, "marks", clock.marks.data(), clock.markCount());
     WriteView(json, view);
+    WriteFigure(json, clock);
     json.EndObject();
     return json.Text() + "\n";
 }

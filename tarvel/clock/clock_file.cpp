@@ -1,6 +1,8 @@
 #include "tarvel/clock/clock_file.h"
 
+#include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <system_error>
@@ -65,18 +67,27 @@ bool ParseWholeWord(std::string_view word, double& value) {
     return ParseNumberWord(WithoutPlus(word), value);
 }
 
-// The words of a text, one after another.
+// The words of a text, one after another, and the lines they stand on.
 class WordReader {
   public:
     explicit WordReader(std::string_view text) : text_(text) {}
 
     // The next word; empty at the end of the text.
     std::string_view Next() {
-        while (position_ < text_.size() && IsSeparator(text_[position_]))
+        while (position_ < text_.size() && IsSeparator(text_[position_])) {
+            // A line ends at LF, at CR LF, and at a CR alone.
+            const char c = text_[position_];
+            if (c == '\n' ||
+                (c == '\r' && (position_ + 1 == text_.size() || text_[position_ + 1] != '\n')))
+                ++line_;
             ++position_;
+        }
         const std::size_t start = position_;
         while (position_ < text_.size() && !IsSeparator(text_[position_]))
             ++position_;
+        atEnd_ = start == position_;
+        if (!atEnd_)
+            wordLine_ = line_;
         return text_.substr(start, position_ - start);
     }
 
@@ -93,10 +104,16 @@ class WordReader {
     bool ReadReal(double& value) { return ParseWholeWord(Next(), value); }
 
     std::size_t RemainingBytes() const { return text_.size() - position_; }
+    // Whether the last Next found the end of the text, and the line of the last word it found.
+    bool AtEnd() const { return atEnd_; }
+    int WordLine() const { return wordLine_; }
 
   private:
     std::string_view text_;
     std::size_t position_ = 0;
+    int line_ = 1;
+    int wordLine_ = 0;
+    bool atEnd_ = false;
 };
 
 // A hand count from the file. A growth beyond the records the rest of the text could hold
@@ -110,24 +127,32 @@ void ApplyHandCount(TarvelClock& clock, int count, std::size_t remainingBytes) {
     clock.SetHandCount(count);
 }
 
-// Applies the values in file order; false at the first word that is missing or not a number,
-// after which nothing more is applied.
-bool ApplyValues(TarvelClock& clock, std::string_view text) {
+// Applies the values in file order up to the first word that is missing or not a number, after
+// which nothing more is applied; says where that was.
+ClockFileReading ApplyValues(TarvelClock& clock, std::string_view text) {
+    using Stop = ClockFileReading::Stop;
     WordReader in(text);
+    ClockFileReading reading;
+    const auto stopped = [&](Stop stop) {
+        reading.stop = stop;
+        reading.atEnd = in.AtEnd();
+        reading.line = in.WordLine();
+        return reading;
+    };
 
     double timeStep = 0.0;
     if (!in.Skip(2) || !in.ReadReal(timeStep))
-        return false;
+        return stopped(Stop::kTimeStep);
     clock.SetTimeStep(timeStep);
 
     int fileCount = 0;
     if (!in.Skip(3) || !in.ReadInteger(fileCount))
-        return false;
+        return stopped(Stop::kFileCount);
     ApplyHandCount(clock, fileCount, in.RemainingBytes());
 
     int activeCount = 0;
     if (!in.Skip(3) || !in.ReadInteger(activeCount))
-        return false;
+        return stopped(Stop::kActiveCount);
     ApplyHandCount(clock, activeCount, in.RemainingBytes());
 
     // Hands are taken in file order; the record's own number is read but not used. Each pass
@@ -137,19 +162,24 @@ bool ApplyValues(TarvelClock& clock, std::string_view text) {
         double length = 0.0;
         double rate = 0.0;
         double phase = 0.0;
+        const auto stoppedInRecord = [&] {
+            reading.hand = i;
+            reading.lastKept = std::min({fileCount - 1, clock.handCount, clock.capacity() - 1});
+            return stopped(Stop::kHandRecord);
+        };
         if (!in.Skip(1) || !in.ReadInteger(number))
-            return false;
+            return stoppedInRecord();
         if (!in.Skip(1) || !in.ReadReal(length))
-            return false;
+            return stoppedInRecord();
         clock.SetLength(i, length);
         if (!in.Skip(1) || !in.ReadReal(rate))
-            return false;
+            return stoppedInRecord();
         clock.SetRate(i, rate);
         if (!in.Skip(1) || !in.ReadReal(phase))
-            return false;
+            return stoppedInRecord();
         clock.SetPhase(i, phase);
     }
-    return true;
+    return reading;
 }
 
 // --- Files --------------------------------------------------------------------------------------
@@ -215,18 +245,65 @@ bool IsClockText(std::string_view text) {
            in.Skip(3) && in.ReadInteger(activeCount);
 }
 
-std::optional<double> ApplyClockFileText(TarvelClock& clock, std::string_view text) {
+ClockFileReading ApplyClockFileText(TarvelClock& clock, std::string_view text) {
     // Editors that save UTF-8 may put a byte-order mark first; it is no part of the first word.
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     if (text.starts_with(kByteOrderMark))
         text.remove_prefix(kByteOrderMark.size());
     // Only the clock the whole file makes must fit: on the way a new time step may meet the
     // old rates.
-    return clock.TryChange([&] {
-        ApplyValues(clock, text);
+    ClockFileReading reading;
+    // (The right side of the assignment is done first.)
+    reading.refusedTrace = clock.TryChange([&] {
+        reading = ApplyValues(clock, text);
         // Also after an early end: the field setters do not Reset themselves.
         clock.Reset();
     });
+    return reading;
+}
+
+std::string ClockFileNotice(std::string_view name, const ClockFileReading& reading) {
+    using Stop = ClockFileReading::Stop;
+    if (reading.refusedTrace || reading.stop == Stop::kNone)
+        return std::string();
+    std::string text(name);
+    if (reading.YieldsNothing())
+        return text + " holds no clock: nothing was loaded.";
+    text += reading.atEnd ? " ends at line " : " has no number at line ";
+    text += std::to_string(reading.line);
+    if (reading.stop != Stop::kHandRecord)
+        return text + ", in the hand counts: the hands were kept.";
+    text += ", inside hand " + std::to_string(reading.hand);
+    const int first = reading.hand + 1;
+    if (reading.lastKept > first)
+        text += ": hands " + std::to_string(first) + "\xE2\x80\x93" +
+                std::to_string(reading.lastKept) + " were kept.";
+    else if (reading.lastKept == first)
+        text += ": hand " + std::to_string(first) + " was kept.";
+    else
+        text += ".";
+    return text;
+}
+
+ClockFileOutcome LoadClockFile(TarvelClock& clock, const std::string& fileName) {
+    std::string text;
+    if (!ReadClockFile(fileName, text)) {
+        ShowWarning(fileName, "Can't open file!");
+        return ClockFileOutcome::kNotRead;
+    }
+    const ClockFileReading reading = ApplyClockFileText(clock, text);
+    if (reading.refusedTrace) {
+        ShowWarning(fileName, TraceTooLongText(*reading.refusedTrace,
+                                               "Nothing was loaded from this file; the "
+                                               "clock goes on as it was."));
+        return ClockFileOutcome::kRefused;
+    }
+    const std::string notice =
+        ClockFileNotice(std::filesystem::path(fileName).filename().string(), reading);
+    if (notice.empty())
+        return ClockFileOutcome::kLoaded;
+    ShowWarning(fileName, notice);
+    return reading.YieldsNothing() ? ClockFileOutcome::kNothing : ClockFileOutcome::kCutShort;
 }
 
 int TarvelClock::Save(const std::string& fileName) const {
@@ -238,15 +315,5 @@ int TarvelClock::Save(const std::string& fileName) const {
 }
 
 int TarvelClock::Load(const std::string& fileName) {
-    std::string text;
-    if (!ReadClockFile(fileName, text)) {
-        ShowWarning(fileName, "Can't open file!");
-        return 0;
-    }
-    if (const std::optional<double> refused = ApplyClockFileText(*this, text)) {
-        ShowWarning(fileName, TraceTooLongText(*refused,
-                                               "Nothing was loaded from this file; the "
-                                               "clock goes on as it was."));
-    }
-    return 1;
+    return LoadClockFile(*this, fileName) == ClockFileOutcome::kNotRead ? 0 : 1;
 }

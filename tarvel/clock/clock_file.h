@@ -40,6 +40,10 @@ class TarvelClock;
 //
 // The values are applied as one change of the clock (TarvelClock::ChangeAsOne): when the clock
 // they make would need a longer trace than the clock can hold, none of them is kept.
+//
+// A text that yields no value at all, or stops before its last record, is applied as far as it
+// goes and then reported (ClockFileNotice): the user is told that nothing came of it, or where
+// it stopped and which hands kept the values they had.
 
 // The shortest text a hand record can take: eight one-letter words, each after a separator.
 inline constexpr std::size_t kMinHandRecordBytes = 16;
@@ -50,10 +54,48 @@ inline constexpr std::size_t kMaxClockFileBytes = std::size_t{64} << 20;
 // The text of the parameter file for the clock. Changes nothing in it.
 std::string ClockFileText(const TarvelClock& clock);
 
+// How far the reading of a parameter file's text came.
+struct ClockFileReading {
+    // Where the reading stopped when a word was missing or was no number.
+    enum class Stop {
+        kNone,         // the whole text was read
+        kTimeStep,     // before or at the time step: the text yields no value
+        kFileCount,    // before or at the file hand count
+        kActiveCount,  // before or at the active hand count
+        kHandRecord,   // inside (or before) the record of hand `hand`
+    };
+    // The values would need a longer trace than the clock can hold, so none was kept: the length
+    // of that trace in marks (see TarvelClock::TryChange).
+    std::optional<double> refusedTrace;
+    Stop stop = Stop::kNone;
+    bool atEnd = false;  // the text ended there (else the word there was no number)
+    int line = 0;        // the line of the last word read (at the end) or of the bad word; from 1
+    int hand = 0;        // kHandRecord: the record the reading stopped in
+    // Hands hand + 1 ... lastKept would have taken values from the records left unread and kept
+    // what they had (the setters take hands up to the active count only); none when it is less.
+    int lastKept = -1;
+
+    bool YieldsNothing() const { return stop == Stop::kTimeStep; }
+};
+
 // Applies the values of a parameter file's text as described above, then Resets the clock.
-// When they would need too long a trace the clock stays exactly as it was, and the result is
-// the length of that trace in marks (see TarvelClock::TryChange); nothing reports it here.
-std::optional<double> ApplyClockFileText(TarvelClock& clock, std::string_view text);
+// When they would need too long a trace the clock stays exactly as it was (refusedTrace);
+// nothing reports anything here.
+ClockFileReading ApplyClockFileText(TarvelClock& clock, std::string_view text);
+
+// The words that tell the user of a text that yields nothing or stops early, named `name` (the
+// file's name, or "The clipboard"): "NAME holds no clock: nothing was loaded.", "NAME ends at
+// line 7, inside hand 0: hands 1–3 were kept.", "NAME has no number at line 9, inside hand
+// 1: ...". Empty for a text read whole (and for refused values, which have their own warning).
+std::string ClockFileNotice(std::string_view name, const ClockFileReading& reading);
+
+// What TarvelClock::Load came to. Every outcome but kLoaded has shown its warning, captioned
+// with the file's name: "Can't open file!" (kNotRead: the clock is as it was), the trace that
+// cannot be held (kRefused: as it was), ClockFileNotice for a file that yields nothing (kNothing)
+// or stops early (kCutShort: the values before that point were applied). The text names the
+// file by its name without the folder.
+enum class ClockFileOutcome { kNotRead, kLoaded, kCutShort, kNothing, kRefused };
+ClockFileOutcome LoadClockFile(TarvelClock& clock, const std::string& fileName);
 
 // True when the text starts as a parameter file does: the time step, the file hand count and
 // the active hand count stand as numbers at their places (any two, three and three words before

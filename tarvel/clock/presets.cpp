@@ -1,8 +1,10 @@
 #include "tarvel/clock/presets.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "tarvel/clock/clock_constants.h"
+#include "tarvel/clock/tarvel_clock.h"
 
 const char* const kPresetNames[kPresetCount] = {
     "Line", "Smooth Triangle", "Triangle", "Square", "Pentagon", "Seven-Gon", "Twelve-Gon",
@@ -20,6 +22,24 @@ double PolygonRateOffset(int type) {
         default:
             return 0.08333333333333333;
     }
+}
+
+// Equal to six significant digits: what a parameter file's %.6g may round away, and a little.
+bool SameToSixDigits(double a, double b) {
+    return std::fabs(a - b) <= 6e-6 * std::max(std::fabs(a), std::fabs(b));
+}
+
+bool HoldsPreset(const TarvelClock& clock, int type) {
+    for (int i = 0; i < clock.handCount; ++i) {
+        const Hand& hand = clock.hands[i];
+        double rate = 0.0;
+        double length = 0.0;
+        PresetHand(type, i, rate, length);
+        if (hand.phase != 0.0 || !SameToSixDigits(hand.rate, rate) ||
+            !SameToSixDigits(hand.length, length))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -55,4 +75,15 @@ void PresetHand(int type, int i, double& rate, double& length) {
             break;
         }
     }
+}
+
+int PresetOfClock(const TarvelClock& clock) {
+    if (clock.presetType >= 0 && clock.presetType < kPresetCount &&
+        HoldsPreset(clock, clock.presetType))
+        return clock.presetType;
+    for (int type = 0; type < kPresetCount; ++type) {
+        if (HoldsPreset(clock, type))
+            return type;
+    }
+    return -1;
 }

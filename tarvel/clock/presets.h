@@ -14,3 +14,11 @@ extern const char* const kPresetNames[kPresetCount];
 //                       with j = (i + 1) div 2
 // pi is the clock's 3.1415926, so lengths that are zero in exact arithmetic come out tiny.
 void PresetHand(int type, int i, double& rate, double& length);
+
+class TarvelClock;
+
+// The preset the clock's active hands are: presetType when they hold its rates and lengths with
+// phase 0, else the first preset they hold, else -1 (a clock that is no preset). Values are
+// compared to six significant digits, as a parameter file keeps them, so a preset saved and
+// read back is still that preset.
+int PresetOfClock(const TarvelClock& clock);

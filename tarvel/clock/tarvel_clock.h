@@ -110,7 +110,8 @@ class TarvelClock {
     // opened or read, or is larger than kMaxClockFileBytes; otherwise it applies the file's
     // values through the setters, Resets and returns 1. Values that would need too long a
     // trace are all refused, with a warning captioned with the file name; Load still returns 1
-    // (the file was read).
+    // (the file was read). So does a file that yields no value or stops early, after a warning
+    // that says so (LoadClockFile in clock_file.h).
     int Save(const std::string& fileName) const;
     int Load(const std::string& fileName);
 

@@ -5,9 +5,15 @@
 #include "tarvel/session/clock_change.h"
 #include "tarvel/session/tarvel_session.h"
 
+namespace {
+
+const char* const kClipboard = "Clipboard";
+
+}  // namespace
+
 ClockTextResult PasteClockText(TarvelSession& session, std::string_view text) {
     if (text.size() > kMaxClockFileBytes) {
-        ShowWarning("Clipboard", "Can't open file!");
+        ShowWarning(kClipboard, "Can't open file!");
         return ClockTextResult::kTooLong;
     }
     if (!IsClockText(text)) {
@@ -15,7 +21,15 @@ ClockTextResult PasteClockText(TarvelSession& session, std::string_view text) {
         return ClockTextResult::kNotAClock;
     }
     const ClockChange change(session);
-    ApplyClockFileText(session.clock, text);
+    const ClockFileReading reading = ApplyClockFileText(session.clock, text);
+    if (reading.refusedTrace) {
+        ShowWarning(kClipboard, TraceTooLongText(*reading.refusedTrace,
+                                                 "Nothing was pasted; the clock goes on as it "
+                                                 "was."));
+        return ClockTextResult::kRefused;
+    }
     session.clock.FitView(session.view);
+    if (const std::string notice = ClockFileNotice("The clipboard", reading); !notice.empty())
+        ShowWarning(kClipboard, notice);
     return ClockTextResult::kApplied;
 }

@@ -3,16 +3,9 @@
 #include "tarvel/clock/figure_info.h"
 #include "tarvel/session/tarvel_session.h"
 
-namespace {
-
-QString FigureText(const TarvelClock& clock) {
-    return QString::fromStdString(DescribeFigure(AnalyzeFigure(clock)));
-}
-
-}  // namespace
-
-FigureStatus::FigureStatus(QWidget* parent) : QLabel(parent) {
+FigureStatus::FigureStatus(QWidget* parent) : QLabel(parent), trace_(new QLabel(this)) {
     setObjectName(QStringLiteral("figureStatus"));
+    trace_->setObjectName(QStringLiteral("traceStatus"));
 }
 
 void FigureStatus::follow(const TarvelSession& session) {
@@ -21,7 +14,9 @@ void FigureStatus::follow(const TarvelSession& session) {
 }
 
 void FigureStatus::showFigure(const TarvelSession& session) {
-    setText(FigureText(session.clock));
+    const FigureInfo info = AnalyzeFigure(session.clock);
+    setText(QString::fromStdString(DescribeFigure(info)));
+    trace_->setText(QString::fromStdString(DescribeTrace(info)));
     shownChange_ = session.changeCount;
     shown_ = true;
 }

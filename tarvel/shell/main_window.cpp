@@ -166,6 +166,7 @@ void MainWindow::createClockArea() {
 void MainWindow::createStatusBar() {
     figure_ = new FigureStatus;
     statusBar()->addWidget(figure_);
+    statusBar()->addPermanentWidget(figure_->traceLabel());
     statusBar()->setSizeGripEnabled(false);
     figure_->showFigure(*session_);
 }
@@ -234,6 +235,9 @@ void MainWindow::showChanges() {
     edit_->updateActions();
     if (fitDrawing_)
         fitDrawing_->showClock();
+    // The preset list shows whether the clock is still a preset, whoever changed it.
+    if (quickZap_)
+        quickZap_->refreshRequest();
 }
 
 // --- Mouse and size ------------------------------------------------------------------------------

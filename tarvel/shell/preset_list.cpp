@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QValidator>
 
 #include "tarvel/clock/presets.h"
 
@@ -16,6 +17,30 @@ bool IsEnter(const QEvent* event) {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
+// Text that starts an item's name, in any case; spaces around it are let be.
+class ItemNameValidator final : public QValidator {
+  public:
+    explicit ItemNameValidator(const QComboBox& list) : QValidator(nullptr), list_(list) {}
+
+    State validate(QString& input, int&) const override {
+        const QString text = input.trimmed();
+        if (text.isEmpty())
+            return Intermediate;
+        for (int i = 0; i < list_.count(); ++i) {
+            if (list_.itemText(i).compare(text, Qt::CaseInsensitive) == 0)
+                return Acceptable;
+        }
+        for (int i = 0; i < list_.count(); ++i) {
+            if (list_.itemText(i).startsWith(text, Qt::CaseInsensitive))
+                return Intermediate;
+        }
+        return Invalid;
+    }
+
+  private:
+    const QComboBox& list_;
+};
+
 }  // namespace
 
 PresetList::PresetList(QWidget* parent) : QComboBox(parent) {
@@ -25,6 +50,10 @@ PresetList::PresetList(QWidget* parent) : QComboBox(parent) {
     setCompleter(nullptr);
     for (const char* name : kPresetNames)
         addItem(QString::fromLatin1(name));
+    auto* validator = new ItemNameValidator(*this);
+    validator->setParent(this);
+    lineEdit()->setValidator(validator);
+    lineEdit()->setPlaceholderText(QStringLiteral("(none)"));
     connect(this, &QComboBox::currentIndexChanged, this, &PresetList::chosen);
     // Enter is taken before the list's own handling, which would select an exactly typed name
     // but report an unchanged one only as an activation.
@@ -73,7 +102,7 @@ bool PresetList::eventFilter(QObject* watched, QEvent* event) {
     return QComboBox::eventFilter(watched, event);
 }
 
-// Text that names no preset leaves the selection as it is; Enter applies that one.
+// Text that names no preset leaves the selection as it is; Enter applies that one, if any.
 void PresetList::chooseTyped() {
     const int named = presetNamed(lineEdit()->text());
     if (named >= 0 && named != currentIndex()) {
@@ -81,5 +110,6 @@ void PresetList::chooseTyped() {
         return;
     }
     setEditText(currentIndex() >= 0 ? itemText(currentIndex()) : QString());
-    emit chosen();
+    if (currentIndex() >= 0)
+        emit chosen();
 }

@@ -9,6 +9,10 @@
 // on the item already selected in the dropped-down list. Clicking into the list, the focus
 // coming or going, opening and closing it and typing apply nothing, so they cannot wipe hands
 // the user made. Selections made by the program itself report nothing.
+//
+// A clock that is no preset shows no selection, with "(none)" in the empty field, so that every
+// preset can be chosen. The field takes only what starts an item's name (in any case); other
+// typing is refused as it is typed.
 class PresetList final : public QComboBox {
     Q_OBJECT
 
@@ -17,7 +21,8 @@ class PresetList final : public QComboBox {
 
     bool isDroppedDown() const;
     // Shows preset type as the selection (its low 16 bits, as the list indexes items; an index
-    // beyond the list selects nothing), with its name in the edit field, without notifying.
+    // beyond the list, as for -1, selects nothing and shows "(none)"), with its name in the edit
+    // field, without notifying.
     void selectPreset(int type);
 
     // The item a typed text names: the preset of that name, else the first whose name starts

@@ -12,6 +12,7 @@
 
 #include "platform/sys/beep.h"
 #include "tarvel/clock/hand.h"
+#include "tarvel/clock/presets.h"
 #include "tarvel/session/clock_change.h"
 #include "tarvel/session/tarvel_session.h"
 #include "tarvel/shell/preset_list.h"
@@ -196,7 +197,8 @@ void QuickZapDialog::refreshRequest() {
 void QuickZapDialog::refresh() {
     for (const FlagBox& f : flags_)
         f.box->setChecked((session_.randomizeFlags & f.flag) != 0);
-    // While the list is dropped down the user is choosing; the selection is left alone.
+    // While the list is dropped down the user is choosing; the selection is left alone. A clock
+    // that is no preset (random, edited, fitted) shows none, so each preset can be chosen.
     if (!presets_->isDroppedDown())
-        presets_->selectPreset(session_.clock.presetType);
+        presets_->selectPreset(PresetOfClock(session_.clock));
 }

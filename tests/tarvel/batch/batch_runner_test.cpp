@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -290,6 +291,19 @@ std::string FromKey(const std::string& json, const std::string& key) {
     return at == std::string::npos ? "<missing>" : json.substr(at);
 }
 
+// A field of the "figure" object, as printed.
+std::string FigureField(const std::string& figure, const std::string& key) {
+    const std::regex pattern("\n    \"" + key + "\": ([^,\n]+)");
+    std::smatch match;
+    return std::regex_search(figure, match, pattern) ? match[1].str() : "<missing>";
+}
+
+// The "view" object alone: the state's figure follows it.
+std::string ViewOf(const std::string& json) {
+    const std::string view = FromKey(json, "view");
+    return view.substr(0, view.find("\"figure\""));
+}
+
 TEST_F(BatchFiles, SavedParametersLoadIntoAnotherRun) {
     const std::string path = (dir_ / "square.TVL").string();
     const BatchRun saved = RunBatch({"--seed", "1", "--preset", "Square", "--time-step", "0.1",
@@ -313,7 +327,7 @@ TEST_F(BatchFiles, SavedParametersLoadIntoAnotherRun) {
     const BatchRun plain = RunBatch({"--seed", "2", "--state", "-"});
     EXPECT_EQ(loadedRates[6], HandRates(plain.out)[6]);
     // Loading is the bare model operation: the view is not refitted.
-    EXPECT_EQ(FromKey(loaded.out, "view"), FromKey(plain.out, "view"));
+    EXPECT_EQ(ViewOf(loaded.out), ViewOf(plain.out));
 }
 
 // A file whose values the clock cannot take loads nothing; the run goes on and then fails.
@@ -328,6 +342,96 @@ TEST_F(BatchFiles, FileNeedingATraceBeyondTheBoundLoadsNothingAndTheRunFails) {
     EXPECT_EQ(capture.entries[0].caption, path);
     const BatchRun plain = RunBatch({"--seed", "2", "--state", "-"});
     EXPECT_EQ(run.out, plain.out);
+}
+
+// A file that yields no value is reported and fails the run; one that stops early is applied as
+// far as it goes and reported, and the run goes on to succeed. Either way the words name the file
+// (as the caption, and without its folder in the text) and the run goes on.
+TEST_F(BatchFiles, FilesThatGiveNothingOrStopEarlySaySo) {
+    std::string random(100 * 1024, '\0');
+    std::uint32_t x = 12345;
+    for (char& c : random) {
+        x = x * 1664525u + 1013904223u;
+        c = static_cast<char>(x >> 24);
+    }
+    const struct {
+        const char* name;
+        std::string text;
+        int status;
+        std::string warning;  // after the path and ": "
+    } cases[] = {
+        {"empty.TVL", "", kBatchFailed, "empty.TVL holds no clock: nothing was loaded."},
+        {"junk.TVL", "this is no clock at all", kBatchFailed,
+         "junk.TVL holds no clock: nothing was loaded."},
+        {"comma.TVL", "\nTimestep is 0,05", kBatchFailed,
+         "comma.TVL holds no clock: nothing was loaded."},
+        {"random.TVL", random, kBatchFailed, "random.TVL holds no clock: nothing was loaded."},
+        {"short.TVL",
+         "\nTimestep is 0.1\nFile handcount is 4\nActive handcount is 4\nHand 0\nLength 2\nRate "
+         "3",
+         kBatchOk,
+         "short.TVL ends at line 7, inside hand 0: hands 1\u2013"
+         "3 were kept."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = (dir_ / c.name).string();
+        std::ofstream(path, std::ios::binary) << c.text;
+        WarningCapture capture;
+        const BatchRun run = RunBatch({"--seed", "2", "--load", path, "--state", "-"});
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(capture.entries, (std::vector<WarningCapture::Entry>{{path, c.warning, false}}));
+        EXPECT_FALSE(run.out.empty());  // the run went on
+    }
+    // What the short file gave was applied.
+    const std::string path = (dir_ / "short.TVL").string();
+    const BatchRun run = RunBatch({"--seed", "2", "--load", path, "--state", "-"});
+    EXPECT_EQ(Field(run.out, "timeStep"), "0.10000000000000001");
+    EXPECT_EQ(Field(run.out, "handCount"), "4");
+    EXPECT_EQ(HandRates(run.out)[0], "3");
+}
+
+// "figure" tells the figure's own period, which is shorter than the trace where the rates share
+// a factor, and its symmetry; the n-gons keep theirs through a file's six digits.
+TEST_F(BatchFiles, StateTellsTheFiguresPeriodAndSymmetry) {
+    const struct {
+        std::vector<std::string> rates;
+        double period;
+        const char* symmetry;
+    } cases[] = {
+        {{"2", "-4", "6"}, std::numbers::pi, "1"},
+        {{"100", "-200"}, 2 * std::numbers::pi / 100, "3"},
+        {{"0", "3"}, 2 * std::numbers::pi / 3, "0"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--seed", "4", "--hands", std::to_string(c.rates.size())};
+        for (std::size_t i = 0; i < c.rates.size(); ++i)
+            args.insert(args.end(), {"--select", std::to_string(i), "--rate", c.rates[i]});
+        args.push_back("--state");
+        args.push_back("-");
+        const BatchRun run = RunBatch(args);
+        ASSERT_EQ(run.status, kBatchOk) << run.err;
+        const std::string figure = FromKey(run.out, "figure");
+        EXPECT_NEAR(std::stod(FigureField(figure, "period")), c.period, 1e-15) << figure;
+        EXPECT_EQ(FigureField(figure, "rotationalSymmetry"), c.symmetry) << figure;
+    }
+
+    const std::string path = (dir_ / "seven.TVL").string();
+    const BatchRun saved =
+        RunBatch({"--seed", "5", "--preset", "Seven-Gon", "--save", path, "--state", "-"});
+    const BatchRun loaded = RunBatch({"--seed", "6", "--load", path, "--state", "-"});
+    for (const BatchRun* run : {&saved, &loaded}) {
+        ASSERT_EQ(run->status, kBatchOk) << run->err;
+        EXPECT_EQ(FromKey(run->out, "figure"),
+                  "\"figure\": {\n    \"period\": 43.982297150257104,\n    \"periodTicks\": 733,\n"
+                  "    \"rotationalSymmetry\": 7,\n    \"mirror\": true\n  }\n}\n");
+    }
+    // A figure that does not close has no period.
+    const BatchRun open = RunBatch(
+        {"--seed", "4", "--hands", "2", "--select", "1", "--rate", "1.41421356", "--state", "-"});
+    EXPECT_EQ(FromKey(open.out, "figure"),
+              "\"figure\": {\n    \"period\": null,\n    \"periodTicks\": null,\n"
+              "    \"rotationalSymmetry\": null,\n    \"mirror\": false\n  }\n}\n");
 }
 
 TEST_F(BatchFiles, FileThatCannotBeReadOrWrittenStopsWithStatusOne) {

@@ -254,7 +254,8 @@ TEST(ClockFile, ValuesNeedingATraceBeyondTheBoundLoadNothing) {
     WarningCapture capture;
 
     // Rate 1e-7 with step 0.003: about 2e10 marks.
-    EXPECT_EQ(ApplyClockFileText(clock, FileText("0.003", 25, 3, Records(25, 2.0, 0.0000001))),
+    EXPECT_EQ(ApplyClockFileText(clock, FileText("0.003", 25, 3, Records(25, 2.0, 0.0000001)))
+                  .refusedTrace,
               std::trunc(6.2831852 / 0.0000001 / 0.003));
     EXPECT_EQ(ClockFileText(clock), ClockFileText(before));
     EXPECT_EQ(clock.capacity(), 20);
@@ -265,7 +266,8 @@ TEST(ClockFile, ValuesNeedingATraceBeyondTheBoundLoadNothing) {
     EXPECT_EQ(clock.markCapacity, before.markCapacity);
     EXPECT_TRUE(capture.entries.empty());  // the caller says why
 
-    EXPECT_EQ(ApplyClockFileText(clock, FileText("0.003", 5, 5, Records(5, 1.0))), std::nullopt);
+    EXPECT_EQ(ApplyClockFileText(clock, FileText("0.003", 5, 5, Records(5, 1.0))).refusedTrace,
+              std::nullopt);
     EXPECT_EQ(clock.timeStep, 0.003);
     EXPECT_EQ(clock.hands[0].rate, 1.0);
     EXPECT_EQ(clock.markCount(), 1);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -141,6 +143,37 @@ TEST_F(ClockTextTest, TextLongerThanAFileIsRefusedAsOpenRefusesIt) {
               (std::vector<WarningCapture::Entry>{{"Clipboard", "Can't open file!", false}}));
     EXPECT_EQ(ClockFileText(session.clock), before);
     EXPECT_FALSE(session.history.CanUndo());
+}
+
+// A clock whose trace would be too long is refused with the words Open has for such a file; one
+// that stops early is pasted as far as it goes, and the warning says where it stopped.
+TEST_F(ClockTextTest, PastedValuesTooSlowOrCutShortAreReported) {
+    TarvelSession session(4, 64, 48);
+    const std::string before = ClockFileText(session.clock);
+    EXPECT_EQ(PasteClockText(session,
+                             "\nTimestep is 0.003\nFile handcount is 1\nActive "
+                             "handcount is 1\nHand 0\nLength 1\nRate 1e-07\nPhase 0"),
+              ClockTextResult::kRefused);
+    ASSERT_EQ(warnings.entries.size(), 1u);
+    EXPECT_EQ(warnings.entries[0].caption, "Clipboard");
+    EXPECT_EQ(warnings.entries[0].text,
+              TraceTooLongText(std::trunc(6.2831852 / 1e-7 / 0.003),
+                               "Nothing was pasted; the clock goes on as it was."));
+    EXPECT_EQ(ClockFileText(session.clock), before);
+    EXPECT_FALSE(session.history.CanUndo());
+
+    warnings.entries.clear();
+    EXPECT_EQ(PasteClockText(session,
+                             "\nTimestep is 0.5\nFile handcount is 2\nActive handcount "
+                             "is 2\nHand 0\nLength 2"),
+              ClockTextResult::kApplied);
+    EXPECT_EQ(warnings.entries,
+              (std::vector<WarningCapture::Entry>{
+                  {"Clipboard", "The clipboard ends at line 6, inside hand 0: hand 1 was kept.",
+                   false}}));
+    EXPECT_EQ(session.clock.timeStep, 0.5);
+    EXPECT_EQ(session.clock.hands[0].length, 2.0);
+    EXPECT_TRUE(session.history.CanUndo());
 }
 
 TEST_F(ClockTextTest, PasteIsUndoneBitForBit) {

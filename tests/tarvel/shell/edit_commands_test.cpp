@@ -409,7 +409,7 @@ class EditCommandsTest : public QObject {
                  QString::fromStdString(FixedText3(s.clock.SelectedLength())));
         QCOMPARE(parameters->field(P::kRateField)->text(),
                  QString::fromStdString(FixedText3(s.clock.SelectedRate())));
-        QCOMPARE(window_->quickZapDialog()->presetList()->currentIndex(), s.clock.presetType);
+        QCOMPARE(window_->quickZapDialog()->presetList()->currentIndex(), PresetOfClock(s.clock));
         ViewDialog* view = window_->viewDialog();
         QCOMPARE(view->styleButtons()->checkedId(), s.clock.displayStyle);
         QCOMPARE(view->eraseBox()->isChecked(), s.clock.eraseOldImages != 0);

@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLineEdit>
@@ -590,6 +591,55 @@ class MainWindowTest : public QObject {
         const long at = window->tickCount();
         QTRY_VERIFY(window->tickCount() > at + 5);
         QVERIFY(window->isVisible());
+    }
+
+    // A file that yields nothing, or stops early, says so in a box captioned with its name; what
+    // it gave is applied.
+    void openFileThatGivesNothingOrStopsEarlySaysSo_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("empty") << QByteArray() << "f.TVL holds no clock: nothing was loaded.";
+        QTest::newRow("junk") << QByteArray("junk junk junk")
+                              << "f.TVL holds no clock: nothing was loaded.";
+        QTest::newRow("comma") << QByteArray("\nTimestep is 0,05")
+                               << "f.TVL holds no clock: nothing was loaded.";
+        QTest::newRow("short") << QByteArray(
+                                      "\nTimestep is 0.1\nFile handcount is 4\nActive handcount "
+                                      "is 4\nHand 0\nLength 2\nRate 3")
+                               << QString::fromUtf8(
+                                      "f.TVL ends at line 7, inside hand 0: hands "
+                                      "1\u2013"
+                                      "3 were kept.");
+        QTest::newRow("bad word") << QByteArray(
+                                         "\nTimestep is 0.1\nFile handcount is 3\nActive "
+                                         "handcount is 3\nHand 0\nLength 2\nRate 3\nPhase 0\n"
+                                         "Hand 1\nLength x")
+                                  << "f.TVL has no number at line 10, inside hand 1: hand 2 was "
+                                     "kept.";
+    }
+    void openFileThatGivesNothingOrStopsEarlySaysSo() {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, words);
+        auto window = ShownMainWindow();
+        TarvelSession& s = *window->session();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("f.TVL"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        file.close();
+        const std::vector<Hand> hands = s.clock.hands;
+        WarningCapture warnings;
+        window->openFile(path);
+        const std::vector<WarningCapture::Entry> expected = {
+            {path.toStdString(), words.toStdString(), false}};
+        QCOMPARE(warnings.entries.size(), std::size_t{1});
+        QCOMPARE(QString::fromStdString(warnings.entries[0].text), words);
+        QVERIFY(warnings.entries == expected);
+        if (words.contains(QStringLiteral("nothing")))
+            QVERIFY(s.clock.hands == hands);
+        else
+            QCOMPARE(s.clock.hands[0].rate, 3.0);
     }
 
     void fileDialogs_data() {

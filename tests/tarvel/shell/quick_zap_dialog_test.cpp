@@ -9,7 +9,10 @@
 
 #include "common/random.h"
 #include "platform/sys/beep_capture.h"
+#include "tarvel/clock/clock_file.h"
 #include "tarvel/clock/presets.h"
+#include "tarvel/session/clock_text.h"
+#include "tarvel/session/parameter_fields.h"
 #include "tarvel/shell/preset_list.h"
 #include "tarvel/shell/quick_zap_dialog.h"
 #include "tests/tarvel/shell/shell_test_support.h"
@@ -202,7 +205,55 @@ class QuickZapDialogTest : public QObject {
         QCOMPARE(names, (QStringList{"Line", "Smooth Triangle", "Triangle", "Square", "Pentagon",
                                      "Seven-Gon", "Twelve-Gon"}));
         QVERIFY(list->isEditable());
-        QCOMPARE(list->currentIndex(), 0);
+        // The clock at start is random: no preset, so that "Line" can be chosen too.
+        QCOMPARE(list->currentIndex(), -1);
+        QCOMPARE(list->currentText(), QString());
+        QCOMPARE(list->lineEdit()->placeholderText(), QStringLiteral("(none)"));
+        const std::vector<Hand> random = clock_->hands;
+        list->setCurrentIndex(0);
+        QCOMPARE(clock_->hands[1].rate, -1.0);
+        QCOMPARE(clock_->hands[1].length, 1.0);
+        QVERIFY(clock_->hands != random);
+    }
+
+    // Every preset can be chosen after any other, and after a change that makes the clock no
+    // preset (a typed rate, a Randomize); one saved and read back is still that preset.
+    void eachPresetCanBeChosen() {
+        PresetList* list = dialog_->presetList();
+        for (int type = 0; type < kPresetCount; ++type) {
+            list->setCurrentIndex(type);
+            QCOMPARE(clock_->presetType, type);
+            QCOMPARE(list->currentIndex(), type);
+            ApplyParameterField(*window_->session(), ParametersDialog::kRateField, "2.5");
+            QCOMPARE(list->currentIndex(), -1);
+            list->setCurrentIndex(type);
+            QCOMPARE(list->currentIndex(), type);
+            QCOMPARE(clock_->SelectedRate(), clock_->hands[0].rate);
+            QVERIFY(clock_->SelectedRate() != 2.5);
+        }
+        list->setCurrentIndex(5);
+        PasteClockText(*window_->session(), ClockFileText(*clock_));
+        QVERIFY(clock_->hands[1].rate != -0.8571428571428572);
+        QCOMPARE(list->currentIndex(), 5);
+        QTest::mouseClick(dialog_->randomizeButton(), Qt::LeftButton);
+        QCOMPARE(list->currentIndex(), -1);
+        list->setCurrentIndex(5);
+        QCOMPARE(list->currentIndex(), 5);
+    }
+
+    // The field takes only what starts an item's name.
+    void theFieldTakesOnlyItsItems() {
+        PresetList* list = dialog_->presetList();
+        QTest::mouseClick(list->lineEdit(), Qt::LeftButton);
+        list->lineEdit()->selectAll();
+        QTest::keyClicks(list->lineEdit(), QStringLiteral("Sqx1"));
+        QCOMPARE(list->lineEdit()->text(), QStringLiteral("Sq"));
+        list->lineEdit()->selectAll();
+        QTest::keyClicks(list->lineEdit(), QStringLiteral("h"));  // replacing it is refused too
+        QCOMPARE(list->lineEdit()->text(), QStringLiteral("Sq"));
+        list->lineEdit()->clear();
+        QTest::keyClicks(list->lineEdit(), QStringLiteral("hexagon"));
+        QCOMPARE(list->lineEdit()->text(), QString());
     }
 
     // Choosing "Square" sets every hand record, inactive ones too, and the closed list keeps
@@ -225,13 +276,17 @@ class QuickZapDialogTest : public QObject {
         QCOMPARE(window_->parametersDialog()->field(ParametersDialog::kRateField)->text(),
                  QStringLiteral("1.000"));
 
-        QTest::mouseClick(dialog_->randomizeButton(), Qt::LeftButton);
+        QTest::mouseClick(list->lineEdit(), Qt::LeftButton);
         list->showPopup();
         QTRY_VERIFY(list->isDroppedDown());
         list->hidePopup();
         QTRY_VERIFY(!list->isDroppedDown());
+        dialog_->randomizeButton()->setFocus();
         QCOMPARE(list->currentIndex(), 3);
         QCOMPARE(list->currentText(), QStringLiteral("Square"));
+        // Random lengths make it no preset any more.
+        QTest::mouseClick(dialog_->randomizeButton(), Qt::LeftButton);
+        QCOMPARE(list->currentIndex(), -1);
     }
 
     // Only a change of selection or Enter in the list applies a preset. Clicking into the list,
@@ -255,10 +310,18 @@ class QuickZapDialogTest : public QObject {
         dialog_->randomizeButton()->setFocus();
         QVERIFY(clock_->hands == random);
 
-        // Enter in the list applies the preset shown (the typed "x" names none).
+        // The random clock is no preset: Enter in the list has none to apply (and the "x" was
+        // not taken); choosing one applies it.
+        QCOMPARE(list->currentIndex(), -1);
         QTest::keyClick(list->lineEdit(), Qt::Key_Return);
+        QVERIFY(clock_->hands == random);
+        list->setCurrentIndex(4);
         QCOMPARE(clock_->hands[0].rate, 0.2);
         QCOMPARE(list->currentText(), QStringLiteral("Pentagon"));
+        // Enter in the list applies the preset shown.
+        clock_->SetRate(0, 9.0);
+        QTest::keyClick(list->lineEdit(), Qt::Key_Return);
+        QCOMPARE(clock_->hands[0].rate, 0.2);
 
         // A new selection from the keyboard applies at once.
         QTest::keyClick(list, Qt::Key_Down);
@@ -294,14 +357,13 @@ class QuickZapDialogTest : public QObject {
         QTest::newRow("first of two that start alike") << "t" << 2;
         QTest::newRow("the whole name before a longer one") << "triangle" << 2;
         QTest::newRow("with spaces") << "  smooth " << 1;
-        QTest::newRow("the one already shown") << "Line" << 0;
-        QTest::newRow("no preset of that name") << "Hexagon" << 0;
+        QTest::newRow("the first item") << "Line" << 0;
     }
     void typedNameAndEnterSelectThePreset() {
         QFETCH(QString, typed);
         QFETCH(int, preset);
         PresetList* list = dialog_->presetList();
-        QCOMPARE(list->currentIndex(), 0);
+        QCOMPARE(list->currentIndex(), -1);
         clock_->SetRate(0, 9.0);
         clock_->SetRate(1, 9.0);
         QTest::mouseClick(list->lineEdit(), Qt::LeftButton);
