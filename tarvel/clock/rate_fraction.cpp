@@ -1,5 +1,6 @@
 #include "tarvel/clock/rate_fraction.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
