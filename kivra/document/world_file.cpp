@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <new>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -14,6 +15,7 @@
 #include "common/memory_bitmap.h"
 #include "common/png_file.h"
 #include "common/write_file_replacing.h"
+#include "kivra/document/bounded_json.h"
 #include "kivra/document/kivra_doc.h"
 #include "platform/gfx/color.h"
 #include "platform/sys/file.h"
@@ -315,12 +317,15 @@ class Reader {
         if (!critters->is_array())
             return Fail("critters", "not an array");
         const int n = static_cast<int>(critters->size());
-        s.critters.assign(critters->size(), CritterState{});
+        // Each critter is read before room is made for it: what the critters take grows with
+        // what the file really holds, not with the length of its array.
+        s.critters.clear();
         for (int i = 0; i < n; ++i) {
+            CritterState c;
             if (!Critter((*critters)[static_cast<std::size_t>(i)],
-                         "critters[" + std::to_string(i) + "]", n,
-                         s.critters[static_cast<std::size_t>(i)]))
+                         "critters[" + std::to_string(i) + "]", n, c))
                 return false;
+            s.critters.push_back(std::move(c));
         }
         if (!Integer(root, "focus", "", s.focus))
             return false;
@@ -329,12 +334,17 @@ class Reader {
             return false;
         if (!scores->is_array() || scores->size() != static_cast<std::size_t>(n))
             return Fail("scores", "not " + std::to_string(n) + " rows");
+        // The table is made only once the file is known to hold all of it.
+        for (int a = 0; a < n; ++a) {
+            const Json& row = (*scores)[static_cast<std::size_t>(a)];
+            if (!row.is_array() || row.size() != static_cast<std::size_t>(n))
+                return Fail("scores[" + std::to_string(a) + "]",
+                            "not " + std::to_string(n) + " integers");
+        }
         s.scores.assign(static_cast<std::size_t>(n) * static_cast<std::size_t>(n), 0);
         for (int a = 0; a < n; ++a) {
             const Json& row = (*scores)[static_cast<std::size_t>(a)];
             const std::string where = "scores[" + std::to_string(a) + "]";
-            if (!row.is_array() || row.size() != static_cast<std::size_t>(n))
-                return Fail(where, "not " + std::to_string(n) + " integers");
             for (int b = 0; b < n; ++b) {
                 if (!Integer(
                         row[static_cast<std::size_t>(b)], where,
@@ -539,9 +549,10 @@ bool ParseWorldText(std::string_view text, const std::string& fileName, WorldSna
         error = prefix + "the file is too large to be a world";
         return false;
     }
-    Json root = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (root.is_discarded()) {
-        error = prefix + "not a world file: the text is not valid JSON";
+    Json root;
+    std::string wrong;
+    if (!ParseBoundedJson(text, JsonBounds{}, root, wrong)) {
+        error = prefix + "not a world file: " + wrong;
         return false;
     }
     if (!root.is_object()) {
@@ -550,9 +561,13 @@ bool ParseWorldText(std::string_view text, const std::string& fileName, WorldSna
     }
     Reader reader;
     WorldSnapshot parsed;
-    std::string wrong;
-    if (!reader.World(root, parsed)) {
-        error = prefix + reader.error;
+    try {
+        if (!reader.World(root, parsed)) {
+            error = prefix + reader.error;
+            return false;
+        }
+    } catch (const std::bad_alloc&) {
+        error = prefix + "not read: there is not enough memory for the world";
         return false;
     }
     if (!CheckSnapshot(parsed, wrong)) {
@@ -570,6 +585,12 @@ bool LoadWorldText(CKivraDoc& doc, std::string_view text, const std::string& pat
     WorldSnapshot snapshot;
     if (!ParseWorldText(text, path, snapshot, error))
         return false;
+    const MemoryBitmap& canvas = *doc.m_pCanvas;
+    std::string wrong;
+    if (!SpritesFit(snapshot, doc.Pictures(), canvas.Width(), canvas.Height(), wrong)) {
+        error = path + ": " + wrong;
+        return false;
+    }
     // A picture that cannot be had leaves the white background, with a warning; the world
     // opens all the same, and keeps the picture's name for the next save.
     BackgroundPicture background;

@@ -1,6 +1,8 @@
 #include "kivra/document/world_snapshot.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <utility>
 
@@ -250,6 +252,35 @@ bool CheckSnapshot(const WorldSnapshot& s, std::string& error) {
                 error = CritterText(i) + ": a link names a critter the world does not have";
                 return false;
             }
+        }
+    }
+    return true;
+}
+
+bool SpritesFit(const WorldSnapshot& s, const SpritePictures& pictures, int canvasWidth,
+                int canvasHeight, std::string& error) {
+    std::int64_t total = 0;
+    for (std::size_t i = 0; i < s.critters.size(); ++i) {
+        const CritterState& c = s.critters[i];
+        const TransparentBitmap* image = nullptr;
+        if (!FindPicture(pictures, c.picture, image) || image == nullptr)
+            continue;
+        // The sides as the sprite is made (truncated), in doubles: scales are at most 64.
+        const double w = std::floor(image->Width() * c.spriteScaleX);
+        const double h = std::floor(image->Height() * c.spriteScaleY);
+        if (w > std::max(canvasWidth, image->Width()) ||
+            h > std::max(canvasHeight, image->Height())) {
+            error = CritterText(i) + ": its sprite would be " + std::to_string(int(w)) + " x " +
+                    std::to_string(int(h)) + " pixels, larger than the canvas (" +
+                    std::to_string(canvasWidth) + " x " + std::to_string(canvasHeight) + ")";
+            return false;
+        }
+        total += static_cast<std::int64_t>(std::max(w, 2.0) * std::max(h, 2.0));
+        if (total > kMaxSpritePixels) {
+            error = "the critters' sprites would take more than " +
+                    std::to_string(kMaxSpritePixels) + " pixels (at critter " + std::to_string(i) +
+                    ")";
+            return false;
         }
     }
     return true;

@@ -102,6 +102,14 @@ void CaptureWorldInto(const CKivraDoc& doc, WorldSnapshot& snapshot);
 // period. On failure, error says what is wrong.
 bool CheckSnapshot(const WorldSnapshot& snapshot, std::string& error);
 
+// Every critter's sprite is made at its scale, in memory of its own: a sprite may be at most
+// the canvas's size, and all of them together at most kMaxSpritePixels pixels (about 12 bytes
+// a pixel, with the mask and the drawing's copy). Whether the snapshot's sprites fit; on
+// failure error names the critter or the total.
+inline constexpr std::int64_t kMaxSpritePixels = std::int64_t{1} << 24;
+bool SpritesFit(const WorldSnapshot& snapshot, const SpritePictures& pictures, int canvasWidth,
+                int canvasHeight, std::string& error);
+
 // Replaces the document's world with the snapshot's (which must pass CheckSnapshot): a new
 // critter list built and filled before the old one goes, the world settings, the step count,
 // the random generator and the wanderers' steering. The background picture and its path are

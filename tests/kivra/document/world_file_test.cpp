@@ -92,6 +92,12 @@ std::string Dump(const Json& j) {
 }
 
 TEST_F(WorldFileTest, AFileThatIsNoWorldIsRefusedWithWhatIsWrongAndNothingChanges) {
+    const std::string nulMessage = "not a world file: the text holds a NUL byte (at byte " +
+                                   std::to_string(Dump(good_).size()) + ")";
+    std::string deepMessage = "not a world file: extra";
+    for (int level = 0; level < 63; ++level)
+        deepMessage += "[0]";
+    deepMessage += ": the values are nested deeper than 64 levels";
     const Damage damages[] = {
         {"bad JSON", [](Json) { return std::string("{\"format\": \"kivra-world\","); },
          "not a world file: the text is not valid JSON"},
@@ -200,6 +206,12 @@ TEST_F(WorldFileTest, AFileThatIsNoWorldIsRefusedWithWhatIsWrongAndNothingChange
              return Dump(j);
          },
          "critter 0: the sprite scale is out of range (0, 64]"},
+        {"sprite beyond the canvas",
+         [](Json j) {
+             j["critters"][3]["spriteScale"] = {64, 64};
+             return Dump(j);
+         },
+         "critter 3: its sprite would be 1920 x 2560 pixels, larger than the canvas (96 x 72)"},
         {"background neither named nor held",
          [](Json j) {
              j["background"] = Json::object();
@@ -214,6 +226,37 @@ TEST_F(WorldFileTest, AFileThatIsNoWorldIsRefusedWithWhatIsWrongAndNothingChange
          "background.png: not a picture in base64"},
         // A background picture that is gone or cannot be decoded does not refuse the world:
         // background_path_test.cpp.
+        // Read while it is parsed: a key given twice (which one is meant?), text after a NUL
+        // byte (which the parser would take for the end), nesting no world has, an array of
+        // critters that holds no critter (refused at its first element, before room is made for
+        // the rest).
+        {"key given twice",
+         [](Json j) {
+             std::string text = Dump(j);
+             const std::string speed = "\"runSpeed\": ";
+             text.insert(text.find(speed), speed + "1, ");
+             return text;
+         },
+         "not a world file: world: \"runSpeed\" is given twice"},
+        {"NUL byte", [](Json j) { return Dump(j) + std::string("\0{\"more\": 1}", 13); },
+         nulMessage.c_str()},
+        {"deep nesting",
+         [](Json j) {
+             j["extra"] = Json::array();
+             std::string text = Dump(j);
+             text.insert(text.find("\"extra\": [") + 10,
+                         std::string(100, '[') + std::string(100, ']'));
+             return text;
+         },
+         deepMessage.c_str()},
+        {"critters that are none",
+         [](Json j) {
+             j["critters"] = Json::array();
+             for (int i = 0; i < 100000; ++i)
+                 j["critters"].push_back(0);
+             return j.dump();
+         },
+         "critters[0]: not an object"},
     };
     CKivraDoc target(SharedPictures().Pictures());
     target.SetUpDemo(DEMO_CHASE);
@@ -392,6 +435,24 @@ TEST_F(WorldFileTest, ASnapshotMustHoldItsKindsParametersAndLinks) {
 }
 
 // A negative zero is written "-0" and read back with its sign, so the text reads back to itself.
+// Every critter's sprite takes memory of its own: however small each, all together stay within
+// the budget, and a world beyond it is refused before any sprite is made.
+TEST_F(WorldFileTest, SpritesBeyondTheirBudgetAreRefused) {
+    WorldSnapshot s = CaptureWorld(*doc_);
+    const CritterState first = s.critters[0];
+    std::string error;
+    ASSERT_TRUE(SpritesFit(s, doc_->Pictures(), 96, 72, error)) << error;
+    // A 71 x 68 picture at scale 14: 994 x 952 pixels, inside a 1000 x 1000 canvas, and 18
+    // of them take more than 16 megapixels.
+    s.critters.assign(40, first);
+    for (CritterState& c : s.critters)
+        c.spriteScaleX = c.spriteScaleY = 14.0;
+    EXPECT_FALSE(SpritesFit(s, doc_->Pictures(), 1000, 1000, error));
+    EXPECT_EQ(error, "the critters' sprites would take more than 16777216 pixels (at critter 17)");
+    s.critters.resize(17);
+    EXPECT_TRUE(SpritesFit(s, doc_->Pictures(), 1000, 1000, error)) << error;
+}
+
 // A world that cannot be saved says why, in the system's words.
 TEST_F(WorldFileTest, AFailedSaveSaysTheSystemsReason) {
     const std::string path = Path("no folder/w.json");
