@@ -86,7 +86,7 @@ CMainFrame::CMainFrame(CKivraApp& app) : m_app(app) {
     // Once per run, after the pictures and before the first document's demo draws from it.
     SeedRandomFromTime();
 
-    setWindowTitle(kTitle);
+    setWindowTitle(kTitle + QStringLiteral("[*]"));
     setWindowIcon(KivraIcon(m_pSprites->Sun()));
     m_pScoreDlg->setWindowIcon(windowIcon());
     m_pParamsDlg->setWindowIcon(windowIcon());
@@ -682,17 +682,22 @@ void CMainFrame::UpdateCommandUI() {
     UpdateFrameTitle();
 }
 
+// "[*]" is where Qt shows "*" while the window is modified: after the active document's name,
+// or at the end while none is open (Qt itself marks the main window after a maximized child).
 void CMainFrame::UpdateFrameTitle() {
     QString title = kTitle;
     if (const CChildFrame* frame = ActiveFrame()) {
-        QString name = QString::fromStdString(frame->Document().Title());
-        if (frame->Document().IsModified())
-            name += QLatin1Char('*');
+        const QString name =
+            QString::fromStdString(frame->Document().Title()) + QStringLiteral("[*]");
         title += frame->isMaximized() ? QStringLiteral(" - [%1]").arg(name)
                                       : QStringLiteral(" - %1").arg(name);
+    } else {
+        title += QStringLiteral("[*]");
     }
     if (windowTitle() != title)
         setWindowTitle(title);
+    const CChildFrame* active = ActiveFrame();
+    setWindowModified(active && active->Document().IsModified());
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

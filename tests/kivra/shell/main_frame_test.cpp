@@ -388,29 +388,29 @@ class MainFrameTest : public QObject {
 
     // The main window's title names the active document: "- Kivra1" after the program's
     // title while the child is a window of its own, "- [Kivra1]" while it is maximized, the
-    // program's title alone when no document is open.
+    // program's title alone when no document is open ("[*]": where a modified one shows "*").
     void theTitleFollowsTheActiveDocument() {
         auto app = StartedApp();
         CKivraDoc* second = app->OnFileNew();
         CMainFrame& frame = *app->MainFrame();
-        QCOMPARE(frame.windowTitle(), kMainTitle + QStringLiteral(" - [Kivra2]"));
+        QCOMPARE(frame.windowTitle(), kMainTitle + QStringLiteral(" - [Kivra2[*]]"));
         frame.ActiveFrame()->showNormal();
         QCoreApplication::processEvents();
-        QCOMPARE(frame.windowTitle(), kMainTitle + QStringLiteral(" - Kivra2"));
+        QCOMPARE(frame.windowTitle(), kMainTitle + QStringLiteral(" - Kivra2[*]"));
         Activate(*app, *app->Documents()[0]);
         QCoreApplication::processEvents();
         QVERIFY(!frame.ActiveFrame()->isMaximized());
-        QCOMPARE(frame.windowTitle(), kMainTitle + QStringLiteral(" - Kivra1"));
+        QCOMPARE(frame.windowTitle(), kMainTitle + QStringLiteral(" - Kivra1[*]"));
         frame.ActiveFrame()->showMaximized();
         QCoreApplication::processEvents();
-        QCOMPARE(frame.windowTitle(), kMainTitle + QStringLiteral(" - [Kivra1]"));
+        QCOMPARE(frame.windowTitle(), kMainTitle + QStringLiteral(" - [Kivra1[*]]"));
         Activate(*app, *second);
         QCoreApplication::processEvents();
-        QCOMPARE(frame.windowTitle(), kMainTitle + QStringLiteral(" - [Kivra2]"));
+        QCOMPARE(frame.windowTitle(), kMainTitle + QStringLiteral(" - [Kivra2[*]]"));
         CloseFrameOf(*app, *second);
         CloseFrameOf(*app, *app->Documents()[0]);
         QCoreApplication::processEvents();
-        QCOMPARE(frame.windowTitle(), kMainTitle);
+        QCOMPARE(frame.windowTitle(), kMainTitle + QStringLiteral("[*]"));
     }
 
     // The bitmap dialogs show the design's filters (Save Screen Bitmap PNG files beside them);
