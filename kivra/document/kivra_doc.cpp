@@ -258,17 +258,7 @@ void CKivraDoc::SetUpDemo(int id) {
     m_dWorldTime = 0.0;
     m_history.Clear();
     m_pCritters = BuildDemoWorld(id, m_world, pictures_).critters;
-    if (pixelRatio_ != 1.0)
-        m_pCritters->RescaleSprites(pixelRatio_, pixelRatio_);
     spriteBoxes_.reserve(static_cast<std::size_t>(m_pCritters->Count()));
-    wholeFrameDue_ = true;
-}
-
-void CKivraDoc::SetPixelRatio(double ratio) {
-    if (ratio <= 0.0 || ratio == pixelRatio_)
-        return;
-    pixelRatio_ = ratio;
-    m_pCritters->RescaleSprites(ratio, ratio);
     wholeFrameDue_ = true;
 }
 

@@ -68,12 +68,6 @@ class CKivraDoc : public Document {
     // Chase world and is stored as it is). The World (apart from its wrap flag, which the demo
     // sets), the mapping, both pictures and the pause state stay.
     void SetUpDemo(int id);
-    // Device pixels per logical pixel of the screen the world is shown on (1 but on a
-    // high-density screen): every sprite scale is multiplied by it, so the critters keep their
-    // size on the screen while the canvas holds one pixel per device pixel. A change rescales
-    // the sprites at once; the view's next resize sets the fit mode's scale on top.
-    void SetPixelRatio(double ratio);
-    double PixelRatio() const { return pixelRatio_; }
 
     // The Load Background command after its file dialog: the BMP file stretched over the
     // background's fixed size, with the wait cursor meanwhile; the picture is kept at its own
@@ -200,7 +194,6 @@ class CKivraDoc : public Document {
     bool backgroundUniform_ = false;
     bool backgroundUnknown_ = true;
     Color backgroundColor_ = kWhite;
-    double pixelRatio_ = 1.0;
     PaintedFrom paintedFrom_;
     // The canvas pixels, within the world region, that the sprites of the last step covered.
     // Kept between steps, so that after the first steps of a demo no step allocates.

@@ -68,9 +68,8 @@ std::optional<ImageArea> ApplyFitResize(CKivraDoc& doc, int mode, int cx, int cy
     if (entry->world == FitWorld::kClient) {
         doc.m_window.SetPixelSize(cx, cy);
         if (canvasWidth != 0 && canvasHeight != 0)
-            doc.m_pCritters->RescaleSprites(
-                static_cast<double>(cx) / canvasWidth * doc.PixelRatio(),
-                static_cast<double>(cy) / canvasHeight * doc.PixelRatio());
+            doc.m_pCritters->RescaleSprites(static_cast<double>(cx) / canvasWidth,
+                                            static_cast<double>(cy) / canvasHeight);
     }
     ImageArea area{cx, cy};
     if (entry->stretchFlags != 0)

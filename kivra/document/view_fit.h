@@ -64,7 +64,9 @@ struct ImageArea {
 // The resize rule: the client is cx x cy now. The step timer starts a new measurement (dt
 // keeps its value until it finishes), then by the mode: a client-mapped world gets the client's
 // pixel size and every sprite is scaled by client / canvas on each axis (floating-point
-// quotients, times the document's pixel ratio; a canvas side of 0 leaves the scale alone).
+// quotients; a canvas side of 0 leaves the scale alone). Client and canvas are in the same
+// pixels (device pixels on a high-density screen, where the canvas is the screen's device
+// size), so a critter's size in the world does not depend on the screen's pixel ratio.
 // Gives the image area, or nothing for an id of no mode (after the timer's restart).
 std::optional<ImageArea> ApplyFitResize(CKivraDoc& doc, int mode, int cx, int cy);
 

@@ -82,7 +82,6 @@ void CKivraView::paintEvent(QPaintEvent* event) {
 // --- Size and fit ---------------------------------------------------------------------------
 
 void CKivraView::resizeEvent(QResizeEvent*) {
-    m_doc.SetPixelRatio(devicePixelRatioF());
     const QSize size = DeviceSize();
     OnSize(size.width(), size.height());
 }

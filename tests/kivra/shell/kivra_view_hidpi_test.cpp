@@ -1,7 +1,8 @@
 // The view at a device pixel ratio R: run with QT_SCALE_FACTOR=1 and 2 (CTest runs both), so
 // Qt's logical pixels are R device pixels each. The canvas, the world mapping and the mouse
-// work in device pixels; the sprites are scaled up by R so they keep their size on the screen.
-// At R = 1 everything is as it always was.
+// work in device pixels, and so do the sprite scales: a critter's size in the world is the same
+// at every R (the canvas, the screen's device size, does not change with R). At R = 1
+// everything is as it always was.
 #include <QtTest>
 
 #include "kivra/document/view_fit.h"
@@ -27,16 +28,22 @@ class KivraViewHighDensityTest : public QObject, FirstDocumentFixture {
         QCOMPARE(view_->m_rcImage, QRect(0, 0, r_ * view_->width(), r_ * view_->height()));
     }
 
-    void spritesAreScaledByTheRatio() {
+    // Device client / canvas, as at R = 1 client / canvas: a sprite covers the same share of
+    // the world's width (natural width x scale / world pixel width = natural / canvas width).
+    void crittersKeepTheirSizeInTheWorld() {
         view_->OnDemo(DEMO_CHASE);
-        const double sx = double(r_) * view_->width() / doc_->m_pCanvas->Width() * r_;
-        const double sy = double(r_) * view_->height() / doc_->m_pCanvas->Height() * r_;
-        QCOMPARE((*doc_->m_pCritters)(0)->spriteScaleX, sx);
-        QCOMPARE((*doc_->m_pCritters)(0)->spriteScaleY, sy);
-        // Where the fit mode leaves the sprites at their natural size, natural is twice as big.
+        const Critter& critter = *(*doc_->m_pCritters)(0);
+        const double sx = double(r_) * view_->width() / doc_->m_pCanvas->Width();
+        const double sy = double(r_) * view_->height() / doc_->m_pCanvas->Height();
+        QCOMPARE(critter.spriteScaleX, sx);
+        QCOMPARE(critter.spriteScaleY, sy);
+        QCOMPARE(critter.spriteScaleX / doc_->m_window.pixelWidth, 1.0 / doc_->m_pCanvas->Width());
+        // Where the fit mode maps the world onto the whole canvas, the sprites keep their
+        // natural size at every R.
         view_->OnFit(FIT_CLIP);
         view_->OnDemo(DEMO_CHASE);
-        QCOMPARE((*doc_->m_pCritters)(0)->spriteScaleX, double(r_));
+        QCOMPARE((*doc_->m_pCritters)(0)->spriteScaleX, 1.0);
+        QCOMPARE((*doc_->m_pCritters)(0)->spriteScaleY, 1.0);
     }
 
     void theMouseMapsThroughTheRatio() {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -34,6 +36,35 @@ TEST_F(WindowGeometry, AKeptSizeAndPlaceComeBack) {
     next.resize(300, 200);
     RestoreWindowGeometry(next, organization_, application_);
     EXPECT_EQ(next.size(), QSize(420, 310));
+}
+
+// A place kept where the screen was larger (at another scale, or another screen) comes back
+// within the screen: no part of the window lies beyond it.
+TEST_F(WindowGeometry, AKeptPlaceThatNoLongerFitsComesBackWhollyOnTheScreen) {
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char* name;
+        QRect kept;
+    };
+    const Case cases[] = {
+        {"larger than the screen", QRect(room.topLeft() + QPoint(30, 40), room.size() * 3 / 2)},
+        {"reaching beyond the right and bottom",
+         QRect(room.bottomRight() - QPoint(100, 80), QSize(300, 200))},
+        {"above and left of it", QRect(room.topLeft() - QPoint(150, 120), QSize(300, 200))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget first;
+        first.setGeometry(c.kept);
+        KeepWindowGeometry(first, organization_, application_);
+        QWidget next;
+        next.resize(100, 100);
+        RestoreWindowGeometry(next, organization_, application_);
+        EXPECT_TRUE(room.contains(next.geometry()))
+            << next.geometry().x() << "," << next.geometry().y() << " " << next.geometry().width()
+            << "x" << next.geometry().height();
+        EXPECT_EQ(next.size(), c.kept.size().boundedTo(room.size()));
+    }
 }
 
 }  // namespace
