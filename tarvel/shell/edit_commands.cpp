@@ -1,8 +1,13 @@
 #include "tarvel/shell/edit_commands.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSettings>
 #include <string>
@@ -41,6 +46,52 @@ EditCommands::EditCommands(MainWindow& window) : QObject(&window), window_(windo
     paste_ = new QAction(QStringLiteral("Paste Clock"), &window);
     connect(paste_, &QAction::triggered, this, &EditCommands::pasteClock);
     updateActions();
+    // A text field asks first for every key that is a shortcut of the program (Qt's
+    // ShortcutOverride), and takes the undo keys whatever it holds.
+    qApp->installEventFilter(this);
+}
+
+namespace {
+
+// The text field a key goes to when it goes to this widget: the field itself, or the one inside
+// an editable list or a spin box, which hand their keys on to it.
+const QLineEdit* FieldOf(const QObject* widget) {
+    if (const auto* edit = qobject_cast<const QLineEdit*>(widget))
+        return edit;
+    if (const auto* list = qobject_cast<const QComboBox*>(widget))
+        return list->lineEdit();
+    if (qobject_cast<const QAbstractSpinBox*>(widget))
+        return widget->findChild<const QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+    return nullptr;
+}
+
+bool IsShortcutOf(const QAction& action, const QKeyEvent& key) {
+    const QKeySequence pressed(key.keyCombination());
+    for (const QKeySequence& shortcut : action.shortcuts()) {
+        if (shortcut == pressed)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool EditCommands::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::ShortcutOverride)
+        return QObject::eventFilter(watched, event);
+    const QLineEdit* field = FieldOf(watched);
+    if (!field || field->isReadOnly())
+        return QObject::eventFilter(watched, event);
+    const auto& key = *static_cast<QKeyEvent*>(event);
+    const bool typing = field->isUndoAvailable();
+    const bool fieldTakesIt = IsShortcutOf(*undo_, key)   ? typing
+                              : IsShortcutOf(*redo_, key) ? typing || field->isRedoAvailable()
+                                                          : true;
+    if (fieldTakesIt)
+        return QObject::eventFilter(watched, event);
+    // Not overridden: the key goes on to the program's shortcut.
+    event->ignore();
+    return true;
 }
 
 QMenu* EditCommands::createMenu(QWidget* parent) {

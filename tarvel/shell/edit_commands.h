@@ -21,7 +21,11 @@ std::size_t UndoByteLimitSetting();
 // text on it (what Save writes), "Paste Clock" takes a clock from it as Open takes one from a
 // file, as one undoable change.
 //
-// Undo works from the dialogs too; a text field keeps Ctrl+Z for its own typing.
+// The keys of Undo and Redo (Ctrl+Z; Ctrl+Shift+Z and Ctrl+Y) work from every window of the
+// program, also while a text field of a dialog has the focus: a field keeps them for its own
+// text only while it holds typing not yet applied (Undo: typing to take back; Redo: that, or
+// typing taken back to put again). A field's text that was applied, or shown by the program,
+// is the clock's, and the keys undo the clock.
 class EditCommands final : public QObject {
     Q_OBJECT
 
@@ -46,6 +50,9 @@ class EditCommands final : public QObject {
   signals:
     // Undo, Redo or Paste put another clock in place: whatever shows it, shows it anew.
     void clockReplaced();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     TarvelSession* session() const;

@@ -1,3 +1,4 @@
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QClipboard>
@@ -234,6 +235,65 @@ class EditCommandsTest : public QObject {
         QTest::keyClick(target, Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(s.clock.displayStyle, DISPLAY_PIES);
         QVERIFY(view->styleButtons()->button(DISPLAY_PIES)->isChecked());
+    }
+
+    // The keys undo the clock from a dialog's text field too, once what it holds was applied:
+    // after a value typed into Parameters and Enter, after a preset picked in Quick Zap. While a
+    // field holds typing not yet applied, the keys are the field's.
+    void keysUndoAndRedoFromDialogFields() {
+        TarvelSession& s = *window_->session();
+        ParametersDialog* parameters =
+            OpenDialog(*window_, window_->parametersAction(), &MainWindow::parametersDialog);
+        QVERIFY(parameters);
+        QLineEdit* rate = parameters->field(P::kRateField);
+        const double before = s.clock.SelectedRate();
+        TypeInto(rate, QStringLiteral("7.5"));
+        QTest::keyClick(rate, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(rate->text() != QStringLiteral("7.5"));  // the field's own undo
+        QCOMPARE(s.history.UndoCount(), 0);
+        TypeInto(rate, QStringLiteral("7.5"));
+        QTest::keyClick(rate, Qt::Key_Return);
+        QCOMPARE(s.clock.SelectedRate(), 7.5);
+        QCOMPARE(QApplication::focusWidget(), rate);
+
+        QTest::keyClick(rate, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(s.clock.SelectedRate(), before);
+        QCOMPARE(rate->text(), QString::fromStdString(FixedText3(before)));
+        QTest::keyClick(rate, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(s.clock.SelectedRate(), 7.5);
+        QTest::keyClick(rate, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(rate, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(s.clock.SelectedRate(), 7.5);
+        QCOMPARE(rate->text(), QStringLiteral("7.500"));
+
+        QuickZapDialog* zap =
+            OpenDialog(*window_, window_->quickZapAction(), &MainWindow::quickZapDialog);
+        QVERIFY(zap);
+        PresetList* list = zap->presetList();
+        list->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), list);
+        list->showPopup();
+        QTRY_VERIFY(list->isDroppedDown());
+        QTest::keyClick(list->view(), Qt::Key_Down);
+        QTest::keyClick(list->view(), Qt::Key_Down);
+        QTest::keyClick(list->view(), Qt::Key_Down);
+        QTest::keyClick(list->view(), Qt::Key_Down);
+        QTest::keyClick(list->view(), Qt::Key_Return);
+        QTRY_VERIFY(!list->isDroppedDown());
+        const int preset = list->currentIndex();
+        QVERIFY(preset >= 0);
+        QCOMPARE(s.clock.presetType, preset);
+        double presetRate = 0.0;
+        double presetLength = 0.0;
+        PresetHand(preset, 0, presetRate, presetLength);
+        QCOMPARE(s.clock.SelectedRate(), presetRate);
+        QTRY_COMPARE(QApplication::focusWidget(), list);
+        QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(s.clock.SelectedRate(), 7.5);
+        QCOMPARE(list->currentIndex(), -1);
+        QTest::keyClick(list, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(s.clock.SelectedRate(), presetRate);
+        QCOMPARE(list->currentText(), list->itemText(preset));
     }
 
     // A control that changes nothing leaves no step: clicking into the preset list applies the
