@@ -13,6 +13,7 @@
 #include "common/world_window.h"
 #include "platform/sys/replacing_file_writer.h"
 #include "platform/sys/warning.h"
+#include "tarvel/clock/display_style.h"
 #include "tarvel/clock/tarvel_clock.h"
 
 namespace {
@@ -118,8 +119,7 @@ void WriteHeader(SvgText& svg, const TarvelClock& clock, const Page& page,
                               "the transform scale(1,-1); one picture pixel is ";
     svg.Number(options.millimetresPerPixel) << " mm. -->\n";
     if (options.hands && XorStyle(clock.displayStyle)) {
-        svg << "<!-- The window mixes the "
-            << (clock.displayStyle == DISPLAY_PIES ? "pies" : "disks")
+        svg << "<!-- The window mixes the " << FindDisplayStyle(clock.displayStyle)->key
             << " by exclusive or, which has no exact vector form: this file holds the trace and "
                "the shapes' outlines only. -->\n";
     }

@@ -15,6 +15,7 @@
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/dc.h"
 #include "platform/sys/warning_capture.h"
+#include "tarvel/clock/display_style.h"
 #include "tarvel/clock/tarvel_clock.h"
 #include "tests/support/failing_allocator.h"
 
@@ -383,7 +384,10 @@ TEST(ClockDraw, AnyOtherStyleDrawsOnlyTheTrace) {
 
 TEST(ClockDraw, LeavesTheStockPenAndBrushAndCopyMode) {
     const WorldWindow view = SquareView(2.5, 32);
-    for (const int style : {DISPLAY_HANDS, DISPLAY_PIES, DISPLAY_DISKS, 0}) {
+    std::vector<int> styles{0};  // none: the trace alone
+    for (const DisplayStyleEntry& style : DisplayStyles())
+        styles.push_back(style.id);
+    for (const int style : styles) {
         TarvelClock clock = ClockWith({{kRed, 1, 1.0, 0.3}, {kGreen, -3, 0.6, 2.0}});
         clock.SetDisplayStyle(style);
         clock.Step();
@@ -411,8 +415,8 @@ TEST(ClockDraw, ClockWithoutStorageDrawsNothing) {
     TarvelClock& clock = *made;
     ASSERT_EQ(clock.handCount, 0);
     ASSERT_EQ(clock.markCount(), 0);
-    for (const int style : {DISPLAY_HANDS, DISPLAY_PIES, DISPLAY_DISKS}) {
-        clock.SetDisplayStyle(style);
+    for (const DisplayStyleEntry& style : DisplayStyles()) {
+        clock.SetDisplayStyle(style.id);
         DrawFrame(clock, view, canvas);
     }
     Canvas black(32);

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "common/screen_canvas.h"
 #include "platform/gfx/color.h"
@@ -198,12 +199,14 @@ struct Style {
     int style;
 };
 
-const Style kStyles[] = {
-    {"Hands", DISPLAY_HANDS},
-    {"Pies", DISPLAY_PIES},
-    {"Disks", DISPLAY_DISKS},
-    {"TraceAlone", 0},
-};
+// Every style of the table, and a value of none, which draws the trace alone.
+std::vector<Style> AllStyles() {
+    std::vector<Style> styles;
+    for (const DisplayStyleEntry& style : DisplayStyles())
+        styles.push_back({style.name, style.id});
+    styles.push_back({"TraceAlone", 0});
+    return styles;
+}
 
 class TickRepaint : public testing::TestWithParam<std::tuple<Style, int, Event>> {
   protected:
@@ -243,7 +246,7 @@ TEST_P(TickRepaint, EveryTickIsTheWholeFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StylesEraseEvents, TickRepaint,
-                         testing::Combine(testing::ValuesIn(kStyles), testing::Values(1, 0),
+                         testing::Combine(testing::ValuesIn(AllStyles()), testing::Values(1, 0),
                                           testing::ValuesIn(kEvents)),
                          [](const testing::TestParamInfo<std::tuple<Style, int, Event>>& info) {
                              return std::string(std::get<0>(info.param).name) +
@@ -256,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(StylesEraseEvents, TickRepaint,
 TEST(TickRepaintAllocation, CompleteTraceTicksAllocateNothing) {
     WarningCapture warnings;
     ScopedScreenMetrics screen(ScreenOf(97, 71));
-    for (const Style& style : kStyles) {
+    for (const Style& style : AllStyles()) {
         TarvelSession s(5, 90, 66);
         s.clock.SetDisplayStyle(style.style);
         for (int i = 0; i <= s.clock.markCapacity; ++i)
