@@ -16,6 +16,7 @@
 #include "common/random.h"
 #include "doc_test_support.h"
 #include "kivra/document/kivra_doc.h"
+#include "kivra/document/view_fit.h"
 #include "kivra/world/critter_kinds.h"
 #include "kivra/world/critter_list.h"
 #include "kivra/world/wander_critter.h"
@@ -98,6 +99,10 @@ TEST_F(WorldFileTest, AFileThatIsNoWorldIsRefusedWithWhatIsWrongAndNothingChange
     for (int level = 0; level < 63; ++level)
         deepMessage += "[0]";
     deepMessage += ": the values are nested deeper than 64 levels";
+    // The id after the last fit mode's names no mode; the message lists the modes there are.
+    static const int noFitMode = FitModes().back().id + 1;
+    ASSERT_EQ(FindFitMode(noFitMode), nullptr);
+    static const std::string noFitModeMessage = "the fit mode is not " + FitModeIdsText();
     const Damage damages[] = {
         {"bad JSON", [](Json) { return std::string("{\"format\": \"kivra-world\","); },
          "not a world file: the text is not valid JSON"},
@@ -190,10 +195,10 @@ TEST_F(WorldFileTest, AFileThatIsNoWorldIsRefusedWithWhatIsWrongAndNothingChange
          "the focus is no critter of the world"},
         {"fit mode of no menu item",
          [](Json j) {
-             j["fitMode"] = 6003;
+             j["fitMode"] = noFitMode;
              return Dump(j);
          },
-         "the fit mode is not 6000, 6001 or 6002"},
+         noFitModeMessage.c_str()},
         {"inverted bounds",
          [](Json j) {
              j["world"]["boundsLow"] = {5, 0};
