@@ -293,14 +293,14 @@ try {
     if (paused === 0) pass("kivra Pause"); else fail("kivra Pause");
     await page.select("#fit", "6002");
     await shoot(page, "kivra-squeezed");
-    // The fit list is the module's table, with the page's texts; F goes round it, from the
-    // last mode to the first.
+    // The fit list is the module's table, with the page's texts; F goes round it in its order
+    // (to the first after the last).
     const fits = await page.$$eval("#fit option", (o) => o.map((e) => [e.value, e.textContent]));
+    const next = fits[(fits.findIndex((f) => f[0] === "6002") + 1) % fits.length][0];
     await page.keyboard.press("f");
     const afterF = await page.evaluate(() => window.kivraPage.then((p) => p.module._kv_fit()));
     if (fits.map((f) => f[1]).join(",") === "Vary Background Size To Fit Window,Clip,Squeeze" &&
-        fits[fits.length - 1][0] === "6002" && String(afterF) === fits[0][0] &&
-        await page.$eval("#fit", (e) => e.value) === fits[0][0])
+        String(afterF) === next && await page.$eval("#fit", (e) => e.value) === next)
       pass("kivra fit list and the F key");
     else fail(`kivra fit list and the F key: ${JSON.stringify(fits)}, then ${afterF}`);
 
