@@ -360,7 +360,8 @@ TEST(ClockDraw, HandsStyleDrawsThickSegmentsInTheHandColours) {
 TEST(ClockDraw, AnyOtherStyleDrawsOnlyTheTrace) {
     const WorldWindow view = SquareView(2.5, 96);
     Canvas reference(96);
-    for (const int style : {0, 1007, 1011, -1}) {
+    // Before the first style, after the last, and others.
+    for (const int style : {0, kDisplayStyles[0].id - 1, std::end(kDisplayStyles)[-1].id + 1, -1}) {
         TarvelClock clock = ClockWith({{kRed, 1, 1.0, 0.3}, {kGreen, -3, 0.6, 2.0}});
         clock.SetDisplayStyle(style);
         for (int n = 0; n < 40; ++n)

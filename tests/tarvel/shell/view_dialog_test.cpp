@@ -2,10 +2,17 @@
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QtTest>
+#include <iterator>
 
 #include "tarvel/clock/display_style.h"
 #include "tarvel/shell/view_dialog.h"
 #include "tests/tarvel/shell/shell_test_support.h"
+
+// A click on a button's indicator: a check box stretched to the dialog's width takes no click
+// beyond its text, and the widget's centre may lie there.
+void ClickIndicator(QAbstractButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+}
 
 class ViewDialogTest : public QObject {
     Q_OBJECT
@@ -63,7 +70,7 @@ class ViewDialogTest : public QObject {
 
         auto* widget = dialog_->findChild<QAbstractButton*>(control);
         QVERIFY(widget);
-        QTest::mouseClick(widget, Qt::LeftButton);
+        ClickIndicator(widget);
         QCOMPARE(clock_->displayStyle, style);
         QCOMPARE(clock_->eraseOldImages, erase);
         QCOMPARE(s.view.keepAspect, keepAspect);
@@ -85,7 +92,7 @@ class ViewDialogTest : public QObject {
     void preserveCirclesRecomputesTheScales() {
         WorldWindow& view = window_->session()->view;
         QCOMPARE(view.scaleX, view.scaleY);
-        QTest::mouseClick(dialog_->preserveCirclesBox(), Qt::LeftButton);
+        ClickIndicator(dialog_->preserveCirclesBox());
         QCOMPARE(view.scaleX, view.pixelCenterX / view.halfWidth);
         QCOMPARE(view.scaleY, view.pixelCenterY / view.halfHeight);
     }
@@ -93,7 +100,7 @@ class ViewDialogTest : public QObject {
     // A style none of the buttons stands for leaves them all unchecked.
     void unknownStyleChecksNoButton() {
         dialog_->close();
-        clock_->SetDisplayStyle(1011);
+        clock_->SetDisplayStyle(std::end(kDisplayStyles)[-1].id + 1);  // after the last style
         ViewDialog* reopened = OpenDialog(*window_, window_->viewAction(), &MainWindow::viewDialog);
         QVERIFY(reopened);
         QCOMPARE(reopened->styleButtons()->checkedId(), -1);
