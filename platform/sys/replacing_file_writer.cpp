@@ -25,6 +25,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Reserves the first size bytes of fd's file without changing its length (fallocate's
+// FALLOC_FL_KEEP_SIZE). The browser build's file system has no such call and answers as a file
+// system without it does: -1 with ENOSYS.
+int ReserveRoom(int fd, off_t size) {
+#ifdef __EMSCRIPTEN__
+    (void)fd;
+    (void)size;
+    errno = ENOSYS;
+    return -1;
+#else
+    return fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size);
+#endif
+}
+
 // The permissions a newly created file gets: everyone may read and write, less the umask.
 mode_t NewFileMode() {
     const mode_t mask = umask(0);
@@ -499,8 +513,7 @@ bool ReplacingFileWriter::CommitStaged() {
     // still fail. Where the file system cannot reserve, the copy must exist.
     bool reserved = false;
     if (ok) {
-        const int r =
-            staged.st_size > 0 ? fallocate(targetFd_, FALLOC_FL_KEEP_SIZE, 0, staged.st_size) : 0;
+        const int r = staged.st_size > 0 ? ReserveRoom(targetFd_, staged.st_size) : 0;
         reserved = r == 0;
         ok = reserved || errno == EOPNOTSUPP || errno == ENOSYS || fail();
     }
