@@ -1,10 +1,11 @@
 #include "kivra/shell/params_dlg.h"
 
 #include <QCloseEvent>
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <cmath>
 
 #include "kivra/document/kivra_doc.h"
@@ -17,9 +18,17 @@ CParamsDlg::CParamsDlg(QWidget* parent) : QDialog(parent) {
     m_pField = new QLineEdit;
     m_pField->setObjectName(QStringLiteral("runSpeedField"));
     m_pField->setFixedWidth(70);
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Run Speed (-10.0 to 10.0)")));
-    layout->addWidget(m_pField);
+    m_pDocument = new QLabel;
+    m_pDocument->setObjectName(QStringLiteral("documentLabel"));
+    m_pApply = new QPushButton(QStringLiteral("&Apply"));
+    // Enter is the field's (keyPressEvent); a default button would apply a second time.
+    m_pApply->setAutoDefault(false);
+    connect(m_pApply, &QPushButton::clicked, this, &CParamsDlg::OnOK);
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(m_pDocument, 0, 0, 1, 3);
+    layout->addWidget(new QLabel(QStringLiteral("Run Speed (-10.0 to 10.0)")), 1, 0);
+    layout->addWidget(m_pField, 1, 1);
+    layout->addWidget(m_pApply, 1, 2);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     MakeToolWindow(*this);
     UpdateData(false);
@@ -31,21 +40,24 @@ CParamsDlg::CParamsDlg(QWidget* parent) : QDialog(parent) {
 bool CParamsDlg::UpdateData(bool fromDialog) {
     if (!fromDialog) {
         m_pField->setText(QString::number(m_dRunSpeed, 'g', 15));
+        ShowDocument();
         return true;
     }
+    const QString typed = m_pField->text();
     bool isNumber = false;
-    const double value = m_pField->text().toDouble(&isNumber);
+    const double value = typed.toDouble(&isNumber);
     if (!isNumber || !std::isfinite(value)) {
         ShowFrameworkMessage(kEnterNumberText);
-        FailField();
+        FailField(typed);
         return false;
     }
     if (value < kMinRunSpeed || value > kMaxRunSpeed) {
         ShowFrameworkMessage(kEnterRunSpeedText);
-        FailField();
+        FailField(typed);
         return false;
     }
     m_dRunSpeed = value;
+    ShowDocument();
     if (m_pView) {
         CKivraDoc& doc = m_pView->GetDocument();
         if (doc.m_world.runSpeed != m_dRunSpeed)
@@ -55,8 +67,24 @@ bool CParamsDlg::UpdateData(bool fromDialog) {
     return true;
 }
 
-void CParamsDlg::FailField() {
-    m_pField->setFocus();
+QString CParamsDlg::DocumentText() const {
+    return m_pDocument->text();
+}
+
+void CParamsDlg::ShowDocument() {
+    m_pDocument->setText(m_pView ? QStringLiteral("Document: %1")
+                                       .arg(QString::fromStdString(m_pView->GetDocument().Title()))
+                                 : QStringLiteral("No document"));
+}
+
+// The message box gave the activation back to its owner, the main frame, as it closed (and the
+// view that got the focus then refreshed the field): the dialog takes it again, with the
+// refused text selected, so the user corrects it or types the next value straight away.
+void CParamsDlg::FailField(const QString& typed) {
+    m_pField->setText(typed);
+    activateWindow();
+    raise();
+    m_pField->setFocus(Qt::OtherFocusReason);
     m_pField->selectAll();
 }
 
@@ -75,6 +103,17 @@ void CParamsDlg::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);  // Escape: reject
+}
+
+void CParamsDlg::showEvent(QShowEvent* event) {
+    ShowDocument();
+    QDialog::showEvent(event);
+}
+
+void CParamsDlg::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        ShowDocument();
+    QDialog::changeEvent(event);
 }
 
 void CParamsDlg::closeEvent(QCloseEvent* event) {

@@ -3,14 +3,17 @@
 #include <QDialog>
 #include <QPointer>
 
+class QLabel;
 class QLineEdit;
+class QPushButton;
 class CKivraView;
 
-// "Parameters": the run speed of the document of m_pView in one field. Modeless and without
-// buttons: Enter applies the field (SetRunSpeed on that document's world, at once) and keeps
-// the dialog open; Escape and the close box hide it without applying. A field that is not a
-// number, or not within -10..10, is refused with the framework's message, the focus back in
-// the field and nothing applied.
+// "Parameters": the run speed of the document of m_pView in one field, under a line naming
+// that document. Modeless: Enter or the Apply button applies the field (SetRunSpeed on that
+// document's world, at once) and keeps the dialog open; Escape and the close box hide it
+// without applying. A field that is not a number, or not within -10..10, is refused with the
+// framework's message, the dialog active again with the focus in the field and nothing
+// applied.
 class CParamsDlg final : public QDialog {
     Q_OBJECT
 
@@ -25,6 +28,9 @@ class CParamsDlg final : public QDialog {
     bool UpdateData(bool fromDialog);
     bool HasWindow() const { return isVisible(); }
     QLineEdit* RunSpeedField() const { return m_pField; }
+    QPushButton* ApplyButton() const { return m_pApply; }
+    // The line naming the document the dialog controls.
+    QString DocumentText() const;
 
     // Cleared by itself when that view is destroyed, so a closed view is never used.
     QPointer<CKivraView> m_pView;
@@ -37,9 +43,16 @@ class CParamsDlg final : public QDialog {
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;  // the close box: OnClose
+    // Shown or activated, the dialog names its document anew: it may have been renamed (Save
+    // As) or closed since.
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
-    void FailField();
+    void FailField(const QString& typed);
+    void ShowDocument();
 
+    QLabel* m_pDocument = nullptr;
     QLineEdit* m_pField = nullptr;
+    QPushButton* m_pApply = nullptr;
 };

@@ -1,4 +1,5 @@
 #include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 
 #include "kivra/shell/command_ids.h"
@@ -25,6 +26,78 @@ class ParamsDlgTest : public QObject, FirstDocumentFixture {
         QCOMPARE(dialog_->windowTitle(), QStringLiteral("Parameters"));
         QCOMPARE(field_->text(), QStringLiteral("0.2"));
         QCOMPARE(dialog_->m_pView.data(), view_);
+        QCOMPARE(dialog_->DocumentText(), QStringLiteral("Document: Kivra1"));
+    }
+
+    // The dialog names the document it controls: the one whose view had the focus last, and
+    // none once that one is closed.
+    void itNamesTheDocumentItControls() {
+        CKivraDoc* second = app_->OnFileNew();
+        ViewOf(*app_, *second)->OnSetFocus();
+        QCOMPARE(dialog_->DocumentText(), QStringLiteral("Document: Kivra2"));
+        view_->OnSetFocus();
+        QCOMPARE(dialog_->DocumentText(), QStringLiteral("Document: Kivra1"));
+        CloseFrameOf(*app_, *doc_);
+        QCOMPARE(dialog_->DocumentText(), QStringLiteral("Document: Kivra2"));  // focused now
+        CloseFrameOf(*app_, *second);
+        dialog_->hide();
+        dialog_->show();
+        QCOMPARE(dialog_->DocumentText(), QStringLiteral("No document"));
+    }
+
+    // Apply does what Enter does, once, and leaves the dialog open.
+    void theApplyButtonApplies() {
+        WarningCapture warnings;
+        field_->setText(QStringLiteral("3.5"));
+        QTest::mouseClick(dialog_->ApplyButton(), Qt::LeftButton);
+        QCOMPARE(doc_->m_world.runSpeed, 3.5);
+        QVERIFY(dialog_->isVisible());
+        field_->setText(QStringLiteral("12"));
+        QTest::mouseClick(dialog_->ApplyButton(), Qt::LeftButton);
+        QCOMPARE(warnings.entries.size(), std::size_t(1));
+        QCOMPARE(doc_->m_world.runSpeed, 3.5);
+        // Enter in the field applies once: the button is not a default button too.
+        field_->setText(QStringLiteral("-2"));
+        int applied = 0;
+        doc_->m_world.SetRunSpeed(0.0);
+        QTest::keyClick(field_, Qt::Key_Return);
+        applied += doc_->m_world.runSpeed == -2.0;
+        QCOMPARE(applied, 1);
+        QVERIFY(!dialog_->ApplyButton()->isDefault());
+    }
+
+    // The message box hands the activation back to the main frame, its owner, when it closes:
+    // the dialog takes it again, with the focus in the field, so the next value goes there.
+    void afterARefusedValueTheFocusIsBackInTheField() {
+        class BoxClosingToItsOwner final : public WarningSink {
+          public:
+            explicit BoxClosingToItsOwner(QWidget& owner)
+                : owner_(owner), previous_(SetWarningSink(this)) {}
+            ~BoxClosingToItsOwner() override { SetWarningSink(previous_); }
+            void Warning(std::string_view, std::string_view) override {
+                ++shown;
+                owner_.activateWindow();
+                ownerActive =
+                    QTest::qWaitFor([this] { return QApplication::activeWindow() == &owner_; });
+            }
+            void Fatal(std::string_view, std::string_view) override {}
+            int shown = 0;
+            bool ownerActive = false;
+
+          private:
+            QWidget& owner_;
+            WarningSink* previous_;
+        };
+        dialog_->activateWindow();
+        QVERIFY(QTest::qWaitFor([this] { return QApplication::activeWindow() == dialog_; }));
+        BoxClosingToItsOwner box(*app_->MainFrame());
+        field_->setText(QStringLiteral("fast"));
+        QTest::keyClick(field_, Qt::Key_Return);
+        QCOMPARE(box.shown, 1);
+        QVERIFY(box.ownerActive);
+        QVERIFY(QTest::qWaitFor([this] { return QApplication::activeWindow() == dialog_; }));
+        QCOMPARE(QApplication::focusWidget(), field_);
+        QCOMPARE(field_->selectedText(), QStringLiteral("fast"));
     }
 
     void enterAppliesAndKeepsTheDialogOpen_data() {
