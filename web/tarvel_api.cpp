@@ -14,6 +14,7 @@
 #include "platform/sys/warning.h"
 #include "tarvel/clock/clock_file.h"
 #include "tarvel/clock/display_style.h"
+#include "tarvel/clock/presets.h"
 #include "tarvel/session/clock_change.h"
 #include "tarvel/session/clock_text.h"
 #include "tarvel/session/parameter_fields.h"
@@ -121,21 +122,21 @@ EMSCRIPTEN_KEEPALIVE void tv_zoom(int px, int py, double factor) {
 // history, the view refitted where the program refits it.
 EMSCRIPTEN_KEEPALIVE void tv_command_preset(int type) {
     if (TarvelSession* s = Session()) {
-        const ClockChange change(*s);
+        const ClockChange change(*s, PresetChangeName(type));
         s->clock.ApplyPreset(type);
         s->clock.FitView(s->view);
     }
 }
 EMSCRIPTEN_KEEPALIVE void tv_command_randomize(int flags) {
     if (TarvelSession* s = Session()) {
-        const ClockChange change(*s);
+        const ClockChange change(*s, "Randomize");
         s->clock.Randomize(flags);
         s->clock.FitView(s->view);
     }
 }
 EMSCRIPTEN_KEEPALIVE void tv_command_permute() {
     if (TarvelSession* s = Session()) {
-        const ClockChange change(*s);
+        const ClockChange change(*s, "Rearrange");
         s->clock.Permute();
     }
 }
@@ -143,13 +144,13 @@ EMSCRIPTEN_KEEPALIVE int tv_command_add_hands(int delta) {
     TarvelSession* s = Session();
     if (!s)
         return 0;
-    const ClockChange change(*s);
+    const ClockChange change(*s, "Hand Count");
     return s->clock.AddHands(delta);
 }
 // A click: the point becomes the centre, the old picture is at the wrong scale now.
 EMSCRIPTEN_KEEPALIVE void tv_command_zoom(int px, int py, double factor) {
     if (TarvelSession* s = Session()) {
-        const ClockChange change(*s);
+        const ClockChange change(*s, "Zoom");
         s->view.ZoomAtPixel(px, py, factor);
         s->canvas.Clear();
     }
@@ -213,7 +214,7 @@ EMSCRIPTEN_KEEPALIVE int tv_open(const char* path) {
     TarvelSession* s = Session();
     if (!s)
         return 0;
-    const ClockChange change(*s);
+    const ClockChange change(*s, "Open");
     const int read = s->clock.Load(path);
     s->clock.FitView(s->view);
     return read;

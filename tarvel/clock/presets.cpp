@@ -87,3 +87,9 @@ int PresetOfClock(const TarvelClock& clock) {
     }
     return -1;
 }
+
+std::string PresetChangeName(int type) {
+    if (type < 0 || type >= kPresetCount)
+        return "Preset";
+    return std::string("Preset ") + kPresetNames[type];
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // The seven preset shapes of the Quick Zap list, in list order; ApplyPreset takes the index.
 constexpr int kPresetCount = 7;
 extern const char* const kPresetNames[kPresetCount];
@@ -14,6 +16,10 @@ extern const char* const kPresetNames[kPresetCount];
 //                       with j = (i + 1) div 2
 // pi is the clock's 3.1415926, so lengths that are zero in exact arithmetic come out tiny.
 void PresetHand(int type, int i, double& rate, double& length);
+
+// The name of choosing preset type, as the Edit menu tells it: "Preset Square"; "Preset" for a
+// type beyond the list.
+std::string PresetChangeName(int type);
 
 class TarvelClock;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "tarvel/session/clock_history.h"
 
@@ -11,16 +12,18 @@ class TarvelSession;
 // history if the settings differ now (a change that changed nothing leaves no undo step).
 //
 //     {
-//         const ClockChange change(session);
+//         const ClockChange change(session, "Preset Square");
 //         session.clock.ApplyPreset(type);
 //         session.clock.FitView(session.view);
 //     }
+//
+// The name says what the change is, in the Edit menu's words ("Undo Preset Square").
 //
 // Storage for the history that cannot be had is fatal ("Out of Memory!"), as every storage
 // failure of the clock program is; the change itself stands.
 class ClockChange {
   public:
-    explicit ClockChange(TarvelSession& session);
+    explicit ClockChange(TarvelSession& session, std::string name = std::string());
     ~ClockChange();
     ClockChange(const ClockChange&) = delete;
     ClockChange& operator=(const ClockChange&) = delete;
@@ -28,4 +31,5 @@ class ClockChange {
   private:
     TarvelSession& session_;
     std::optional<ClockState> before_;  // none when it could not be taken
+    std::string name_;
 };

@@ -84,30 +84,42 @@ void ClockHistory::SetByteLimit(std::size_t byteLimit) {
     Trim();
 }
 
-void ClockHistory::Record(ClockState before) {
+void ClockHistory::Record(ClockState before, std::string name) {
     while (!redo_.empty())
         Pop(redo_);
-    Push(undo_, std::move(before));
+    Push(undo_, {std::move(before), std::move(name)});
     Trim();
 }
 
-// The present state goes on first: once it is held, nothing below takes storage.
+// The present state goes on first: once it is held, nothing below takes storage (the name moves).
 std::optional<ClockState> ClockHistory::Undo(ClockState present) {
     if (undo_.empty())
         return std::nullopt;
-    Push(redo_, std::move(present));
-    ClockState back = Pop(undo_);
+    Push(redo_, {std::move(present), std::string()});
+    Step back = Pop(undo_);
+    redo_.back().name = std::move(back.name);
     Trim();
-    return back;
+    return std::move(back.state);
 }
 
 std::optional<ClockState> ClockHistory::Redo(ClockState present) {
     if (redo_.empty())
         return std::nullopt;
-    Push(undo_, std::move(present));
-    ClockState forward = Pop(redo_);
+    Push(undo_, {std::move(present), std::string()});
+    Step forward = Pop(redo_);
+    undo_.back().name = std::move(forward.name);
     Trim();
-    return forward;
+    return std::move(forward.state);
+}
+
+const std::string& ClockHistory::UndoName() const {
+    static const std::string kNone;
+    return undo_.empty() ? kNone : undo_.back().name;
+}
+
+const std::string& ClockHistory::RedoName() const {
+    static const std::string kNone;
+    return redo_.empty() ? kNone : redo_.back().name;
 }
 
 void ClockHistory::Clear() {
@@ -116,26 +128,26 @@ void ClockHistory::Clear() {
     bytes_ = 0;
 }
 
-void ClockHistory::Push(std::deque<ClockState>& list, ClockState state) {
-    const std::size_t bytes = state.Bytes();
-    list.push_back(std::move(state));
+void ClockHistory::Push(std::deque<Step>& list, Step step) {
+    const std::size_t bytes = step.state.Bytes();
+    list.push_back(std::move(step));
     bytes_ += bytes;
 }
 
-ClockState ClockHistory::Pop(std::deque<ClockState>& list) {
-    ClockState state = std::move(list.back());
+ClockHistory::Step ClockHistory::Pop(std::deque<Step>& list) {
+    Step step = std::move(list.back());
     list.pop_back();
-    bytes_ -= state.Bytes();
-    return state;
+    bytes_ -= step.state.Bytes();
+    return step;
 }
 
 void ClockHistory::Trim() {
     while (bytes_ > byteLimit_ && !undo_.empty()) {
-        bytes_ -= undo_.front().Bytes();
+        bytes_ -= undo_.front().state.Bytes();
         undo_.pop_front();
     }
     while (bytes_ > byteLimit_ && !redo_.empty()) {
-        bytes_ -= redo_.front().Bytes();
+        bytes_ -= redo_.front().state.Bytes();
         redo_.pop_front();
     }
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <deque>
 #include <optional>
+#include <string>
 
 #include "common/world_window.h"
 #include "tarvel/clock/tarvel_clock.h"
@@ -49,8 +50,10 @@ class ClockHistory {
     void SetByteLimit(std::size_t byteLimit);
     std::size_t ByteLimit() const { return byteLimit_; }
 
-    // A change was made from the state before; the redo list is cleared.
-    void Record(ClockState before);
+    // A change was made from the state before; the redo list is cleared. name says what the
+    // change was, for the Edit menu ("Preset Square"); it goes with the step when it is undone
+    // and redone.
+    void Record(ClockState before, std::string name = std::string());
     // The state to go back to, taking the present one onto the redo list; nothing when there
     // is nothing to undo (the present state is then dropped). The only storage taken is the
     // present state's place in the list: when that cannot be had (std::bad_alloc, passed on),
@@ -60,6 +63,11 @@ class ClockHistory {
     std::optional<ClockState> Redo(ClockState present);
     void Clear();
 
+    // What the next Undo and Redo take back and make again; empty when there is none, or the
+    // change had no name.
+    const std::string& UndoName() const;
+    const std::string& RedoName() const;
+
     bool CanUndo() const { return !undo_.empty(); }
     bool CanRedo() const { return !redo_.empty(); }
     int UndoCount() const { return static_cast<int>(undo_.size()); }
@@ -67,12 +75,17 @@ class ClockHistory {
     std::size_t Bytes() const { return bytes_; }
 
   private:
-    void Push(std::deque<ClockState>& list, ClockState state);
-    ClockState Pop(std::deque<ClockState>& list);
+    struct Step {
+        ClockState state;
+        std::string name;  // of the change between this state and the next
+    };
+
+    void Push(std::deque<Step>& list, Step step);
+    Step Pop(std::deque<Step>& list);
     void Trim();
 
     std::size_t byteLimit_;
-    std::size_t bytes_ = 0;        // held by both lists
-    std::deque<ClockState> undo_;  // oldest first
-    std::deque<ClockState> redo_;  // farthest first: back() is the next to redo
+    std::size_t bytes_ = 0;  // held by both lists
+    std::deque<Step> undo_;  // oldest first
+    std::deque<Step> redo_;  // farthest first: back() is the next to redo
 };

@@ -20,7 +20,7 @@ ClockTextResult PasteClockText(TarvelSession& session, std::string_view text) {
         ShowWarning("Paste Clock", "The clipboard holds no clock.");
         return ClockTextResult::kNotAClock;
     }
-    const ClockChange change(session);
+    const ClockChange change(session, "Paste Clock");
     const ClockFileReading reading = ApplyClockFileText(session.clock, text);
     if (reading.refusedTrace) {
         ShowWarning(kClipboard, TraceTooLongText(*reading.refusedTrace,

@@ -28,11 +28,31 @@ void ApplyHandCount(TarvelClock& clock, int count) {
     clock.SetHandCount(count);
 }
 
+// The dialog's label of the field, which names its change.
+const char* FieldChangeName(int field) {
+    switch (field) {
+        case kTimeStepField:
+            return "Time Step";
+        case kHandCountField:
+            return "Number of Hands";
+        case kHandIdField:
+            return "Hand ID #";
+        case kLengthField:
+            return "Length";
+        case kRateField:
+            return "Rate";
+        case kPhaseField:
+            return "Phase";
+        default:
+            return "";
+    }
+}
+
 }  // namespace
 
 void ApplyParameterField(TarvelSession& session, int field, std::string_view typed) {
     TarvelClock& clock = session.clock;
-    const ClockChange change(session);
+    const ClockChange change(session, FieldChangeName(field));
     const std::string_view text = typed.substr(0, kMaxFieldText);
     switch (field) {
         case kTimeStepField:

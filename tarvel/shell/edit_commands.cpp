@@ -113,6 +113,15 @@ void EditCommands::updateActions() {
     const TarvelSession* s = session();
     undo_->setEnabled(s && s->history.CanUndo());
     redo_->setEnabled(s && s->history.CanRedo());
+    // Named by the change they take back or make again: "Undo Preset Square".
+    const auto named = [](const char* command, const std::string& change) {
+        QString text = QString::fromLatin1(command);
+        if (!change.empty())
+            text += QLatin1Char(' ') + QString::fromStdString(change);
+        return text;
+    };
+    undo_->setText(named("&Undo", s ? s->history.UndoName() : std::string()));
+    redo_->setText(named("&Redo", s ? s->history.RedoName() : std::string()));
     copy_->setEnabled(s != nullptr);
     paste_->setEnabled(s != nullptr);
 }

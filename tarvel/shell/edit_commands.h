@@ -38,7 +38,8 @@ class EditCommands final : public QObject {
     QAction* copyAction() const { return copy_; }
     QAction* pasteAction() const { return paste_; }
 
-    // Enables Undo and Redo by the history.
+    // Enables Undo and Redo by the history, and names them by the changes they would undo and
+    // redo ("Undo Preset Square").
     void updateActions();
 
   public slots:

@@ -195,7 +195,7 @@ void FitDrawingDialog::fitDrawing(std::shared_ptr<FittedDrawing> drawing) {
     shown_ = std::move(drawing);
     sliderChange_ = 0;
     {
-        const ClockChange change(session_);
+        const ClockChange change(session_, "Fit a Drawing");
         applyHands(count);
     }
     showClock();
@@ -282,7 +282,7 @@ void FitDrawingDialog::handsMoved(int count) {
         applyHands(count);
         session_.NoteChange();
     } else {
-        const ClockChange change(session_);
+        const ClockChange change(session_, "Fit a Drawing");
         applyHands(count);
     }
     sliderChange_ = session_.changeCount;

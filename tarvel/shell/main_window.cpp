@@ -247,7 +247,7 @@ void MainWindow::zoomAt(QPoint pixel, Qt::MouseButton button) {
     const double factor = button == Qt::LeftButton ? kZoomIn : kZoomOut;
     if (!session_)
         return;
-    const ClockChange change(*session_);
+    const ClockChange change(*session_, button == Qt::LeftButton ? "Zoom In" : "Zoom Out");
     session_->view.ZoomAtPixel(pixel.x(), pixel.y(), factor);
     session_->canvas.Clear();
 }
@@ -305,7 +305,7 @@ void MainWindow::openFile(const QString& path) {
     if (!session_)
         return;
     {
-        const ClockChange change(*session_);
+        const ClockChange change(*session_, "Open " + QFileInfo(path).fileName().toStdString());
         const ScopedWaitCursor wait;
         session_->clock.Load(LocalPath(path));
         area_->viewport()->update();
@@ -440,7 +440,7 @@ bool MainWindow::recordAnimation(const QString& path, const MovieSettings& setti
 void MainWindow::reset() {
     if (!session_)
         return;
-    const ClockChange change(*session_);
+    const ClockChange change(*session_, "Reset");
     session_->canvas.Clear();
     session_->clock.Reset();
     session_->clock.FitView(session_->view);

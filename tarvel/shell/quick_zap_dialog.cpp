@@ -132,7 +132,7 @@ void QuickZapDialog::toggleFlag(int flag) {
 }
 
 void QuickZapDialog::randomizeClock() {
-    const ClockChange change(session_);
+    const ClockChange change(session_, "Randomize");
     session_.clock.Randomize(session_.randomizeFlags);
     session_.clock.FitView(session_.view);
     emit parametersChanged();
@@ -140,7 +140,7 @@ void QuickZapDialog::randomizeClock() {
 }
 
 void QuickZapDialog::rearrangeHands() {
-    const ClockChange change(session_);
+    const ClockChange change(session_, "Rearrange");
     session_.clock.Permute();
     emit parametersChanged();
     refresh();
@@ -149,7 +149,7 @@ void QuickZapDialog::rearrangeHands() {
 // A change of selection, or Enter in the list (see PresetList): clicking into the list or
 // opening it applies nothing.
 void QuickZapDialog::applyPreset() {
-    const ClockChange change(session_);
+    const ClockChange change(session_, PresetChangeName(presets_->currentIndex()));
     session_.clock.ApplyPreset(presets_->currentIndex());
     session_.clock.FitView(session_.view);
     emit parametersChanged();
@@ -167,7 +167,7 @@ void QuickZapDialog::handCountArrow(int action) {
         delta = -1;
     else
         return;
-    const ClockChange change(session_);
+    const ClockChange change(session_, "Hand Count");
     if (!session_.clock.AddHands(delta)) {
         Beep(BeepKind::Default);
         return;
@@ -180,7 +180,7 @@ void QuickZapDialog::handCountArrow(int action) {
 void QuickZapDialog::clockSpeedArrow(int action) {
     clockSpeed_->setSliderPosition(kArrowBarMiddle);
     TarvelClock& clock = session_.clock;
-    const ClockChange change(session_);
+    const ClockChange change(session_, "Clock Speed");
     if (action == QAbstractSlider::SliderSingleStepSub)
         clock.SetTimeStep(clock.timeStep * kSpeedUp);
     else if (action == QAbstractSlider::SliderSingleStepAdd)

@@ -48,20 +48,20 @@ ViewDialog::~ViewDialog() {
 }
 
 void ViewDialog::chooseStyle(int style) {
-    const ClockChange change(session_);
+    const ClockChange change(session_, "Display");
     session_.clock.SetDisplayStyle(style);
     clearAndRefresh();
 }
 
 void ViewDialog::toggleErase() {
-    const ClockChange change(session_);
+    const ClockChange change(session_, "Erase Old Images");
     session_.clock.eraseOldImages = !session_.clock.eraseOldImages;
     clearAndRefresh();
 }
 
 // Recomputes the scales at the current size; the world rectangle is not refitted.
 void ViewDialog::togglePreserveCircles() {
-    const ClockChange change(session_);
+    const ClockChange change(session_, "Preserve Circles");
     session_.view.SetKeepAspect(!session_.view.keepAspect);
     clearAndRefresh();
 }

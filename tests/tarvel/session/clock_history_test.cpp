@@ -289,3 +289,33 @@ TEST(ClockHistory, ClearEmptiesBothLists) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each step keeps the name of its change through undo and redo.
+TEST(ClockHistoryNames, StepsKeepTheNamesOfTheirChanges) {
+    TarvelSession session(3, 64, 48);
+    {
+        const ClockChange change(session, "Preset Square");
+        session.clock.ApplyPreset(3);
+    }
+    {
+        const ClockChange change(session, "Rate");
+        session.clock.SetRate(0, 4.0);
+        session.clock.Reset();
+    }
+    ClockHistory& history = session.history;
+    EXPECT_EQ(history.UndoName(), "Rate");
+    EXPECT_EQ(history.RedoName(), "");
+    ASSERT_TRUE(session.Undo());
+    EXPECT_EQ(history.UndoName(), "Preset Square");
+    EXPECT_EQ(history.RedoName(), "Rate");
+    ASSERT_TRUE(session.Undo());
+    EXPECT_EQ(history.UndoName(), "");
+    EXPECT_EQ(history.RedoName(), "Preset Square");
+    ASSERT_TRUE(session.Redo());
+    EXPECT_EQ(history.UndoName(), "Preset Square");
+    EXPECT_EQ(history.RedoName(), "Rate");
+}
+
+}  // namespace

@@ -137,30 +137,34 @@ class EditCommandsTest : public QObject {
     // restored clock; Redo brings the change back the same way.
     void undoRestoresEachKindOfChange_data() {
         QTest::addColumn<QString>("kind");
-        for (const char* kind : {"time step field",
-                                 "hand count field",
-                                 "hand id field",
-                                 "length field",
-                                 "rate field",
-                                 "phase field",
-                                 "randomize",
-                                 "rearrange",
-                                 "preset",
-                                 "hand count up",
-                                 "hand count down",
-                                 "hand count past the capacity",
-                                 "clock speed up",
-                                 "clock speed down",
-                                 "reset",
-                                 "open",
-                                 "paste",
-                                 "zoom in",
-                                 "zoom out",
-                                 "hands style",
-                                 "pies style",
-                                 "erase off",
-                                 "preserve circles off"})
-            QTest::newRow(kind) << QString::fromLatin1(kind);
+        QTest::addColumn<QString>("name");  // of the change, in the Edit menu
+        const std::pair<const char*, const char*> kinds[] = {
+            {"time step field", "Time Step"},
+            {"hand count field", "Number of Hands"},
+            {"hand id field", "Hand ID #"},
+            {"length field", "Length"},
+            {"rate field", "Rate"},
+            {"phase field", "Phase"},
+            {"randomize", "Randomize"},
+            {"rearrange", "Rearrange"},
+            {"preset", "Preset Pentagon"},
+            {"hand count up", "Hand Count"},
+            {"hand count down", "Hand Count"},
+            {"hand count past the capacity", "Number of Hands"},
+            {"clock speed up", "Clock Speed"},
+            {"clock speed down", "Clock Speed"},
+            {"reset", "Reset"},
+            {"open", "Open other.TVL"},
+            {"paste", "Paste Clock"},
+            {"zoom in", "Zoom In"},
+            {"zoom out", "Zoom Out"},
+            {"hands style", "Display"},
+            {"pies style", "Display"},
+            {"erase off", "Erase Old Images"},
+            {"preserve circles off", "Preserve Circles"},
+        };
+        for (const auto& [kind, name] : kinds)
+            QTest::newRow(kind) << QString::fromLatin1(kind) << QString::fromLatin1(name);
     }
     void undoRestoresEachKindOfChange() {
         QFETCH(QString, kind);
@@ -191,9 +195,13 @@ class EditCommandsTest : public QObject {
         const ClockState after = CaptureState(s.clock, s.view);
         EditCommands* edit = window_->editCommands();
         QVERIFY(edit->undoAction()->isEnabled());
+        QFETCH(QString, name);
+        QCOMPARE(edit->undoAction()->text(), "&Undo " + name);
 
         edit->undoAction()->trigger();
         QVERIFY(RestoredTo(s, before));
+        QCOMPARE(edit->undoAction()->text(), QStringLiteral("&Undo"));
+        QCOMPARE(edit->redoAction()->text(), "&Redo " + name);
         QVERIFY(IsBlack(*s.canvas.Picture()));
         QVERIFY(!edit->undoAction()->isEnabled());
         QVERIFY(edit->redoAction()->isEnabled());
