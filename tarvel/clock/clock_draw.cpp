@@ -2,6 +2,7 @@
 
 #include "common/world_window.h"
 #include "platform/gfx/dc.h"
+#include "tarvel/clock/smooth_trace.h"
 #include "tarvel/clock/tarvel_clock.h"
 
 namespace {
@@ -17,17 +18,33 @@ void LineTo(Dc& dc, const PlotPoint& p) {
     dc.LineTo(p.windowX, p.windowY);
 }
 
+// The real path from mark `mark` up to (not including) the next one, from the pen's position.
+void LinesBetween(Dc& dc, const TarvelClock& clock, const WorldWindow& view, int mark, int pieces) {
+    int px = 0;
+    int py = 0;
+    ForEachPointBetween(clock, mark, pieces, [&](double x, double y) {
+        if (view.WorldToPixel(x, y, px, py))
+            dc.LineTo(px, py);
+    });
+}
+
 // The trace in copy mode: a polyline through the recorded marks, closed once the trace is
-// complete.
-void DrawTrace(Dc& dc, const TarvelClock& clock) {
+// complete; with smoothTrace, through the chain's path between them.
+void DrawTrace(Dc& dc, const TarvelClock& clock, const WorldWindow& view) {
     if (clock.markCount() <= 0)
         return;
+    const int pieces = SmoothPieces(clock, view);
     dc.SelectPen(SolidPen(kTracePenWidth * clock.penScale, kWhite));
     MoveTo(dc, clock.marks[0]);
-    for (int i = 0; i < clock.markCount(); ++i)
+    for (int i = 0; i < clock.markCount(); ++i) {
+        if (i > 0)
+            LinesBetween(dc, clock, view, i - 1, pieces);
         LineTo(dc, clock.marks[i]);
-    if (clock.markCount() == clock.markCapacity)
+    }
+    if (clock.markCount() == clock.markCapacity) {
+        LinesBetween(dc, clock, view, clock.markCount() - 1, pieces);
         LineTo(dc, clock.marks[0]);
+    }
     dc.SelectPen(kWhitePen);
 }
 
@@ -98,7 +115,7 @@ void DrawThinChain(Dc& dc, const TarvelClock& clock) {
 }  // namespace
 
 void TarvelClock::Draw(Dc& dc, const WorldWindow& view) const {
-    DrawTrace(dc, *this);
+    DrawTrace(dc, *this, view);
     switch (displayStyle) {
         case DISPLAY_HANDS:
             DrawHands(dc, *this);

@@ -14,6 +14,7 @@
 #include "platform/sys/replacing_file_writer.h"
 #include "platform/sys/warning.h"
 #include "tarvel/clock/display_style.h"
+#include "tarvel/clock/smooth_trace.h"
 #include "tarvel/clock/tarvel_clock.h"
 
 namespace {
@@ -126,20 +127,32 @@ void WriteHeader(SvgText& svg, const TarvelClock& clock, const Page& page,
 }
 
 // One path through the marks, as the picture draws it: a line from the first mark to every
-// later one in turn (to itself when there is only one), closed once the trace is complete.
-void WriteTrace(SvgText& svg, const TarvelClock& clock, const Page& page) {
+// later one in turn (to itself when there is only one), closed once the trace is complete; with
+// smoothTrace, through the chain's path between them, as finely as the view draws it.
+void WriteTrace(SvgText& svg, const TarvelClock& clock, const WorldWindow& view, const Page& page) {
     const int count = clock.markCount();
     if (count <= 0)
         return;
+    const int pieces = SmoothPieces(clock, view);
     svg << "<path fill=\"none\"";
     svg.Stroke(kBlack, kTracePen * page.pixelWorld) << " d=\"M ";
     svg.Point(clock.marks[0]) << " L";
+    int written = 0;
+    const auto point = [&](double x, double y) {
+        svg << (written++ % kPointsPerLine == 0 ? "\n" : " ");
+        svg.Point(x, y);
+    };
     for (int i = count == 1 ? 0 : 1; i < count; ++i) {
-        svg << (i % kPointsPerLine == 0 ? "\n" : " ");
-        svg.Point(clock.marks[i]);
+        if (i > 0)
+            ForEachPointBetween(clock, i - 1, pieces, point);
+        if (pieces == 1)
+            written = i;  // the marks' own line breaks
+        point(clock.marks[i].x, clock.marks[i].y);
     }
-    if (count == clock.markCapacity)
+    if (count == clock.markCapacity) {
+        ForEachPointBetween(clock, count - 1, pieces, point);
         svg << " Z";
+    }
     svg << "\"/>\n";
 }
 
@@ -255,12 +268,12 @@ FigureOptions Clamped(FigureOptions options) {
     return options;
 }
 
-void WriteDocument(SvgText& svg, const TarvelClock& clock, const Page& page,
-                   const FigureOptions& options) {
+void WriteDocument(SvgText& svg, const TarvelClock& clock, const WorldWindow& view,
+                   const Page& page, const FigureOptions& options) {
     WriteHeader(svg, clock, page, options);
     svg << "<g transform=\"scale(1,-1)\" fill=\"none\" stroke-linecap=\"round\" "
            "stroke-linejoin=\"round\">\n";
-    WriteTrace(svg, clock, page);
+    WriteTrace(svg, clock, view, page);
     if (options.hands)
         WriteHands(svg, clock, page);
     svg << "</g>\n</svg>\n";
@@ -275,7 +288,7 @@ bool WriteClockFigure(File& file, const TarvelClock& clock, const WorldWindow& v
     if (!MakePage(view, options.millimetresPerPixel, page))
         return false;
     SvgText svg(file);
-    WriteDocument(svg, clock, page, options);
+    WriteDocument(svg, clock, view, page, options);
     return svg.Finish();
 }
 
@@ -290,7 +303,7 @@ bool SaveClockFigure(const std::string& path, const TarvelClock& clock, const Wo
         if (const std::unique_ptr<ReplacingFileWriter> file = ReplacingFileWriter::Create(path)) {
             errno = 0;
             SvgText svg(*file);
-            WriteDocument(svg, clock, page, options);
+            WriteDocument(svg, clock, view, page, options);
             // Without a commit the writer removes what it wrote, and an earlier file stays whole.
             written = svg.Finish() && file->Commit();
             reason = errno;  // before the writer's clean-up can change it

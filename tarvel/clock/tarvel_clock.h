@@ -158,6 +158,7 @@ class TarvelClock {
     std::vector<PlotPoint> marks;  // the recorded trace, markCount() marks; grows while recording
     int displayStyle = DISPLAY_DISKS;
     int eraseOldImages = 1;  // clear the picture before each frame
+    int smoothTrace = 0;     // draw the chain's real path between the marks (smooth_trace.h)
     int presetType = 0;      // preset applied last
     // Device pixels per picture pixel of a high-density screen, whole: every pen width of
     // Draw (and of the session's changed-part boxes) is multiplied by it. 1 everywhere else.

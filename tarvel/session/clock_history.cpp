@@ -30,8 +30,8 @@ bool SameClockSettings(const TarvelClock& a, const TarvelClock& b) {
     return Same(a.timeStep, b.timeStep) && Same(a.origin.x, b.origin.x) &&
            Same(a.origin.y, b.origin.y) && a.handCount == b.handCount &&
            a.selectedHand == b.selectedHand && a.displayStyle == b.displayStyle &&
-           a.eraseOldImages == b.eraseOldImages && a.presetType == b.presetType &&
-           SameHands(a.hands, b.hands);
+           a.eraseOldImages == b.eraseOldImages && a.smoothTrace == b.smoothTrace &&
+           a.presetType == b.presetType && SameHands(a.hands, b.hands);
 }
 
 bool SameView(const WorldWindow& a, const WorldWindow& b) {

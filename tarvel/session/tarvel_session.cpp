@@ -74,7 +74,8 @@ bool TarvelSession::FrameHolds() const {
     const PaintedFrom& p = paintedFrom_;
     if (p.canvasChanges != canvas.Changes() || p.canvas != canvas.Picture() ||
         p.canvasColor != canvas.color || p.scaleX != view.scaleX || p.scaleY != view.scaleY ||
-        p.offsetX != view.offsetX || p.offsetY != view.offsetY || p.marks != clock.marks.data()) {
+        p.offsetX != view.offsetX || p.offsetY != view.offsetY ||
+        p.smoothTrace != clock.smoothTrace || p.marks != clock.marks.data()) {
         return false;
     }
     const int drawn = layer_.DrawnMarks();
@@ -90,7 +91,7 @@ bool TarvelSession::FrameHolds() const {
 
 void TarvelSession::DrawWholeFrame(Dc& dc) {
     clock.Project(view);
-    frameKnown_ = layer_.Rebuild(clock, canvas.width, canvas.height, canvas.color);
+    frameKnown_ = layer_.Rebuild(clock, view, canvas.width, canvas.height, canvas.color);
     if (!frameKnown_)
         return;  // Tick paints the frame without the layer
     layer_.RestoreInto(*dc.SelectedBitmap(), PixelRect{0, 0, canvas.width, canvas.height});
@@ -99,7 +100,7 @@ void TarvelSession::DrawWholeFrame(Dc& dc) {
 
 void TarvelSession::DrawChangedParts(Dc& dc) {
     ProjectNewPoints();
-    layer_.Extend(clock, dc);
+    layer_.Extend(clock, view, dc);
     for (const PixelRect& box : figureBoxes_)
         layer_.RestoreInto(*dc.SelectedBitmap(), box);
     DrawFigures(dc);
@@ -138,6 +139,7 @@ void TarvelSession::RecordFrame() {
                     view.scaleY,
                     view.offsetX,
                     view.offsetY,
+                    clock.smoothTrace,
                     clock.marks.data(),
                     drawn > 0 ? clock.marks[0] : PlotPoint{},
                     drawn > 0 ? clock.marks[drawn - 1] : PlotPoint{}};

@@ -99,6 +99,7 @@ class TarvelSession {
         double scaleY = 0.0;
         double offsetX = 0.0;
         double offsetY = 0.0;
+        int smoothTrace = 0;               // how the trace was drawn between its marks
         const PlotPoint* marks = nullptr;  // the trace's storage after the tick's step
         PlotPoint firstMark;               // the first and last marks the layer passes through
         PlotPoint lastMark;

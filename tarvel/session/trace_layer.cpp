@@ -1,7 +1,9 @@
 #include "tarvel/session/trace_layer.h"
 
+#include "common/world_window.h"
 #include "platform/gfx/blit.h"
 #include "platform/gfx/pen_brush.h"
+#include "tarvel/clock/smooth_trace.h"
 #include "tarvel/clock/tarvel_clock.h"
 
 namespace {
@@ -10,14 +12,24 @@ namespace {
 constexpr int kTracePenWidth = 2;
 constexpr int kLayerBits = 8;
 
-void Segment(Dc& dc, const PlotPoint& from, const PlotPoint& to) {
+// From one mark to the next (at time index `mark`), through the chain's path between them
+// when pieces > 1.
+void Segment(Dc& dc, const TarvelClock& clock, const WorldWindow& view, int mark, int pieces,
+             const PlotPoint& from, const PlotPoint& to) {
     dc.MoveTo(from.windowX, from.windowY);
+    int px = 0;
+    int py = 0;
+    ForEachPointBetween(clock, mark, pieces, [&](double x, double y) {
+        if (view.WorldToPixel(x, y, px, py))
+            dc.LineTo(px, py);
+    });
     dc.LineTo(to.windowX, to.windowY);
 }
 
 }  // namespace
 
-bool TraceLayer::Rebuild(const TarvelClock& clock, int width, int height, Color background) {
+bool TraceLayer::Rebuild(const TarvelClock& clock, const WorldWindow& view, int width, int height,
+                         Color background) {
     drawnMarks_ = 0;
     closed_ = false;
     if (!bitmap_ || bitmap_->Width() != width || bitmap_->Height() != height) {
@@ -34,7 +46,7 @@ bool TraceLayer::Rebuild(const TarvelClock& clock, int width, int height, Color 
     bitmap_->Palette()[0] = background;
     bitmap_->Palette()[1] = kWhite;
     dc_.FillRect({0, 0, width, height}, background);
-    AddSegments(clock, nullptr);
+    AddSegments(clock, view, nullptr);
     return true;
 }
 
@@ -44,31 +56,34 @@ void TraceLayer::RestoreInto(Bitmap& canvas, const PixelRect& area) const {
         TwoColourBlt(canvas, *bitmap_, area);
 }
 
-void TraceLayer::Extend(const TarvelClock& clock, Dc& canvas) {
-    AddSegments(clock, &canvas);
+void TraceLayer::Extend(const TarvelClock& clock, const WorldWindow& view, Dc& canvas) {
+    AddSegments(clock, view, &canvas);
 }
 
 // The polyline starts with a line from the first mark to itself, as the whole trace's does.
-void TraceLayer::AddSegments(const TarvelClock& clock, Dc* canvas) {
+void TraceLayer::AddSegments(const TarvelClock& clock, const WorldWindow& view, Dc* canvas) {
     const int count = clock.markCount();
     const bool closes = count > 0 && count == clock.markCapacity && !closed_;
     if (drawnMarks_ >= count && !closes)
         return;
+    const int pieces = SmoothPieces(clock, view);
     const Pen pen = SolidPen(kTracePenWidth * clock.penScale, kWhite);
     dc_.SelectPen(pen);
     if (canvas)
         canvas->SelectPen(pen);
     for (int i = drawnMarks_; i < count; ++i) {
-        const PlotPoint& from = clock.marks[i == 0 ? 0 : i - 1];
-        Segment(dc_, from, clock.marks[i]);
+        const int from = i == 0 ? 0 : i - 1;
+        const int between = i == 0 ? 1 : pieces;  // the first line is from the mark to itself
+        Segment(dc_, clock, view, from, between, clock.marks[from], clock.marks[i]);
         if (canvas)
-            Segment(*canvas, from, clock.marks[i]);
+            Segment(*canvas, clock, view, from, between, clock.marks[from], clock.marks[i]);
     }
     drawnMarks_ = count;
     if (closes) {
-        Segment(dc_, clock.marks[count - 1], clock.marks[0]);
+        Segment(dc_, clock, view, count - 1, pieces, clock.marks[count - 1], clock.marks[0]);
         if (canvas)
-            Segment(*canvas, clock.marks[count - 1], clock.marks[0]);
+            Segment(*canvas, clock, view, count - 1, pieces, clock.marks[count - 1],
+                    clock.marks[0]);
         closed_ = true;
     }
     dc_.SelectPen(kWhitePen);

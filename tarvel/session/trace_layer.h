@@ -8,10 +8,12 @@
 #include "platform/gfx/pixel_rect.h"
 
 class TarvelClock;
+class WorldWindow;
 
 // The clock's trace by itself, as a frame with erasing on paints it over the cleared canvas:
 // the canvas colour, then the 2-pixel white polyline through the marks' window positions,
-// closed once the trace is complete. It grows by the segments of new marks, which gives the
+// closed once the trace is complete (with the clock's smoothTrace, the chain's path between the
+// marks, through the view). It grows by the segments of new marks, which gives the
 // same pixels as drawing the whole polyline at once: every segment is drawn on its own, in
 // copy mode and in one colour, so neither the joins nor the order matter. The layer is an 8-bit
 // picture with the two colours in its palette, a quarter of a 32-bit canvas's memory.
@@ -20,10 +22,11 @@ class TraceLayer {
     // Paints the layer afresh at width x height: the colour, then the whole trace from the
     // window positions the marks hold. False when its bitmap cannot be had; the layer then
     // holds nothing.
-    bool Rebuild(const TarvelClock& clock, int width, int height, Color background);
+    bool Rebuild(const TarvelClock& clock, const WorldWindow& view, int width, int height,
+                 Color background);
     // Adds the segments up to the last mark (from the first mark the layer lacks) and the
     // closing line once the trace is complete, to the layer and alike to canvas.
-    void Extend(const TarvelClock& clock, Dc& canvas);
+    void Extend(const TarvelClock& clock, const WorldWindow& view, Dc& canvas);
 
     // Copies the area of the layer (which must lie inside it) to the same place in the canvas,
     // a 32-bit bitmap of the layer's size at least: the canvas colour where the layer has no
@@ -35,7 +38,7 @@ class TraceLayer {
     bool Closed() const { return closed_; }         // the closing line is drawn
 
   private:
-    void AddSegments(const TarvelClock& clock, Dc* canvas);
+    void AddSegments(const TarvelClock& clock, const WorldWindow& view, Dc* canvas);
 
     std::unique_ptr<Bitmap> bitmap_;
     Dc dc_;

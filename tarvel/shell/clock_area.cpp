@@ -1,18 +1,22 @@
 #include "tarvel/shell/clock_area.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include "platform/qt/bitmap_image.h"
 
 ClockArea::ClockArea(QWidget* parent) : QAbstractScrollArea(parent) {
     setFrameShape(QFrame::NoFrame);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Takes the keyboard when clicked, for Space.
+    setFocusPolicy(Qt::ClickFocus);
     // Every frame repaints the whole client from the canvas, so Qt need not erase it first.
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setAutoFillBackground(false);
@@ -47,15 +51,76 @@ void ClockArea::paintEvent(QPaintEvent* event) {
         painter.fillRect(rest, Qt::black);
 }
 
+QPoint ClockArea::devicePoint(const QPointF& position) const {
+    return (position * viewport()->devicePixelRatioF()).toPoint();
+}
+
 void ClockArea::mousePressEvent(QMouseEvent* event) {
     const Qt::MouseButton button = event->button();
+    const bool pans = button == Qt::MiddleButton || (button == Qt::LeftButton && panKey_);
+    if (pans && panButton_ == Qt::NoButton) {
+        panButton_ = button;
+        panFrom_ = devicePoint(event->position());
+        emit panStarted();
+        return;
+    }
+    if (panButton_ != Qt::NoButton)
+        return;
     if (button == Qt::LeftButton || button == Qt::RightButton)
-        emit pressed((event->position() * viewport()->devicePixelRatioF()).toPoint(), button);
+        emit pressed(devicePoint(event->position()), button);
 }
 
 // Qt delivers the second press of a double click as a double-click event only.
 void ClockArea::mouseDoubleClickEvent(QMouseEvent* event) {
     mousePressEvent(event);
+}
+
+void ClockArea::mouseMoveEvent(QMouseEvent* event) {
+    if (panButton_ == Qt::NoButton)
+        return;
+    const QPoint at = devicePoint(event->position());
+    if (at != panFrom_) {
+        emit panned(at - panFrom_);
+        panFrom_ = at;
+    }
+}
+
+void ClockArea::mouseReleaseEvent(QMouseEvent* event) {
+    if (panButton_ == Qt::NoButton || event->button() != panButton_)
+        return;
+    panButton_ = Qt::NoButton;
+    emit panEnded();
+}
+
+void ClockArea::wheelEvent(QWheelEvent* event) {
+    // 120 units a notch; a wheel that turns sideways only (a touchpad's) does not zoom.
+    const int delta = event->angleDelta().y();
+    if (delta != 0)
+        emit wheelTurned(devicePoint(event->position()), delta / 120.0);
+    event->accept();
+}
+
+void ClockArea::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space) {
+        panKey_ = true;
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+void ClockArea::keyReleaseEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space && !event->isAutoRepeat()) {
+        panKey_ = false;
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::keyReleaseEvent(event);
+}
+
+void ClockArea::focusOutEvent(QFocusEvent* event) {
+    panKey_ = false;
+    QAbstractScrollArea::focusOutEvent(event);
 }
 
 // Called with the viewport's size in device pixels: the client excludes the menu and the

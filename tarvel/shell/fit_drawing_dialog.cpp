@@ -81,6 +81,7 @@ FitDrawingDialog::FitDrawingDialog(TarvelSession& session, FitDrawings& drawings
     : ControlDialog(QStringLiteral("Fit a Drawing"), owner),
       session_(session),
       drawings_(drawings),
+      area_(&area),
       viewport_(area.viewport()) {
     createControls();
     overlay_ = new DrawingOverlay(session_, viewport_);
@@ -356,7 +357,8 @@ bool FitDrawingDialog::eventFilter(QObject* watched, QEvent* event) {
             auto* mouse = static_cast<QMouseEvent*>(event);
             const bool left =
                 mouse->button() == Qt::LeftButton || (mouse->buttons() & Qt::LeftButton);
-            if (!left && !drawing_)
+            // With Space held the left button pans, as without the dialog.
+            if ((!left || (area_ && area_->panKeyDown())) && !drawing_)
                 return false;
             strokeEvent(event);
             return true;

@@ -96,6 +96,7 @@ class FitDrawingDialog final : public ControlDialog {
 
     TarvelSession& session_;
     FitDrawings& drawings_;
+    QPointer<ClockArea> area_;
     QPointer<QWidget> viewport_;  // the clock area's, where the curve is drawn
     QPointer<DrawingOverlay> overlay_;
     QSlider* hands_ = nullptr;

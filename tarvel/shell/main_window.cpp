@@ -15,6 +15,7 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "common/picture_format.h"
@@ -30,6 +31,7 @@
 #include "platform/qt/window_geometry.h"
 #include "platform/sys/cursor.h"
 #include "platform/sys/warning.h"
+#include "tarvel/clock/figure_extent.h"
 #include "tarvel/session/clock_change.h"
 #include "tarvel/shell/clock_area.h"
 #include "tarvel/shell/dialog_places.h"
@@ -97,6 +99,11 @@ void MainWindow::createActions() {
     viewAct_ = new QAction(QStringLiteral("View..."), this);
     viewAct_->setCheckable(true);
     connect(viewAct_, &QAction::triggered, this, &MainWindow::showView);
+    fitFigureAct_ = new QAction(QStringLiteral("Fit Figure"), this);
+    connect(fitFigureAct_, &QAction::triggered, this, &MainWindow::fitFigure);
+    smoothTraceAct_ = new QAction(QStringLiteral("Smooth Trace"), this);
+    smoothTraceAct_->setCheckable(true);
+    connect(smoothTraceAct_, &QAction::triggered, this, &MainWindow::setSmoothTrace);
     fitDrawingAct_ = new QAction(QStringLiteral("Fit a Drawing..."), this);
     fitDrawingAct_->setCheckable(true);
     connect(fitDrawingAct_, &QAction::triggered, this, &MainWindow::showFitDrawing);
@@ -133,12 +140,17 @@ void MainWindow::createMenus() {
     controlsMenu_->addAction(parametersAct_);
     controlsMenu_->addAction(viewAct_);
     controlsMenu_->addAction(fitDrawingAct_);
-    // How the clock runs, beside the dialogs that set what it runs (the program has no View
-    // menu, and "View..." here is the view dialog's).
+    // How the clock runs, beside the dialogs that set what it runs ("View..." here is the view
+    // dialog's).
     controlsMenu_->addSeparator();
     QMenu* pace = controlsMenu_->addMenu(QStringLiteral("&Pace"));
     pace->addAction(fullSpeedAct_);
     pace->addAction(displayRateAct_);
+
+    // How the figure is shown, after the menus of the design.
+    viewMenu_ = menuBar()->addMenu(QStringLiteral("&View"));
+    viewMenu_->addAction(fitFigureAct_);
+    viewMenu_->addAction(smoothTraceAct_);
 }
 
 // The view is 640 x 480 pixels until the first resize gives it the client size. A canvas that
@@ -154,6 +166,10 @@ void MainWindow::createClockArea() {
     area_ = new ClockArea(this);
     area_->setPicture(session_->canvas.Picture());
     connect(area_, &ClockArea::pressed, this, &MainWindow::zoomAt);
+    connect(area_, &ClockArea::wheelTurned, this, &MainWindow::wheelZoom);
+    connect(area_, &ClockArea::panStarted, this, &MainWindow::startPan);
+    connect(area_, &ClockArea::panned, this, &MainWindow::pan);
+    connect(area_, &ClockArea::panEnded, this, &MainWindow::endPan);
     connect(area_, &ClockArea::clientResized, this, &MainWindow::resizeView);
     setCentralWidget(area_);
     // The size a new top-level window gets by default: three quarters of the screen; the size
@@ -233,6 +249,7 @@ void MainWindow::showChanges() {
     shownChange_ = session_->changeCount;
     figure_->follow(*session_);
     edit_->updateActions();
+    smoothTraceAct_->setChecked(session_->clock.smoothTrace != 0);
     if (fitDrawing_)
         fitDrawing_->showClock();
     // The preset list shows whether the clock is still a preset, whoever changed it.
@@ -249,6 +266,75 @@ void MainWindow::zoomAt(QPoint pixel, Qt::MouseButton button) {
         return;
     const ClockChange change(*session_, button == Qt::LeftButton ? "Zoom In" : "Zoom Out");
     session_->view.ZoomAtPixel(pixel.x(), pixel.y(), factor);
+    session_->canvas.Clear();
+}
+
+// Each notch away from the user zooms in as a left click does, toward the user out as a right
+// click does; the world point under the pointer stays under it. A turn of several notches, one
+// soon after the other with nothing else changed in between, is one change.
+void MainWindow::wheelZoom(QPoint pixel, double notches) {
+    if (!session_)
+        return;
+    WorldWindow& view = session_->view;
+    const double factor = std::pow(kZoomOut, -notches);
+    const Vector2 under = view.PixelToWorld(pixel.x(), pixel.y());
+    const double x = under.x + (view.center.x - under.x) * factor;
+    const double y = under.y + (view.center.y - under.y) * factor;
+    const bool continues = wheelChange_ != 0 && wheelChange_ == session_->changeCount &&
+                           wheelTime_.isValid() && wheelTime_.elapsed() < kWheelMergeMs;
+    if (continues) {
+        view.Zoom(x, y, factor);
+        session_->NoteChange();
+    } else {
+        const ClockChange change(*session_);
+        view.Zoom(x, y, factor);
+    }
+    session_->canvas.Clear();
+    wheelChange_ = session_->changeCount;
+    wheelTime_.restart();
+}
+
+// A pan moves the view with the pointer; from press to release it is one change.
+void MainWindow::startPan() {
+    if (session_ && !panChange_)
+        panChange_ = std::make_unique<ClockChange>(*session_);
+}
+
+void MainWindow::pan(QPoint delta) {
+    if (!session_)
+        return;
+    WorldWindow& view = session_->view;
+    if (view.scaleX == 0.0 || view.scaleY == 0.0)
+        return;
+    // Pixels' y points down, the world's up.
+    view.Zoom(view.center.x - delta.x() / view.scaleX, view.center.y + delta.y() / view.scaleY,
+              1.0);
+    session_->canvas.Clear();
+}
+
+void MainWindow::endPan() {
+    panChange_.reset();
+}
+
+// The trace between the marks as the chain's real path, or the design's straight lines; the
+// marks stay as they are. A change of the history, as the View dialog's display options are.
+void MainWindow::setSmoothTrace(bool on) {
+    if (!session_)
+        return;
+    {
+        const ClockChange change(*session_);
+        session_->clock.smoothTrace = on ? 1 : 0;
+        session_->canvas.Clear();
+    }
+    smoothTraceAct_->setChecked(session_->clock.smoothTrace != 0);
+}
+
+// The view fitted to the figure as its trace draws it (Reset fits it to the arm's reach).
+void MainWindow::fitFigure() {
+    if (!session_)
+        return;
+    const ClockChange change(*session_);
+    FitViewToBox(session_->view, FigureExtent(session_->clock));
     session_->canvas.Clear();
 }
 
@@ -557,6 +643,8 @@ void MainWindow::refreshDialogs() {
         view_->refreshRequest();
     if (fitDrawing_)
         fitDrawing_->showClock();
+    if (session_)
+        smoothTraceAct_->setChecked(session_->clock.smoothTrace != 0);
 }
 
 // --- The end -------------------------------------------------------------------------------------
@@ -590,6 +678,7 @@ void MainWindow::shutDown() {
     delete quickZap_.data();
     delete view_.data();
     delete fitDrawing_.data();
+    panChange_.reset();
     area_->setPicture(nullptr);
     session_.reset();
     edit_->updateActions();

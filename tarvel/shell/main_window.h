@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
@@ -21,6 +22,7 @@
 class QAction;
 class QMenu;
 class ClockArea;
+class ClockChange;
 class EditCommands;
 class FigureStatus;
 class IdleLoop;
@@ -44,6 +46,8 @@ class MainWindow final : public QMainWindow {
   public:
     static constexpr double kZoomIn = 0.6666666666666666;  // left click: half sizes x 2/3
     static constexpr double kZoomOut = 1.5;                // right click
+    // Notches of the wheel that follow each other within this time are one change of the view.
+    static constexpr int kWheelMergeMs = 500;
 
     MainWindow();
     ~MainWindow() override;
@@ -55,6 +59,8 @@ class MainWindow final : public QMainWindow {
     QAction* parametersAction() const { return parametersAct_; }
     QAction* viewAction() const { return viewAct_; }
     QAction* fitDrawingAction() const { return fitDrawingAct_; }
+    QAction* fitFigureAction() const { return fitFigureAct_; }
+    QAction* smoothTraceAction() const { return smoothTraceAct_; }
     ParametersDialog* parametersDialog() const { return parameters_; }
     QuickZapDialog* quickZapDialog() const { return quickZap_; }
     ViewDialog* viewDialog() const { return view_; }
@@ -114,6 +120,12 @@ class MainWindow final : public QMainWindow {
     void refreshParameters();
     void refreshDialogs();
     void zoomAt(QPoint pixel, Qt::MouseButton button);
+    void wheelZoom(QPoint pixel, double notches);
+    void startPan();
+    void pan(QPoint delta);
+    void endPan();
+    void fitFigure();
+    void setSmoothTrace(bool on);
     void resizeView(QSize clientSize);
 
   private:
@@ -146,6 +158,7 @@ class MainWindow final : public QMainWindow {
     QMenu* fileMenu_ = nullptr;
     QMenu* editMenu_ = nullptr;
     QMenu* controlsMenu_ = nullptr;
+    QMenu* viewMenu_ = nullptr;
     EditCommands* edit_ = nullptr;
     FigureStatus* figure_ = nullptr;
     std::uint64_t shownChange_ = 0;  // the session's changeCount the window last showed
@@ -163,10 +176,16 @@ class MainWindow final : public QMainWindow {
     QAction* fullSpeedAct_ = nullptr;
     QAction* displayRateAct_ = nullptr;
     QAction* fitDrawingAct_ = nullptr;
+    QAction* fitFigureAct_ = nullptr;
+    QAction* smoothTraceAct_ = nullptr;
 
     QPointer<ParametersDialog> parameters_;
     QPointer<QuickZapDialog> quickZap_;
     QPointer<ViewDialog> view_;
     QPointer<FitDrawingDialog> fitDrawing_;
     FitDrawings fitDrawings_;  // the drawings fitted, for the Fit a Drawing dialog
+    // A turn of the wheel is one change of the view: its last notch's change count and time.
+    std::uint64_t wheelChange_ = 0;
+    QElapsedTimer wheelTime_;
+    std::unique_ptr<ClockChange> panChange_;  // the change a pan makes, until it ends
 };

@@ -338,6 +338,33 @@ TEST(ClockDraw, TraceIsClosedOnlyWhenComplete) {
     EXPECT_TRUE(later.SameAs(closed));
 }
 
+// With smoothTrace the trace between two marks is the path of the last tip: a hexagon of marks
+// on a circle is drawn as the circle, its closing piece too; the marks stay the same.
+TEST(ClockDraw, SmoothTraceFollowsTheChainBetweenTheMarks) {
+    TarvelClock clock = ClockWith({{kRed, 1, 2.0, 0.0}}, 1.0);
+    clock.SetDisplayStyle(0);
+    ASSERT_EQ(clock.markCapacity, 6);
+    const WorldWindow view = SquareView(3.0, 96);
+    for (int n = 0; n < 5; ++n)
+        clock.Step();
+    Canvas straight(96);
+    DrawFrame(clock, view, straight);
+    const std::vector<PlotPoint> marks = clock.marks;
+    clock.smoothTrace = 1;
+    Canvas smooth(96);
+    DrawFrame(clock, view, smooth);
+    EXPECT_EQ(clock.marks, marks);
+    for (const int k : {0, 2, 4, 5}) {
+        SCOPED_TRACE(k);
+        // On the circle halfway between two marks, and on their chord.
+        const double a = k + 0.5;
+        EXPECT_EQ(ColorAt(smooth, view, 2.0 * std::cos(a), 2.0 * std::sin(a)), kWhite);
+        const double chord = 2.0 * std::cos(0.5);
+        EXPECT_EQ(ColorAt(smooth, view, chord * std::cos(a), chord * std::sin(a)), kBlack);
+        EXPECT_TRUE(WhiteNearMiddle(straight, marks[k], marks[(k + 1) % 6]));
+    }
+}
+
 TEST(ClockDraw, HandsStyleDrawsThickSegmentsInTheHandColours) {
     TarvelClock clock = ClockWith({{kRed, 1, 1.0, 0.0}, {kGreen, 1, 1.0, 1.5707963}});
     clock.SetDisplayStyle(DISPLAY_HANDS);

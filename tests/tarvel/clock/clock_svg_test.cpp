@@ -18,6 +18,7 @@
 #include "common/world_window.h"
 #include "platform/sys/file.h"
 #include "platform/sys/warning_capture.h"
+#include "tarvel/clock/smooth_trace.h"
 #include "tarvel/clock/tarvel_clock.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/temp_folder_test.h"
@@ -145,6 +146,28 @@ TEST(ClockFigure, TraceIsOnePathThroughEveryMarkClosedWhenComplete) {
         const bool complete = clock.markCount() == clock.markCapacity;
         EXPECT_EQ(complete, steps >= 1255);
         EXPECT_EQ(d.ends_with(" Z"), complete) << d.substr(d.size() - 40);
+    }
+}
+
+// With smoothTrace the path passes through every mark and, between them, through the points
+// the picture draws: the chain's path, as finely as the view draws it.
+TEST(ClockFigure, SmoothTraceFollowsTheView) {
+    Figure figure(1300);
+    figure.clock.smoothTrace = 1;
+    const TarvelClock& clock = figure.clock;
+    const int pieces = SmoothPieces(clock, figure.view);
+    ASSERT_GT(pieces, 1);
+    const std::vector<double> numbers = Numbers(FirstPathData(figure.Text()));
+    ASSERT_EQ(numbers.size(), 2u * clock.markCount() * pieces);
+    for (int i = 0; i < clock.markCount(); ++i) {
+        ASSERT_EQ(numbers[2 * i * pieces], clock.marks[i].x) << i;
+        ASSERT_EQ(numbers[2 * i * pieces + 1], clock.marks[i].y) << i;
+    }
+    double x = 0.0, y = 0.0;
+    TipAt(clock, 0.5 * clock.timeStep, x, y);
+    if (pieces % 2 == 0) {
+        EXPECT_EQ(numbers[pieces], x);
+        EXPECT_EQ(numbers[pieces + 1], y);
     }
 }
 

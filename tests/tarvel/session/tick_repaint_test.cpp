@@ -130,6 +130,14 @@ const Event kEvents[] = {
          s.clock.eraseOldImages = !s.clock.eraseOldImages;
          Clear(s, w);
      }},
+    // View > Smooth Trace, with its clear and without one.
+    {"SmoothTraceToggled",
+     [](TarvelSession& s, ScreenCanvas& w) {
+         s.clock.smoothTrace = !s.clock.smoothTrace;
+         Clear(s, w);
+     }},
+    {"SmoothTraceWithoutClear",
+     [](TarvelSession& s, ScreenCanvas&) { s.clock.smoothTrace = !s.clock.smoothTrace; }},
     {"KeepAspectToggled",
      [](TarvelSession& s, ScreenCanvas& w) {
          s.view.SetKeepAspect(!s.view.keepAspect);

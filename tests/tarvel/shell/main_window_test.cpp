@@ -9,9 +9,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "platform/qt/bitmap_image.h"
@@ -20,8 +22,10 @@
 #include "platform/sys/cursor.h"
 #include "platform/sys/screen_metrics.h"
 #include "platform/sys/warning_capture.h"
+#include "tarvel/clock/figure_extent.h"
 #include "tarvel/clock/presets.h"
 #include "tarvel/shell/clock_area.h"
+#include "tarvel/shell/edit_commands.h"
 #include "tarvel/shell/export_figure_dialog.h"
 #include "tests/support/file_open_watch.h"
 #include "tests/support/paint_rate_check.h"
@@ -106,6 +110,7 @@ class MainWindowTest : public QObject {
                                                                 "Fit a Drawing...",
                                                                 "",
                                                                 "&Pace"};
+        QTest::newRow("view") << "&View" << QStringList{"Fit Figure", "Smooth Trace"};
     }
     void titleAndMenus() {
         QFETCH(QString, menu);
@@ -517,6 +522,95 @@ class MainWindowTest : public QObject {
         QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {},
                            client->mapTo(window.get(), centre));
         QCOMPARE(view.halfWidth, halfWidth * MainWindow::kZoomIn * MainWindow::kZoomIn);
+    }
+
+    // The wheel zooms about the pointer: the world point under it stays there. A turn of
+    // several notches is one change of the history.
+    void wheelZoomsAboutThePointer() {
+        auto window = ShownMainWindow();
+        TarvelSession& s = *window->session();
+        QWidget* client = window->clockArea()->viewport();
+        const QPoint pixel(60, 50);
+        const Vector2 under = s.view.PixelToWorld(pixel.x(), pixel.y());
+        const double halfWidth = s.view.halfWidth;
+        const auto turn = [&](int delta) {
+            QWheelEvent wheel(QPointF(pixel), client->mapToGlobal(QPointF(pixel)), QPoint(),
+                              QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                              false);
+            QApplication::sendEvent(client, &wheel);
+        };
+        turn(120);
+        turn(120);
+        QVERIFY(std::abs(s.view.halfWidth - halfWidth * MainWindow::kZoomIn * MainWindow::kZoomIn) <
+                1e-12 * halfWidth);
+        const Vector2 still = s.view.PixelToWorld(pixel.x(), pixel.y());
+        QVERIFY(std::abs(still.x - under.x) <= 1.5 / s.view.scaleX);
+        QVERIFY(std::abs(still.y - under.y) <= 1.5 / s.view.scaleY);
+        QCOMPARE(s.history.UndoCount(), 1);
+        turn(-60);  // half a notch out
+        QVERIFY(std::abs(s.view.halfWidth - halfWidth * MainWindow::kZoomIn * MainWindow::kZoomIn *
+                                                std::sqrt(MainWindow::kZoomOut)) <
+                1e-9 * halfWidth);
+        window->editCommands()->undoAction()->trigger();
+        QCOMPARE(s.view.halfWidth, halfWidth);
+    }
+
+    // Dragging with the middle button, or with the left one while Space is held, pans: the world
+    // point under the pointer follows it. Each drag is one change.
+    void dragPans_data() {
+        QTest::addColumn<bool>("space");
+        QTest::newRow("middle button") << false;
+        QTest::newRow("space and left button") << true;
+    }
+    void dragPans() {
+        QFETCH(bool, space);
+        auto window = ShownMainWindow();
+        TarvelSession& s = *window->session();
+        ClockArea* area = window->clockArea();
+        QWidget* client = area->viewport();
+        const Qt::MouseButton button = space ? Qt::LeftButton : Qt::MiddleButton;
+        const double halfWidth = s.view.halfWidth;
+        const QPoint from(100, 100), to(160, 70);
+        const Vector2 grabbed = s.view.PixelToWorld(from.x(), from.y());
+        if (space) {
+            area->setFocus();
+            QTest::keyPress(area, Qt::Key_Space);
+        }
+        QTest::mousePress(client, button, {}, from);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), client->mapToGlobal(QPointF(to)),
+                         Qt::NoButton, button, Qt::NoModifier);
+        QApplication::sendEvent(client, &move);
+        QTest::mouseRelease(client, button, {}, to);
+        if (space)
+            QTest::keyRelease(area, Qt::Key_Space);
+        QCOMPARE(s.view.halfWidth, halfWidth);
+        const Vector2 now = s.view.PixelToWorld(to.x(), to.y());
+        QVERIFY(std::abs(now.x - grabbed.x) <= 1.5 / s.view.scaleX);
+        QVERIFY(std::abs(now.y - grabbed.y) <= 1.5 / s.view.scaleY);
+        QCOMPARE(s.history.UndoCount(), 1);
+        // Without Space the left button zooms again.
+        QTest::mouseClick(client, Qt::LeftButton, {}, from);
+        QCOMPARE(s.view.halfWidth, halfWidth * MainWindow::kZoomIn);
+    }
+
+    // View > Fit Figure: the whole figure in view, as large as the window lets it be; Reset
+    // fits the arm's reach again. The drawing area has no scroll bars.
+    void fitFigureShowsTheFigureLarge() {
+        auto window = ShownMainWindow();
+        TarvelSession& s = *window->session();
+        QVERIFY(!window->clockArea()->verticalScrollBar()->isVisible());
+        QVERIFY(!window->clockArea()->horizontalScrollBar()->isVisible());
+        s.clock.ApplyPreset(3);  // Square: well inside the arm's reach
+        s.clock.FitView(s.view);
+        window->fitFigureAction()->trigger();
+        const WorldBox figure = FigureExtent(s.clock);
+        const WorldBox shown = VisibleBox(s.view);
+        QVERIFY(Contains(shown, figure));
+        const double side = std::min(shown.maxX - shown.minX, shown.maxY - shown.minY);
+        QVERIFY(std::max(figure.maxX - figure.minX, figure.maxY - figure.minY) > 0.85 * side);
+        QCOMPARE(s.history.UndoCount(), 1);
+        ActionNamed(*window, QStringLiteral("Reset"))->trigger();
+        QVERIFY(SameView(s.view, FittedView(s.clock, s.view)));
     }
 
     void resizeSetsThePixelSizeWithoutRefit() {
