@@ -1,6 +1,7 @@
 #include "kivra/document/kivra_doc.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "common/fit_size.h"
@@ -63,7 +64,7 @@ void CKivraDoc::Step() {
     UpdateSeparations();
     HandleContacts();
     StepAll();
-    ++m_nStepCount;
+    CountStep();
     m_dWorldTime += dt;
     TickWorld();
     if (m_bKeepHistory)
@@ -85,12 +86,19 @@ void CKivraDoc::StepOnce() {
     UpdateAllViews(nullptr);
 }
 
+// The count stops at its largest value rather than overflow: a world run (or opened) that far
+// still saves a count that opens again.
+void CKivraDoc::CountStep() {
+    if (m_nStepCount < std::numeric_limits<std::int64_t>::max())
+        ++m_nStepCount;
+}
+
 void CKivraDoc::AdvanceModel(double dt) {
     m_world.dt = dt;
     UpdateSeparations();
     HandleContacts();
     StepAll();
-    ++m_nStepCount;
+    CountStep();
     m_dWorldTime += dt;
 }
 

@@ -155,6 +155,8 @@ class CKivraDoc : public Document {
     bool Serialize(File& file, bool storing) override;
 
   private:
+    // One more step in the count, which stops at its largest value.
+    void CountStep();
     // The passes of Step, in the order Step runs them. Contacts are scored on the separations
     // of the positions before anyone moves; the step timer counts the step after the motion,
     // so a new dt applies from the next step on.

@@ -538,6 +538,13 @@ bool WorldFileText(const CKivraDoc& doc, const WorldFileOptions& options, std::s
             return false;
         }
     }
+    // What is saved must open again: a world whose numbers ran away (strengths that overflow)
+    // is not written, and the file keeps what it held.
+    std::string wrong;
+    if (!CheckSnapshot(snapshot, wrong)) {
+        error = "the world cannot be saved: " + wrong;
+        return false;
+    }
     text = WorldSnapshotText(snapshot);
     return true;
 }

@@ -174,6 +174,37 @@ void CaptureWorldInto(const CKivraDoc& doc, WorldSnapshot& s) {
     s.backgroundPath = doc.m_strBackgroundPath;
 }
 
+namespace {
+
+// The name of the critter's first field that is not finite, or null.
+const char* FirstNotFinite(const CritterState& c) {
+    const struct {
+        const char* name;
+        bool finite;
+    } fields[] = {
+        {"position", Finite(c.position)},
+        {"heading", Finite(c.heading)},
+        {"velocity", Finite(c.velocity)},
+        {"acceleration", Finite(c.acceleration)},
+        {"speed", Finite(c.speed)},
+        {"minSpeed", Finite(c.minSpeed)},
+        {"maxSpeed", Finite(c.maxSpeed)},
+        {"radius", Finite(c.radius)},
+        {"spriteScale", Finite(c.spriteScaleX) && Finite(c.spriteScaleY)},
+    };
+    for (const auto& field : fields) {
+        if (!field.finite)
+            return field.name;
+    }
+    for (std::size_t k = 0; k < c.parameters.size(); ++k) {
+        if (!Finite(c.parameters[k]))
+            return c.kind->parameters[k].name;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 bool CheckSnapshot(const WorldSnapshot& s, std::string& error) {
     const int n = static_cast<int>(s.critters.size());
     if (!Finite(s.bounds.lo) || !Finite(s.bounds.hi) || s.bounds.lo.x > s.bounds.hi.x ||
@@ -229,16 +260,11 @@ bool CheckSnapshot(const WorldSnapshot& s, std::string& error) {
             error = CritterText(i) + ": unknown picture \"" + c.picture + "\"";
             return false;
         }
-        const double numbers[] = {c.speed,  c.minSpeed,     c.maxSpeed,
-                                  c.radius, c.spriteScaleX, c.spriteScaleY};
-        bool finite =
-            Finite(c.position) && Finite(c.heading) && Finite(c.velocity) && Finite(c.acceleration);
-        for (double v : numbers)
-            finite = finite && Finite(v);
-        for (double v : c.parameters)
-            finite = finite && Finite(v);
-        if (!finite) {
-            error = CritterText(i) + ": a number is not finite";
+        // Named, so that a world whose numbers ran away says which one (its save is refused
+        // rather than written as a file that cannot be opened).
+        const char* notFinite = FirstNotFinite(c);
+        if (notFinite) {
+            error = CritterText(i) + ": its " + notFinite + " is not a finite number";
             return false;
         }
         // The sprite is made at the scale; beyond these sizes it could not be had.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -436,10 +437,9 @@ TEST_F(WorldFileTest, ASnapshotMustHoldItsKindsParametersAndLinks) {
     WorldSnapshot infinite = good;
     infinite.critters[13].parameters[0] = std::numeric_limits<double>::infinity();
     EXPECT_FALSE(CheckSnapshot(infinite, error));
-    EXPECT_EQ(error, "critter 13: a number is not finite");
+    EXPECT_EQ(error, "critter 13: its springStrength is not a finite number");
 }
 
-// A negative zero is written "-0" and read back with its sign, so the text reads back to itself.
 // Every critter's sprite takes memory of its own: however small each, all together stay within
 // the budget, and a world beyond it is refused before any sprite is made.
 TEST_F(WorldFileTest, SpritesBeyondTheirBudgetAreRefused) {
@@ -456,6 +456,32 @@ TEST_F(WorldFileTest, SpritesBeyondTheirBudgetAreRefused) {
     EXPECT_EQ(error, "the critters' sprites would take more than 16777216 pixels (at critter 17)");
     s.critters.resize(17);
     EXPECT_TRUE(SpritesFit(s, doc_->Pictures(), 1000, 1000, error)) << error;
+}
+
+// Whatever is saved opens again. A step count at its largest value stays there as the world
+// runs on (it would overflow), and a world whose numbers stopped being finite is not written:
+// the save says which critter and field, and the earlier file stays.
+TEST_F(WorldFileTest, WhatIsSavedOpensAgain) {
+    Json far = good_;
+    far["stepCount"] = std::numeric_limits<std::int64_t>::max();
+    CKivraDoc doc(SharedPictures().Pictures());
+    std::string error;
+    ASSERT_TRUE(LoadWorldText(doc, Dump(far), "far.json", error)) << error;
+    doc.m_bRunning = true;
+    for (int i = 0; i < 50; ++i)
+        doc.Step();
+    EXPECT_EQ(doc.m_nStepCount, std::numeric_limits<std::int64_t>::max());
+    CKivraDoc reopened(SharedPictures().Pictures());
+    EXPECT_TRUE(LoadWorldText(reopened, WorldFileText(doc), "far.json", error)) << error;
+
+    const std::string path = Path("w.json");
+    ASSERT_TRUE(WriteWorldFile(*doc_, path, error)) << error;
+    const std::string earlier = ReadWhole(path);
+    (*doc_->m_pCritters)(4)->velocity.y = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_FALSE(WriteWorldFile(*doc_, path, error));
+    EXPECT_EQ(error,
+              path + ": the world cannot be saved: critter 4: its velocity is not a finite number");
+    EXPECT_EQ(ReadWhole(path), earlier);
 }
 
 // A world that cannot be saved says why, in the system's words.
@@ -486,6 +512,7 @@ TEST(WorldFileFullDisk, AFailedSaveOverAHardLinkKeepsTheEarlierWorld) {
     EXPECT_GT(run.saved, 0);
 }
 
+// A negative zero is written "-0" and read back with its sign, so the text reads back to itself.
 TEST_F(WorldFileTest, ANegativeZeroKeepsItsSign) {
     WorldSnapshot snapshot = CaptureWorld(*doc_);
     snapshot.critters[0].heading = Vector2(-0.0, 1.0);
