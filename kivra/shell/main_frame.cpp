@@ -4,24 +4,23 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
 #include <QStatusBar>
-#include <QStyle>
 #include <QToolBar>
-#include <algorithm>
 
 #include "common/random.h"
 #include "kivra/document/kivra_doc.h"
 #include "kivra/document/view_fit.h"
+#include "kivra/shell/bitmap_dialogs.h"
 #include "kivra/shell/child_frame.h"
 #include "kivra/shell/command_ids.h"
 #include "kivra/shell/critter_palette.h"
 #include "kivra/shell/edit_mode.h"
+#include "kivra/shell/frame_placement.h"
 #include "kivra/shell/kivra_app.h"
 #include "kivra/shell/kivra_view.h"
 #include "kivra/shell/params_dlg.h"
@@ -30,10 +29,8 @@
 #include "kivra/shell/score_dlg.h"
 #include "kivra/shell/toolbar_icons.h"
 #include "kivra/world/demo_worlds.h"
-#include "platform/qt/file_dialog_filters.h"
 #include "platform/qt/file_warning.h"
 #include "platform/qt/local_path.h"
-#include "platform/qt/program_file_dialog.h"
 #include "platform/qt/tool_window.h"
 #include "platform/qt/window_geometry.h"
 
@@ -41,11 +38,6 @@ namespace {
 
 // The main window's title: the program, its version and its release date.
 const QString kTitle = QStringLiteral("Kivra Version 5, April 1997");
-
-// A picture format's extension as the design writes it in its dialogs: "BMP".
-QString Extension(const PictureFormatInfo& picture) {
-    return QString::fromLatin1(picture.extension).toUpper();
-}
 
 // A window's title as its title bar shows it: without the modified mark's placeholder.
 QString ShownTitle(const QWidget& window) {
@@ -481,7 +473,7 @@ CChildFrame* CMainFrame::CreateChildFrame(CKivraDoc& doc) {
             [this, frame](Qt::WindowStates before, Qt::WindowStates now) {
                 const Qt::WindowStates shown = Qt::WindowMaximized | Qt::WindowMinimized;
                 if (!frame->m_bPlaced && (before & Qt::WindowMaximized) && !(now & shown))
-                    PlaceChild(*frame);
+                    PlaceChild(*m_pMdiArea, *frame);
             });
     frame->showMaximized();
     m_pMdiArea->setActiveSubWindow(frame);
@@ -560,25 +552,6 @@ void CMainFrame::ShowToolDialog(QWidget& dialog, RememberedPlace& place) {
     dialog.show();
 }
 
-QPoint CMainFrame::DefaultDialogPlace(const QWidget& dialog) const {
-    constexpr int kGap = 8;
-    const QSize params = ExpectedFrameSize(*m_pParamsDlg, *this);
-    const QSize score = ExpectedFrameSize(*m_pScoreDlg, *this);
-    const int width = std::max(params.width(), score.width());
-    const QRect frame = frameGeometry();
-    const QRect area(m_pMdiArea->mapToGlobal(QPoint(0, 0)), m_pMdiArea->size());
-    const QScreen* screen = this->screen();
-    const QRect room = screen ? screen->availableGeometry() : QRect();
-    QPoint corner;
-    if (room.isValid() && frame.right() + kGap + width <= room.right())
-        corner = QPoint(frame.right() + 1 + kGap, area.top());
-    else
-        corner = QPoint(area.right() + 1 - kGap - width, area.top() + kGap);
-    if (&dialog == m_pScoreDlg)
-        corner.ry() += params.height() + kGap;
-    return corner;
-}
-
 void CMainFrame::OnViewUpdated(const CKivraView& view) {
     if (m_pScoreDlg->HasWindow() && m_pScoreDlg->m_pView.data() == &view) {
         m_pScoreDlg->m_nScore = FocusScore(view);
@@ -586,49 +559,20 @@ void CMainFrame::OnViewUpdated(const CKivraView& view) {
     }
 }
 
-// The i-th child (from 0) one title bar lower and further right than the one before, over again
-// from the top-left corner where the next would not fit.
-void CMainFrame::PlaceChild(CChildFrame& frame) {
-    frame.m_bPlaced = true;
-    const QList<QMdiSubWindow*> children = m_pMdiArea->subWindowList();
-    const int index = std::max(0, int(children.indexOf(&frame)));
-    const int step =
-        std::max(1, frame.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &frame));
-    const QSize size = DefaultChildSize();
-    const QSize room = m_pMdiArea->viewport()->size() - size;
-    const int places = std::max(1, std::min(room.width(), room.height()) / step + 1);
-    frame.setGeometry(QRect(QPoint(1, 1) * (step * (index % places)), size));
+QPoint CMainFrame::DefaultDialogPlace(const QWidget& dialog) const {
+    return DefaultToolDialogPlace(*this, *m_pMdiArea, *m_pParamsDlg, *m_pScoreDlg, dialog);
 }
 
 QSize CMainFrame::DefaultChildSize() const {
-    const QSize area = m_pMdiArea->viewport()->size();
-    return QSize(std::max(area.width() * 3 / 4, 160), std::max(area.height() * 3 / 4, 120));
+    return ::DefaultChildSize(*m_pMdiArea);
 }
 
-// The MDI area's own cascade places the children but gives each its size hint, which for a
-// view is no size at all.
 void CMainFrame::OnCascade() {
-    m_pMdiArea->cascadeSubWindows();
-    const QSize area = m_pMdiArea->viewport()->size();
-    const QSize wanted = DefaultChildSize();
-    for (QMdiSubWindow* sub : m_pMdiArea->subWindowList()) {
-        if (sub->isMinimized())
-            continue;
-        if (auto* frame = qobject_cast<CChildFrame*>(sub))
-            frame->m_bPlaced = true;
-        const QSize room = area - QSize(sub->x(), sub->y());
-        sub->resize(wanted.boundedTo(room).expandedTo(sub->minimumSizeHint()));
-    }
+    CascadeChildren(*m_pMdiArea);
 }
 
 void CMainFrame::OnArrangeIcons() {
-    int x = 0;
-    for (QMdiSubWindow* sub : m_pMdiArea->subWindowList()) {
-        if (!sub->isMinimized())
-            continue;
-        sub->move(x, m_pMdiArea->viewport()->height() - sub->height());
-        x += sub->width();
-    }
+    ArrangeIcons(*m_pMdiArea);
 }
 
 // --- Command states -------------------------------------------------------------------------
@@ -731,78 +675,25 @@ void CMainFrame::UpdateWindowList() {
 
 // --- The document's file commands -----------------------------------------------------------
 
-// The settings of the bitmap file dialogs: BMP files (either case) first, then all files (with
-// or without an extension), the name "*.BMP" to start with, ".BMP" added to a name typed
-// without one, no check that the file exists and no question before replacing one. An empty
-// result means the dialog was cancelled.
-QString CMainFrame::chooseBitmapFile(bool saving) {
-    ProgramFileDialog dialog(this, m_bitmapFolder);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    SetFileFilters(dialog, {{QStringLiteral("BMP Files (*.BMP)"), ExtensionPatterns("BMP")},
-                            {QStringLiteral("All Files (*.*)"), AllFilesPatterns()}});
-    dialog.setDefaultSuffix(QStringLiteral("BMP"));
-    dialog.selectFile(QStringLiteral("*.BMP"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    m_bitmapFolder.Remember(dialog.selectedFiles().constFirst());
-    return dialog.selectedFiles().constFirst();
-}
-
 void CMainFrame::OnLoadBackground() {
     QPointer<CKivraView> view = ActiveView();
     if (!view)
         return;
-    const QString path = chooseBitmapFile(false);
-    if (!path.isEmpty() && view) {
-        WarningsAboutFile about(path);
-        view->GetDocument().LoadBackground(LocalPath(path));
+    const std::optional<QString> path = ChooseBackgroundFile(this, m_bitmapFolder);
+    if (path && view) {
+        WarningsAboutFile about(*path);
+        view->GetDocument().LoadBackground(LocalPath(*path));
     }
-}
-
-// The bitmap save dialog with every picture format beside BMP: BMP stays the filter selected
-// first and the format of a name that asks for none; a name ending in a format's extension is
-// saved in that format, a name typed under a format's filter without one in the filter's.
-QString CMainFrame::chooseScreenBitmapFile(PictureFormat& format) {
-    ProgramFileDialog dialog(this, m_bitmapFolder);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    QList<FileFilter> filters;
-    for (const PictureFormatInfo& picture : PictureFormats())
-        filters << ExtensionFilter(QString::fromLatin1(picture.filterLabel), Extension(picture));
-    filters << FileFilter{QStringLiteral("All Files (*.*)"), AllFilesPatterns()};
-    SetFileFilters(dialog, filters);
-    // All Files stands for BMP, as a name without an extension gets it.
-    const auto formatOf = [&dialog](const QString& filter) {
-        const qsizetype index = FileFilterIndex(dialog, filter);
-        return index >= 0 && index < qsizetype(PictureFormats().size())
-                   ? PictureFormats()[std::size_t(index)].format
-                   : PictureFormat::kBmp;
-    };
-    dialog.setDefaultSuffix(Extension(PictureFormatOf(PictureFormat::kBmp)));
-    dialog.selectFile(QStringLiteral("*.BMP"));
-    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
-        dialog.setDefaultSuffix(Extension(PictureFormatOf(formatOf(filter))));
-    });
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    const QString path = dialog.selectedFiles().constFirst();
-    m_bitmapFolder.Remember(path);
-    format = PictureFormatForName(LocalPath(path), formatOf(dialog.selectedNameFilter()));
-    return path;
 }
 
 void CMainFrame::OnSaveScreenBitmap() {
     QPointer<CKivraView> view = ActiveView();
     if (!view)
         return;
-    PictureFormat format = PictureFormat::kBmp;
-    const QString path = chooseScreenBitmapFile(format);
-    if (!path.isEmpty() && view) {
-        WarningsAboutFile about(path);
-        view->GetDocument().SaveScreenBitmap(LocalPath(path), format);
+    const std::optional<ScreenBitmapChoice> chosen = ChooseScreenBitmapFile(this, m_bitmapFolder);
+    if (chosen && view) {
+        WarningsAboutFile about(chosen->path);
+        view->GetDocument().SaveScreenBitmap(LocalPath(chosen->path), chosen->format);
     }
 }
 

@@ -4,7 +4,6 @@
 #include <QMainWindow>
 #include <memory>
 
-#include "common/picture_format.h"
 #include "kivra/sprites/sprite_pictures.h"
 #include "platform/qt/file_dialog_folder.h"
 #include "platform/qt/record_animation_dialog.h"
@@ -23,10 +22,6 @@ class CKivraView;
 class CParamsDlg;
 class CScoreDlg;
 class RememberedPlace;
-
-// The format Save Screen Bitmap writes a chosen name in: by its extension (.png or .bmp, any
-// case), else PNG when the PNG filter was chosen, else BMP.
-PictureFormat ScreenBitmapFormat(const QString& path, bool pngFilter);
 
 // The multi-document main window: the menus (the short one while no document is open, the
 // full one while one is), the toolbar, the status bar and the MDI area with the child windows.
@@ -65,8 +60,7 @@ class CMainFrame final : public QMainWindow {
     // A child window for a new document, maximized, active. Restored for the first time, it
     // gets the default size at its cascade place.
     CChildFrame* CreateChildFrame(CKivraDoc& doc);
-    // The size a child window has when it is not maximized: three quarters of the MDI area each
-    // way, as a new child window has in MDI programs.
+    // The size a child window has when it is not maximized (frame_placement.h).
     QSize DefaultChildSize() const;
     CChildFrame* FrameOf(const CKivraDoc& doc) const;
     CChildFrame* ActiveFrame() const;
@@ -74,8 +68,7 @@ class CMainFrame final : public QMainWindow {
 
   public slots:
     void UpdateCommandUI();
-    // Window > Cascade: the children overlap, each title bar below the one before, each at the
-    // default child size (as far as the area allows from its place).
+    // Window > Cascade (frame_placement.h).
     void OnCascade();
 
   private slots:
@@ -106,7 +99,6 @@ class CMainFrame final : public QMainWindow {
     void ShowToolDialog(QWidget& dialog, RememberedPlace& place);
     void BringBack(QWidget& dialog);
     QPoint DefaultDialogPlace(const QWidget& dialog) const;
-    void PlaceChild(CChildFrame& frame);
     void OnScore(const CKivraView& view);
     void OnParams();
     void OnViewUpdated(const CKivraView& view);
@@ -127,8 +119,6 @@ class CMainFrame final : public QMainWindow {
     template <typename Handler>
     QAction* addViewCommand(int id, const QString& text, Handler handler);
     void addRecentFiles(QMenu* menu);
-    QString chooseBitmapFile(bool saving);
-    QString chooseScreenBitmapFile(PictureFormat& format);
 
     CKivraApp& m_app;
     CScoreDlg* m_pScoreDlg = nullptr;           // child object, deleted with the frame

@@ -19,6 +19,7 @@
 #include <cstdio>
 
 #include "common/picture_format.h"
+#include "platform/qt/file_choice.h"
 #include "platform/qt/file_dialog_filters.h"
 #include "platform/qt/file_dialog_folder.h"
 #include "platform/qt/frame_presenter.h"
@@ -448,36 +449,26 @@ PixelRect MainWindow::exportArea() const {
 
 // Every picture format, PNG first; a name typed without an extension gets the chosen filter's.
 void MainWindow::exportPictureFile() {
-    ProgramFileDialog dialog(this, pictureFolder_);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
     QList<PictureFormat> formats{PictureFormat::kPng};
     for (const PictureFormatInfo& picture : PictureFormats()) {
         if (picture.format != PictureFormat::kPng)
             formats << picture.format;
     }
-    QList<FileFilter> filters;
+    FileDialogSettings settings;
+    settings.mode = QFileDialog::AcceptSave;
     for (PictureFormat format : formats) {
         const PictureFormatInfo& picture = PictureFormatOf(format);
-        filters << ExtensionFilter(QString::fromLatin1(picture.filterLabel),
-                                   QString::fromLatin1(picture.extension));
+        const QString extension = QString::fromLatin1(picture.extension);
+        settings.filters << ExtensionFilter(QString::fromLatin1(picture.filterLabel), extension);
+        settings.suffixes << extension;
     }
-    SetFileFilters(dialog, filters);
-    const auto formatOf = [&dialog, &formats](const QString& filter) {
-        const qsizetype index = FileFilterIndex(dialog, filter);
-        return index >= 0 && index < formats.size() ? formats[index] : PictureFormat::kPng;
-    };
-    const auto suffixOf = [](PictureFormat format) {
-        return QString::fromLatin1(PictureFormatOf(format).extension);
-    };
-    dialog.setDefaultSuffix(suffixOf(PictureFormat::kPng));
-    connect(&dialog, &QFileDialog::filterSelected, &dialog,
-            [&](const QString& filter) { dialog.setDefaultSuffix(suffixOf(formatOf(filter))); });
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const std::optional<ChosenFile> chosen = ChooseFile(this, pictureFolder_, settings);
+    if (!chosen)
         return;
-    const QString path = dialog.selectedFiles().constFirst();
-    pictureFolder_.Remember(path);
-    exportPicture(path,
-                  PictureFormatForName(LocalPath(path), formatOf(dialog.selectedNameFilter())));
+    const PictureFormat filtered = chosen->filter >= 0 && chosen->filter < formats.size()
+                                       ? formats[chosen->filter]
+                                       : PictureFormat::kPng;
+    exportPicture(chosen->path, PictureFormatForName(LocalPath(chosen->path), filtered));
 }
 
 bool MainWindow::exportPicture(const QString& path) {

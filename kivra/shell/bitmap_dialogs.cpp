@@ -1,0 +1,54 @@
+#include "kivra/shell/bitmap_dialogs.h"
+
+#include "platform/qt/file_choice.h"
+#include "platform/qt/local_path.h"
+
+namespace {
+
+// A picture format's extension as the design writes it in its dialogs: "BMP".
+QString Extension(const PictureFormatInfo& picture) {
+    return QString::fromLatin1(picture.extension).toUpper();
+}
+
+FileDialogSettings BitmapDialog(QFileDialog::AcceptMode mode) {
+    FileDialogSettings settings;
+    settings.mode = mode;
+    settings.filters = {ExtensionFilter(QStringLiteral("BMP Files"), QStringLiteral("BMP")),
+                        {QStringLiteral("All Files (*.*)"), AllFilesPatterns()}};
+    settings.suffixes = {Extension(PictureFormatOf(PictureFormat::kBmp))};
+    settings.name = QStringLiteral("*.BMP");
+    settings.confirmOverwrite = false;
+    return settings;
+}
+
+}  // namespace
+
+std::optional<QString> ChooseBackgroundFile(QWidget* parent, FileDialogFolder& folder) {
+    const std::optional<ChosenFile> chosen =
+        ChooseFile(parent, folder, BitmapDialog(QFileDialog::AcceptOpen));
+    return chosen ? std::optional(chosen->path) : std::nullopt;
+}
+
+// All Files, the last filter, stands for BMP, as a name without an extension gets it.
+std::optional<ScreenBitmapChoice> ChooseScreenBitmapFile(QWidget* parent,
+                                                         FileDialogFolder& folder) {
+    FileDialogSettings settings = BitmapDialog(QFileDialog::AcceptSave);
+    const FileFilter allFiles = settings.filters.takeLast();
+    settings.filters.clear();
+    settings.suffixes.clear();
+    for (const PictureFormatInfo& picture : PictureFormats()) {
+        settings.filters << ExtensionFilter(QString::fromLatin1(picture.filterLabel),
+                                            Extension(picture));
+        settings.suffixes << Extension(picture);
+    }
+    settings.filters << allFiles;
+    const std::optional<ChosenFile> chosen = ChooseFile(parent, folder, settings);
+    if (!chosen)
+        return std::nullopt;
+    const PictureFormat filtered =
+        chosen->filter >= 0 && chosen->filter < qsizetype(PictureFormats().size())
+            ? PictureFormats()[std::size_t(chosen->filter)].format
+            : PictureFormat::kBmp;
+    return ScreenBitmapChoice{chosen->path,
+                              PictureFormatForName(LocalPath(chosen->path), filtered)};
+}
