@@ -20,6 +20,7 @@
 #include "kivra/shell/command_ids.h"
 #include "kivra/shell/critter_palette.h"
 #include "kivra/shell/edit_mode.h"
+#include "kivra/shell/frame_commands.h"
 #include "kivra/shell/frame_placement.h"
 #include "kivra/shell/kivra_app.h"
 #include "kivra/shell/kivra_view.h"
@@ -125,207 +126,36 @@ QAction* CMainFrame::addViewCommand(int id, const QString& text, Handler handler
     return action;
 }
 
+// The commands of the table, then the families that other tables list.
 void CMainFrame::createActions() {
-    QAction* a = addCommand(ID_FILE_NEW, QStringLiteral("&New"), "Create a new document");
-    a->setShortcut(QKeySequence::New);
-    a->setIcon(ToolbarIcon(ToolbarGlyph::New));
-    a->setToolTip(QStringLiteral("New"));
-    connect(a, &QAction::triggered, &m_app, &CKivraApp::OnFileNew);
-
-    a = addCommand(ID_FILE_OPEN, QStringLiteral("&Open..."), "Open an existing document");
-    a->setShortcut(QKeySequence::Open);
-    a->setIcon(ToolbarIcon(ToolbarGlyph::Open));
-    a->setToolTip(QStringLiteral("Open"));
-    connect(a, &QAction::triggered, &m_app, &CKivraApp::OnFileOpen);
-
-    a = addCommand(ID_FILE_CLOSE, QStringLiteral("&Close"), "Close the active document");
-    connect(a, &QAction::triggered, &m_app, &CKivraApp::OnFileClose);
-
-    a = addCommand(ID_FILE_SAVE, QStringLiteral("&Save"), "Save the active document");
-    a->setShortcut(QKeySequence::Save);
-    a->setIcon(ToolbarIcon(ToolbarGlyph::Save));
-    a->setToolTip(QStringLiteral("Save"));
-    connect(a, &QAction::triggered, &m_app, &CKivraApp::OnFileSave);
-
-    a = addCommand(ID_FILE_SAVE_AS, QStringLiteral("Save &As..."),
-                   "Save the active document with a new name");
-    connect(a, &QAction::triggered, &m_app, &CKivraApp::OnFileSaveAs);
-
-    // A choice of the document, not of one save: Save (without a dialog) obeys it too.
-    a = addViewCommand(ID_EMBED_BACKGROUND, QStringLiteral("E&mbed Background"),
-                       [this](CKivraView& v) {
-                           CKivraDoc& doc = v.GetDocument();
-                           doc.m_bEmbedBackground = !doc.m_bEmbedBackground;
-                           doc.SetModifiedFlag();
-                           UpdateCommandUI();
-                       });
-    a->setCheckable(true);
-    a->setStatusTip(QStringLiteral("Keep the background picture inside the world file on Save"));
-
-    a = addCommand(ID_LOAD_BACKGROUND, QStringLiteral("Load Background  *.BMP"));
-    connect(a, &QAction::triggered, this, &CMainFrame::OnLoadBackground);
-    a = addCommand(ID_SAVE_SCREEN_BITMAP, QStringLiteral("Save Screen Bitmap"));
-    connect(a, &QAction::triggered, this, &CMainFrame::OnSaveScreenBitmap);
-    a = addCommand(ID_RECORD_ANIMATION, QStringLiteral("Record Animation..."),
-                   "Record the active document's canvas as an animated WebP or GIF file");
-    connect(a, &QAction::triggered, this, &CMainFrame::OnRecordAnimation);
-
-    a = addViewCommand(ID_FILE_PRINT, QStringLiteral("&Print..."),
-                       [this](CKivraView& view) { view.OnFilePrint(m_app.Printer()); });
-    a->setShortcut(QKeySequence::Print);
-    a->setIcon(ToolbarIcon(ToolbarGlyph::Print));
-    a->setToolTip(QStringLiteral("Print"));
-    a->setStatusTip(QStringLiteral("Print the active document"));
-    a = addViewCommand(ID_FILE_PRINT_PREVIEW, QStringLiteral("Print Pre&view"),
-                       [this](CKivraView& view) { view.OnFilePrintPreview(m_app.Printer()); });
-    a->setStatusTip(QStringLiteral("Display full pages"));
-    a = addCommand(ID_FILE_PRINT_SETUP, QStringLiteral("P&rint Setup..."),
-                   "Change the printer and printing options");
-    connect(a, &QAction::triggered, &m_app, &CKivraApp::OnFilePrintSetup);
-
-    a = addViewCommand(ID_PAUSE, QStringLiteral("&Pause"), [this](CKivraView& v) {
-        v.OnPause();
-        m_app.WakeIdleLoop();
-        UpdateCommandUI();  // Step and Step Back go with the pause
-    });
-    a->setCheckable(true);
-    a = addViewCommand(ID_STEP, QStringLiteral("S&tep"), [this](CKivraView& v) {
-        v.OnStep();
-        UpdateCommandUI();
-    });
-    a->setStatusTip(QStringLiteral("Advance the paused world by one step"));
-    a->setShortcut(QKeySequence(Qt::Key_Period));
-    a = addViewCommand(ID_STEP_BACK, QStringLiteral("Step &Back"), [this](CKivraView& v) {
-        v.OnStepBack();
-        UpdateCommandUI();
-    });
-    a->setStatusTip(QStringLiteral("Go back one step in the kept history"));
-    a->setShortcut(QKeySequence(Qt::Key_Comma));
+    for (const FrameCommand& command : Commands())
+        addCommand(command);
 
     for (int i = 0; i < RecentFileList::kSize; ++i) {
-        a = addCommand(ID_FILE_MRU_FILE1 + i, QString(), "Open this document");
+        QAction* a = addCommand(ID_FILE_MRU_FILE1 + i, QString(), "Open this document");
         connect(a, &QAction::triggered, this, [this, i] { m_app.OnOpenRecentFile(i); });
         m_recentActions.append(a);
     }
     m_pNoRecentAction = new QAction(QStringLiteral("Recent File"), this);
     m_pNoRecentAction->setEnabled(false);
 
-    a = addCommand(ID_APP_EXIT, QStringLiteral("E&xit"),
-                   "Quit the application; prompts to save documents");
-    connect(a, &QAction::triggered, this, &QWidget::close);
-
-    // Cut, Copy and Paste have no handler anywhere: always disabled. Undo acts on the document.
-    struct EditCommand {
-        int id;
-        const char* text;
-        QKeySequence keys[2];
-        ToolbarGlyph glyph;
-        const char* tip;
-        const char* status;
-    };
-    const EditCommand edits[] = {
-        {ID_EDIT_UNDO,
-         "&Undo",
-         {QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace)},
-         ToolbarGlyph::About,
-         "Undo",
-         "Undo the last action"},
-        {ID_EDIT_CUT,
-         "Cu&t",
-         {QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::SHIFT | Qt::Key_Delete)},
-         ToolbarGlyph::Cut,
-         "Cut",
-         "Cut the selection and put it on the Clipboard"},
-        {ID_EDIT_COPY,
-         "&Copy",
-         {QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)},
-         ToolbarGlyph::Copy,
-         "Copy",
-         "Copy the selection and put it on the Clipboard"},
-        {ID_EDIT_PASTE,
-         "&Paste",
-         {QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)},
-         ToolbarGlyph::Paste,
-         "Paste",
-         "Insert Clipboard contents"},
-    };
-    for (const EditCommand& e : edits) {
-        a = addCommand(e.id, QString::fromLatin1(e.text), QString::fromLatin1(e.status));
-        a->setShortcuts({e.keys[0], e.keys[1]});
-        if (e.id != ID_EDIT_UNDO)
-            a->setIcon(ToolbarIcon(e.glyph));
-        a->setToolTip(QString::fromLatin1(e.tip));
-        a->setEnabled(false);
-    }
-
-    createEditActions();
-
-    a = addCommand(ID_VIEW_TOOLBAR, QStringLiteral("&Toolbar"), "Show or hide the toolbar");
-    a->setCheckable(true);
-    a = addCommand(ID_VIEW_STATUS_BAR, QStringLiteral("&Status Bar"),
-                   "Show or hide the status bar");
-    a->setCheckable(true);
-
+    // The paces exclude each other.
     auto* pace = new QActionGroup(this);
-    const struct {
-        int id;
-        const char* text;
-        const char* status;
-        Pace pace;
-    } paces[] = {
-        {ID_VIEW_PACE_FULL_SPEED, "&Full speed", "Step the worlds as often as the machine allows",
-         Pace::FullSpeed},
-        {ID_VIEW_PACE_DISPLAY_RATE, "&Display rate", "Step the worlds once per display frame",
-         Pace::DisplayRate},
-    };
-    for (const auto& p : paces) {
-        a = addCommand(p.id, QString::fromLatin1(p.text), QString::fromLatin1(p.status));
-        a->setCheckable(true);
-        pace->addAction(a);
-        connect(a, &QAction::triggered, this, [this, chosen = p.pace] { m_app.SetPace(chosen); });
-    }
+    pace->addAction(Action(ID_VIEW_PACE_FULL_SPEED));
+    pace->addAction(Action(ID_VIEW_PACE_DISPLAY_RATE));
 
     for (const FitModeEntry& mode : FitModes()) {
         const int id = mode.id;
-        a = addViewCommand(id, QString::fromLatin1(mode.menuText),
-                           [id](CKivraView& view) { view.OnFit(id); });
-        a->setCheckable(true);
+        addViewCommand(id, QString::fromLatin1(mode.menuText), [id](CKivraView& view) {
+            view.OnFit(id);
+        })->setCheckable(true);
     }
     for (const DemoEntry& demo : DemoWorlds()) {
         const int id = demo.id;
-        a = addViewCommand(id, QString::fromLatin1(demo.menuText),
-                           [id](CKivraView& view) { view.OnDemo(id); });
-        a->setCheckable(true);
+        addViewCommand(id, QString::fromLatin1(demo.menuText), [id](CKivraView& view) {
+            view.OnDemo(id);
+        })->setCheckable(true);
     }
-
-    addViewCommand(ID_PARAMS, QStringLiteral("Params..."), [](CKivraView& v) { v.OnParams(); });
-    addViewCommand(ID_SCORE, QStringLiteral("Score..."), [](CKivraView& v) { v.OnScore(); });
-
-    a = addCommand(ID_WINDOW_CASCADE, QStringLiteral("&Cascade"),
-                   "Arrange windows so they overlap");
-    connect(a, &QAction::triggered, this, &CMainFrame::OnCascade);
-    a = addCommand(ID_WINDOW_TILE_HORZ, QStringLiteral("&Tile"),
-                   "Arrange windows as non-overlapping tiles");
-    connect(a, &QAction::triggered, m_pMdiArea, &QMdiArea::tileSubWindows);
-    a = addCommand(ID_WINDOW_ARRANGE, QStringLiteral("&Arrange Icons"),
-                   "Arrange icons at the bottom of the window");
-    connect(a, &QAction::triggered, this, &CMainFrame::OnArrangeIcons);
-
-    // F6 and Shift+F6 are accelerators only: no menu item shows them.
-    a = addCommand(ID_NEXT_PANE, QStringLiteral("Next Window"));
-    a->setShortcut(QKeySequence(Qt::Key_F6));
-    connect(a, &QAction::triggered, m_pMdiArea, &QMdiArea::activateNextSubWindow);
-    addAction(a);
-    a = addCommand(ID_PREV_PANE, QStringLiteral("Previous Window"));
-    a->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6));
-    connect(a, &QAction::triggered, m_pMdiArea, &QMdiArea::activatePreviousSubWindow);
-    addAction(a);
-
-    a = addCommand(ID_APP_ABOUT, QStringLiteral("&About Kivra..."),
-                   "Display program information, version number and copyright");
-    a->setIcon(ToolbarIcon(ToolbarGlyph::About));
-    a->setToolTip(QStringLiteral("About"));
-    connect(a, &QAction::triggered, &m_app, &CKivraApp::OnAppAbout);
 }
 
 void CMainFrame::addRecentFiles(QMenu* menu) {
@@ -710,39 +540,6 @@ void CMainFrame::OnRecordAnimation() {
 }
 
 // --- Edit mode ------------------------------------------------------------------------------
-
-void CMainFrame::createEditActions() {
-    QAction* undo = Action(ID_EDIT_UNDO);
-    connect(undo, &QAction::triggered, this, [this] { OnUndo(false); });
-
-    QAction* a =
-        addCommand(ID_EDIT_REDO, QStringLiteral("&Redo"), "Redo the previously undone action");
-    a->setShortcuts(QKeySequence::Redo);
-    a->setToolTip(QStringLiteral("Redo"));
-    connect(a, &QAction::triggered, this, [this] { OnUndo(true); });
-
-    a = addCommand(ID_EDIT_CLEAR, QStringLiteral("&Delete"), "Erase the selection");
-    a->setShortcuts(QKeySequence::Delete);
-    a->setToolTip(QStringLiteral("Erase"));
-    connect(a, &QAction::triggered, this, [this] {
-        if (CEditMode* mode = ActiveEditMode())
-            mode->DeleteSelection();
-    });
-
-    a = addCommand(ID_EDIT_MODE, QStringLiteral("&Edit Mode"),
-                   "Stop the world to add, move, link and remove critters");
-    a->setCheckable(true);
-    a->setIcon(EditModeIcon());
-    a->setToolTip(QStringLiteral("Edit"));
-    connect(a, &QAction::triggered, this, &CMainFrame::OnEditMode);
-
-    a = addCommand(ID_CRITTER_PROPERTIES, QStringLiteral("Critter &Properties..."),
-                   "Change the numbers of the selected critter");
-    connect(a, &QAction::triggered, this, [this] {
-        if (CEditMode* mode = ActiveEditMode())
-            mode->EditProperties();
-    });
-}
 
 // The palette docks below the toolbar and shows only while the active view is in Edit mode.
 void CMainFrame::createPalette() {

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <memory>
+#include <span>
 
 #include "kivra/sprites/sprite_pictures.h"
 #include "platform/qt/file_dialog_folder.h"
@@ -14,6 +15,7 @@ class QMdiArea;
 class QMenu;
 class QToolBar;
 class CChildFrame;
+struct FrameCommand;
 class CCritterPalette;
 class CEditMode;
 class CKivraApp;
@@ -103,18 +105,23 @@ class CMainFrame final : public QMainWindow {
     void OnParams();
     void OnViewUpdated(const CKivraView& view);
 
+    void OnEditMode(bool on);
+    void OnUndo(bool redo);
+    void UpdateEditCommandUI(CKivraView* view);
+
+    // The commands of the menus, toolbar and keys, one row each (frame_commands.cpp).
+    static std::span<const FrameCommand> Commands();
+
+    // The window's construction steps, named as in Qt's examples; the constructor reads as
+    // their list. Everything else of the frame keeps the design's style.
     void createActions();
     void createMenus();
     void createToolBars();
     void createStatusBar();
     void loadSprites();
-    // The Edit Mode, Undo, Redo, Delete and Critter Properties commands and the palette.
-    void createEditActions();
+    // The critter palette, shown while the active view is in Edit mode.
     void createPalette();
-    void OnEditMode(bool on);
-    void OnUndo(bool redo);
-    void UpdateEditCommandUI(CKivraView* view);
-
+    QAction* addCommand(const FrameCommand& command);
     QAction* addCommand(int id, const QString& text, const QString& statusTip = QString());
     template <typename Handler>
     QAction* addViewCommand(int id, const QString& text, Handler handler);
