@@ -1,5 +1,6 @@
 #include "kivra/batch/batch_runner.h"
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -87,6 +88,13 @@ int RunKivraBatch(const KivraBatchOptions& options, std::ostream& out, std::ostr
             err << kProgram << ": " << error << "\n";
             return kBatchFailed;
         }
+        // An empty file opens as a new world, as the desktop program opens it; a script that
+        // meant a saved world is told.
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(options.loadWorld, ec) &&
+            std::filesystem::file_size(options.loadWorld, ec) == 0 && !ec)
+            err << kProgram << ": " << options.loadWorld
+                << ": the file is empty; it opens as a new world\n";
     } else {
         if (options.seed)
             SeedRandom(*options.seed);

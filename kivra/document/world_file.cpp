@@ -585,6 +585,22 @@ bool ParseWorldText(std::string_view text, const std::string& fileName, WorldSna
     return true;
 }
 
+namespace {
+
+// Why a background's path gives no picture file, in words: not there at all, or something
+// that is no file (reading a folder fails, a pipe or a device would never end).
+std::string WhyNoPictureFile(const std::string& file) {
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(file, ec);
+    if (status.type() == std::filesystem::file_type::directory)
+        return "is a folder, not a picture";
+    if (std::filesystem::exists(status))
+        return "is no regular file (a device or a pipe), not a picture";
+    return "cannot be found";
+}
+
+}  // namespace
+
 bool LoadWorldText(CKivraDoc& doc, std::string_view text, const std::string& path,
                    std::string& error) {
     if (text.empty())
@@ -622,7 +638,8 @@ bool LoadWorldText(CKivraDoc& doc, std::string_view text, const std::string& pat
         }
         if (found.empty())
             ShowWarning(kWorldFileCaption, path + ": the background picture " + candidates.front() +
-                                               " cannot be found; " + kWhiteBackgroundText);
+                                               " " + WhyNoPictureFile(candidates.front()) + "; " +
+                                               kWhiteBackgroundText);
         else if (!StretchedBackground(found, *doc.m_pBackground, background))
             ShowWarning(kWorldFileCaption, path + ": the background picture " + found +
                                                " cannot be read; " + kWhiteBackgroundText);

@@ -62,6 +62,16 @@ TEST_F(WorldFileBatchOptions, ALoadedWorldIsNotSetUpAgainAndAFaultyOneEndsTheRun
     EXPECT_EQ(missing.err, "kivra-batch: " + Path("none.json") + ": the file cannot be opened\n");
 }
 
+// An empty file opens as a new world, as in the desktop program, and the run says so.
+TEST_F(WorldFileBatchOptions, AnEmptyWorldFileRunsANewWorldAndSaysSo) {
+    const std::string empty = Path("empty.json");
+    WriteWhole(empty, "");
+    const BatchResult run = RunBatch({"--load-world", empty, "--steps", "1", "--state", "-"});
+    EXPECT_EQ(run.status, kBatchOk);
+    EXPECT_EQ(run.err, "kivra-batch: " + empty + ": the file is empty; it opens as a new world\n");
+    EXPECT_NE(run.out.find("\"step\""), std::string::npos);
+}
+
 TEST_F(WorldFileBatchOptions, AWorldFileCannotComeWithADemoOrASeed) {
     KivraBatchOptions options;
     std::string error;

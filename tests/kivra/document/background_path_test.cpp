@@ -3,6 +3,7 @@
 // is gone or unreadable leaves a white background and a warning, never a refused world.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <memory>
@@ -143,20 +144,30 @@ TEST_F(BackgroundPathTest, AMissingOrUnreadablePictureOpensTheWorldOnWhite) {
     const std::vector<Color> white =
         Pixels(*CKivraDoc(SharedPictures().Pictures()).m_pBackground->Picture());
 
+    enum class Put { kNothing, kBytes, kFolder, kPipe };
     struct Case {
         const char* name;
-        const char* bytes;  // null: no file at all
+        Put put;
+        const char* bytes;
         const char* says;
     };
+    // A folder or a pipe in the picture's place is named as what it is, not as missing.
     const Case cases[] = {
-        {"gone", nullptr, "cannot be found"},
-        {"not a picture", "this is no picture", "cannot be read"},
+        {"gone", Put::kNothing, nullptr, "cannot be found"},
+        {"not a picture", Put::kBytes, "this is no picture", "cannot be read"},
+        {"a folder", Put::kFolder, nullptr, "is a folder, not a picture"},
+        {"a pipe", Put::kPipe, nullptr, "is no regular file (a device or a pipe), not a picture"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(In("bg.bmp"));
-        if (c.bytes)
+        if (c.put == Put::kBytes) {
             WriteWhole(In("bg.bmp"), c.bytes);
+        } else if (c.put == Put::kFolder) {
+            fs::create_directory(In("bg.bmp"));
+        } else if (c.put == Put::kPipe) {
+            ASSERT_EQ(mkfifo(In("bg.bmp").c_str(), 0600), 0);
+        }
         WarningCapture warnings;
         CKivraDoc opened(SharedPictures().Pictures());
         ASSERT_TRUE(opened.OpenDocumentFile(In("w.kivra")));
