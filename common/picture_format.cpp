@@ -7,6 +7,7 @@
 #include "common/bitmap_file.h"
 #include "common/picture_rows.h"
 #include "common/png_file.h"
+#include "common/png_read.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ bool SavePng(const std::string& path, const Bitmap* bitmap, const PixelRect& are
 
 constexpr PictureFormatInfo kFormats[] = {
     {PictureFormat::kBmp, "bmp", "BMP Files", "BM", SaveBmp, LoadBitmapFile},
-    {PictureFormat::kPng, "png", "PNG Files", "\x89PNG\r\n\x1a\n", SavePng, nullptr},
+    {PictureFormat::kPng, "png", "PNG Files", "\x89PNG\r\n\x1a\n", SavePng, ReadPngFile},
 };
 
 // The longest signature: as many bytes are looked at before a file is read.
@@ -53,22 +54,41 @@ bool StartsWith(const std::uint8_t* bytes, std::size_t count, std::string_view s
 
 // The readable format the file's first bytes belong to; BMP when none.
 const PictureFormatInfo& FormatOfContent(File& file) {
-    const PictureFormatInfo& bmp = PictureFormatOf(PictureFormat::kBmp);
-    const std::int64_t start = file.Position();
-    if (start < 0)
-        return bmp;
-    std::uint8_t bytes[kSignatureBytes];
-    const std::size_t count = file.Read(bytes, sizeof bytes);
-    if (!file.Seek(start, File::SeekOrigin::Begin))
-        return bmp;
-    for (const PictureFormatInfo& row : kFormats) {
-        if (row.read && StartsWith(bytes, count, row.signature))
-            return row;
-    }
-    return bmp;
+    const PictureFormatInfo* format = ReadableFormatOfContent(file);
+    return format ? *format : PictureFormatOf(PictureFormat::kBmp);
 }
 
 }  // namespace
+
+const PictureFormatInfo* ReadableFormatOfContent(File& file) {
+    const std::int64_t start = file.Position();
+    if (start < 0)
+        return nullptr;
+    std::uint8_t bytes[kSignatureBytes];
+    const std::size_t count = file.Read(bytes, sizeof bytes);
+    if (!file.Seek(start, File::SeekOrigin::Begin))
+        return nullptr;
+    for (const PictureFormatInfo& row : kFormats) {
+        if (row.read && StartsWith(bytes, count, row.signature))
+            return &row;
+    }
+    return nullptr;
+}
+
+std::string ReadableFormatNames(std::string_view joint) {
+    std::string names;
+    for (const PictureFormatInfo& row : kFormats) {
+        if (!row.read)
+            continue;
+        if (!names.empty())
+            (names += ' ') += joint;
+        if (!names.empty())
+            names += ' ';
+        for (char c : row.extension)
+            names += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return names;
+}
 
 std::span<const PictureFormatInfo> PictureFormats() {
     return kFormats;

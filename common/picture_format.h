@@ -60,3 +60,9 @@ bool SavePicture(const std::string& path, PictureFormat format, const Bitmap* bi
 // signature the file starts with, among those the programs read; else BMP. nullptr after
 // that format's warnings. The cursor is the caller's (ScopedWaitCursor).
 std::unique_ptr<Bitmap> ReadPicture(File& file);
+
+// The readable format whose signature the file starts with (its position is left where it
+// was), or null when it starts as no picture the programs read.
+const PictureFormatInfo* ReadableFormatOfContent(File& file);
+// The readable formats' names for a message, upper case: "BMP nor a PNG" with `joint` "nor a".
+std::string ReadableFormatNames(std::string_view joint);

@@ -4,6 +4,10 @@
 #include <system_error>
 #include <utility>
 
+#include "common/picture_format.h"
+#include "platform/sys/file.h"
+#include "platform/sys/warning.h"
+
 namespace {
 
 std::size_t BitmapBytes(const Bitmap* bitmap) {
@@ -20,8 +24,21 @@ std::size_t BackgroundPicture::Bytes() const {
            png.capacity() + path.capacity();
 }
 
+bool IsReadablePicture(const std::string& path) {
+    const std::unique_ptr<StdFile> file = StdFile::Open(path);
+    if (!file || ReadableFormatOfContent(*file))
+        return true;  // a file that cannot be opened gets the open failure's warning
+    const std::string name = std::filesystem::path(path).filename().string();
+    ShowWarning(kBackgroundCaption,
+                name + " is not a picture that can be a background: it is neither a " +
+                    ReadableFormatNames("nor a") + " file.");
+    return false;
+}
+
 bool StretchedBackground(const std::string& path, const MemoryBitmap& like,
                          BackgroundPicture& picture) {
+    if (!IsReadablePicture(path))
+        return false;
     MemoryBitmap loaded;  // takes the picture at its own size
     if (!loaded.LoadFile(path) || !loaded.Picture())
         return false;

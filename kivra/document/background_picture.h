@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/memory_bitmap.h"
@@ -25,10 +26,17 @@ struct BackgroundPicture {
     std::size_t Bytes() const;
 };
 
-// The background a picture file gives, stretched over a bitmap of the size and colour of
-// `like` and kept at its own size, with the file's absolute path. False when the file cannot be
-// read (after the BMP routines' warnings) or the bitmap cannot be had (after the allocation
-// box); picture is then as it was.
+inline constexpr std::string_view kBackgroundCaption = "Background";
+
+// Whether the file starts as a picture the programs read (BMP, PNG), or cannot be opened at all
+// (whose reading then says so); otherwise false after a warning that names the file and says
+// it is none of them.
+bool IsReadablePicture(const std::string& path);
+
+// The background a picture file gives (BMP or PNG), stretched over a bitmap of the size and
+// colour of `like` and kept at its own size, with the file's absolute path. False when the file
+// is no picture (IsReadablePicture) or cannot be read (after the picture reader's warnings) or
+// the bitmap cannot be had (after the allocation box); picture is then as it was.
 bool StretchedBackground(const std::string& path, const MemoryBitmap& like,
                          BackgroundPicture& picture);
 // The same for a picture already read (null: false); the path is left alone.

@@ -284,7 +284,12 @@ bool CKivraDoc::LoadBackground(const std::string& path) {
 
 bool CKivraDoc::SaveScreenBitmap(const std::string& path, PictureFormat format) const {
     const ScopedWaitCursor wait;
-    return SavePicture(path, format, m_pCanvas->Picture());
+    return SavePicture(path, format, m_pCanvas->Picture(), WorldRegion());
+}
+
+PixelRect CKivraDoc::WorldRegion() const {
+    return PixelRect{0, 0, std::clamp(m_window.pixelWidth, 0, m_pCanvas->Width()),
+                     std::clamp(m_window.pixelHeight, 0, m_pCanvas->Height())};
 }
 
 bool CKivraDoc::Serialize(File& file, bool storing) {

@@ -76,11 +76,16 @@ class CKivraDoc : public Document {
     // then. The new background shows on the canvas with the next step; the old one goes to
     // undo ("Background"), and the document is modified.
     bool LoadBackground(const std::string& path);
-    // The Save Screen Bitmap command after its file dialog: the whole canvas at its fixed size
-    // as a BMP file (or a PNG file of the same pixels), with the wait cursor meanwhile. A
-    // failure shows its warning and leaves an earlier file as it was; false then.
+    // The Save Screen Bitmap command after its file dialog: the world region of the canvas (the
+    // picture the view shows and Print prints) as a BMP file (or a PNG file of the same
+    // pixels), with the wait cursor meanwhile. A failure shows its warning and leaves an
+    // earlier file as it was; false then.
     bool SaveScreenBitmap(const std::string& path,
                           PictureFormat format = PictureFormat::kBmp) const;
+    // The part of the canvas, from its top-left corner, that the world occupies (the mapping's
+    // pixel size), within the canvas: what a step draws. Beyond it the canvas holds whatever a
+    // larger region or an earlier fit left there.
+    PixelRect WorldRegion() const;
     // The next step copies the whole background over the world region again. For whoever
     // draws into the canvas or the background other than through the document.
     void InvalidateCanvas() {

@@ -106,21 +106,21 @@ bool CKivraApp::InitInstance(const QStringList& arguments) {
     return true;
 }
 
-// The file's world is printed without showing the main frame. A new world has drawn nothing
-// yet, so it is stepped once first: the page shows its critters where the demo put them (the
-// time step is still 0, so nobody moves). A printer name ending in ".pdf" is a PDF file that
-// gets the page Print would make.
+// The file's world is printed without showing the main frame. A world just opened has drawn
+// nothing yet, so it is drawn first, as it is (running or paused, without a step): the page
+// shows its critters where the file has them. A printer name ending in ".pdf" is a PDF file
+// that gets the page Print would make.
 bool CKivraApp::PrintFromCommandLine(const QString& file, const QString& printerName) {
     CKivraDoc* doc = OpenDocumentFile(file);
     if (!doc)
         return false;
-    doc->Step();
+    doc->Redraw();
     QPrinter& printer = Printer();
     if (IsPdfFileName(printerName))
-        return PrintCanvasToPdf(printer, printerName, *doc->m_pCanvas);
+        return PrintCanvasToPdf(printer, printerName, *doc->m_pCanvas, doc->WorldRegion());
     if (!printerName.isEmpty())
         printer.setPrinterName(printerName);
-    return PrintCanvas(printer, *doc->m_pCanvas);
+    return PrintCanvas(printer, *doc->m_pCanvas, doc->WorldRegion());
 }
 
 // --- Idle loop ------------------------------------------------------------------------------

@@ -113,6 +113,14 @@ void CKivraView::OnSize(int cx, int cy) {
     m_rcImage = QRect(0, 0, m_nFitWidth, m_nFitHeight);
     if (stretched)
         FitFrameToImage(m_nFitWidth, m_nFitHeight);
+    ShowCurrentWorld();
+}
+
+// A running world is drawn anew by its next step; a paused one is drawn now, so the view shows
+// the world as it is, mapped as the view maps it (a click then hits what is drawn under it).
+void CKivraView::ShowCurrentWorld() {
+    if (IsPaused())
+        m_doc.Redraw();
 }
 
 void CKivraView::OnFit(int id) {
@@ -123,6 +131,8 @@ void CKivraView::OnFit(int id) {
     const QSize size = DeviceSize();
     if (ApplyFitCommand(m_doc, id, size.width(), size.height()))
         OnSize(size.width(), size.height());
+    else
+        ShowCurrentWorld();
     update();
 }
 
@@ -275,7 +285,7 @@ bool CKivraView::DoPreparePrinting(QPrinter& printer) {
 void CKivraView::OnFilePrint(QPrinter& printer) {
     OnPreparePrinting();
     if (DoPreparePrinting(printer))
-        PrintCanvas(printer, *m_doc.m_pCanvas);
+        PrintCanvas(printer, *m_doc.m_pCanvas, m_doc.WorldRegion());
     OnEndPrinting();
 }
 
@@ -284,7 +294,8 @@ void CKivraView::OnFilePrintPreview(QPrinter& printer) {
     QPrintPreviewDialog preview(&printer, this);
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) {
         QPainter painter(target);
-        DrawCanvasOnPage(painter, QRect(0, 0, target->width(), target->height()), *m_doc.m_pCanvas);
+        DrawCanvasOnPage(painter, QRect(0, 0, target->width(), target->height()), *m_doc.m_pCanvas,
+                         m_doc.WorldRegion());
     });
     preview.exec();
     OnEndPrinting();

@@ -82,6 +82,7 @@ class CKivraView final : public QWidget, public DocumentView {
     QRect ChangedRect() const;
     QSize DeviceSize() const;
     QPoint DevicePoint(QPointF logical) const;
+    void ShowCurrentWorld();
     void SetCursorPoint(QPoint pt);
     void ClientToCanvas(QPoint& pt) const;
     void FitFrameToImage(int width, int height);

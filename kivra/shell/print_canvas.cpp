@@ -8,27 +8,35 @@
 #include "common/fit_size.h"
 #include "common/memory_bitmap.h"
 #include "kivra/shell/framework_messages.h"
+#include "platform/gfx/pixel_rect.h"
 #include "platform/qt/bitmap_image.h"
 #include "platform/qt/local_path.h"
 #include "platform/sys/replacing_file_writer.h"
 
 // The canvas goes to the page as an image without an alpha channel: a print engine that took
 // the 32-bit rows' spare byte for alpha would see a transparent picture and print a blank page.
-void DrawCanvasOnPage(QPainter& painter, const QRect& area, const MemoryBitmap& canvas) {
+QRect DrawCanvasOnPage(QPainter& painter, const QRect& area, const MemoryBitmap& canvas,
+                       const PixelRect& region) {
     const Bitmap* picture = canvas.Picture();
-    if (!picture)
-        return;
+    const QRect source = QRect(region.left, region.top, region.Width(), region.Height()) &
+                         QRect(0, 0, canvas.Width(), canvas.Height());
+    if (!picture || source.isEmpty())
+        return QRect();
     int w = 0;
     int h = 0;
-    FitSize(canvas.Width(), canvas.Height(), area.width(), area.height(), w, h, FIT_INSIDE);
-    const QImage opaque = ImageOfBitmap(*picture).convertToFormat(QImage::Format_RGB888);
-    painter.drawImage(QRect(area.topLeft(), QSize(w, h)), opaque);
+    FitSize(source.width(), source.height(), area.width(), area.height(), w, h, FIT_INSIDE);
+    const QRect target(area.x() + (area.width() - w) / 2, area.y() + (area.height() - h) / 2, w, h);
+    const QImage opaque =
+        ImageOfBitmap(*picture).copy(source).convertToFormat(QImage::Format_RGB888);
+    painter.drawImage(target, opaque);
+    return target;
 }
 
-bool PrintCanvas(QPrinter& printer, const MemoryBitmap& canvas) {
+// The painter's coordinates on a printer are those of the printable area, from its top-left.
+bool PrintCanvas(QPrinter& printer, const MemoryBitmap& canvas, const PixelRect& region) {
     QPainter painter;
     if (painter.begin(&printer)) {
-        DrawCanvasOnPage(painter, QRect(0, 0, printer.width(), printer.height()), canvas);
+        DrawCanvasOnPage(painter, QRect(0, 0, printer.width(), printer.height()), canvas, region);
         if (painter.end())
             return true;
     }
@@ -36,7 +44,8 @@ bool PrintCanvas(QPrinter& printer, const MemoryBitmap& canvas) {
     return false;
 }
 
-bool PrintCanvasToPdf(const QPrinter& printer, const QString& path, const MemoryBitmap& canvas) {
+bool PrintCanvasToPdf(const QPrinter& printer, const QString& path, const MemoryBitmap& canvas,
+                      const PixelRect& region) {
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
     bool done = false;
@@ -47,7 +56,7 @@ bool PrintCanvasToPdf(const QPrinter& printer, const QString& path, const Memory
         writer.setCreator(QStringLiteral("Kivra"));
         QPainter painter;
         if (painter.begin(&writer)) {
-            DrawCanvasOnPage(painter, QRect(0, 0, writer.width(), writer.height()), canvas);
+            DrawCanvasOnPage(painter, QRect(0, 0, writer.width(), writer.height()), canvas, region);
             done = painter.end();
         }
     }

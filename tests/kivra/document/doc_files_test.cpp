@@ -11,9 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "common/picture_format.h"
+#include "common/png_read.h"
 #include "common/quilddib_messages.h"
 #include "common/write_file_replacing.h"
 #include "doc_test_support.h"
+#include "kivra/document/background_picture.h"
 #include "kivra/document/kivra_doc.h"
 #include "kivra/document/world_file.h"
 #include "platform/gfx/color.h"
@@ -121,6 +124,23 @@ TEST_F(DocFilesTest, LoadBackgroundStretchesThePictureOverTheFixedSize) {
     EXPECT_EQ(doc_->m_pCanvas->GetPixel(kCanvasWidth - 1, kCanvasHeight - 1), kBlue);
 }
 
+// A PNG file loads as a BMP file does: stretched over the fixed size, every colour as the file
+// has it.
+TEST_F(DocFilesTest, LoadBackgroundReadsAPngFile) {
+    MemoryBitmap picture;
+    picture.Resize(2, 1);
+    picture.SetPixel(0, 0, kRed);
+    picture.SetPixel(1, 0, kBlue);
+    ASSERT_TRUE(SavePicture(PathOf("two.png"), PictureFormat::kPng, picture.Picture()));
+    doc_ = std::make_unique<CKivraDoc>(SpritePictures{});
+    WarningCapture warnings;
+    ASSERT_TRUE(doc_->LoadBackground(PathOf("two.png")));
+    EXPECT_TRUE(warnings.entries.empty());
+    const MemoryBitmap& background = *doc_->m_pBackground;
+    EXPECT_EQ(background.GetPixel(0, 0), kRed);
+    EXPECT_EQ(background.GetPixel(kCanvasWidth - 1, kCanvasHeight - 1), kBlue);
+}
+
 struct BadBackground {
     const char* name;
     const char* file;  // written into the folder; null: no such file
@@ -159,18 +179,36 @@ INSTANTIATE_TEST_SUITE_P(
                       "short.bmp",
                       "BM",
                       {Box(kQuilddibCaption, kFileHeaderReadFailed),
+                       Box("Failure in Bitmap Loading!", "CFile")}},
+        BadBackground{"NeitherBmpNorPng",
+                      "notes.txt",
+                      "GIF89a, or words: no picture the program reads",
+                      {Box(kBackgroundCaption,
+                           "notes.txt is not a picture that can be a "
+                           "background: it is neither a BMP nor a PNG file.")}},
+        BadBackground{"BrokenPng",
+                      "broken.png",
+                      std::string("\x89PNG\r\n\x1a\n", 8) + "and no more of a PNG file",
+                      {Box(kPngReadCaption,
+                           "The PNG picture cannot be read: the file is "
+                           "damaged or incomplete (PNG decoder: no[20]m: "
+                           "invalid chunk type)."),
                        Box("Failure in Bitmap Loading!", "CFile")}}),
     [](const testing::TestParamInfo<BadBackground>& info) { return info.param.name; });
 
 // --- Save Screen Bitmap -------------------------------------------------------------------------
 
-TEST_F(DocFilesTest, SaveScreenBitmapWritesTheWholeCanvasAtItsFixedSize) {
-    // The world uses the top-left quarter; the rest of the canvas stays white. No pictures, so
-    // no sprite covers the background.
+// The picture the view shows: the world region, not what the canvas holds beyond it (white, or
+// left there by an earlier, larger region).
+TEST_F(DocFilesTest, SaveScreenBitmapWritesTheWorldRegion) {
     doc_ = std::make_unique<CKivraDoc>(SpritePictures{});
+    PaintBackground(kBlue);
+    doc_->m_window.SetPixelSize(kCanvasWidth, kCanvasHeight);
+    doc_->Step();  // the whole canvas blue
     PaintBackground(kRed);
-    doc_->m_window.SetPixelSize(kCanvasWidth / 2, kCanvasHeight / 2);
-    doc_->Step();
+    doc_->m_window.SetPixelSize(kCanvasWidth / 2, kCanvasHeight / 3);
+    doc_->InvalidateCanvas();
+    doc_->Step();  // the world region red, blue beyond it
 
     CursorLog cursor;
     WarningCapture warnings;
@@ -180,11 +218,15 @@ TEST_F(DocFilesTest, SaveScreenBitmapWritesTheWholeCanvasAtItsFixedSize) {
 
     MemoryBitmap saved;
     ASSERT_TRUE(saved.LoadFile(PathOf("screen.bmp")));
-    EXPECT_EQ(saved.Width(), kCanvasWidth);
-    EXPECT_EQ(saved.Height(), kCanvasHeight);
-    EXPECT_EQ(Pixels(*saved.Picture()), Pixels(*doc_->m_pCanvas->Picture()));
-    EXPECT_EQ(saved.GetPixel(kCanvasWidth - 1, kCanvasHeight - 1), kWhite);
-    EXPECT_EQ(saved.GetPixel(kCanvasWidth / 2 - 1, 0), kRed);
+    EXPECT_EQ(saved.Width(), kCanvasWidth / 2);
+    EXPECT_EQ(saved.Height(), kCanvasHeight / 3);
+    const std::vector<Color> pixels = Pixels(*saved.Picture());
+    EXPECT_EQ(std::count(pixels.begin(), pixels.end(), kRed),
+              static_cast<std::ptrdiff_t>(pixels.size()));
+
+    // A region larger than the canvas (a client larger than the screen) is cut at the canvas.
+    doc_->m_window.SetPixelSize(kCanvasWidth * 2, kCanvasHeight + 5);
+    EXPECT_EQ(doc_->WorldRegion(), (PixelRect{0, 0, kCanvasWidth, kCanvasHeight}));
 }
 
 TEST_F(DocFilesTest, AFailedSaveLeavesAnEarlierFileAsItWas) {

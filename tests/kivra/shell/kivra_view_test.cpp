@@ -9,6 +9,7 @@
 #include "kivra/document/view_fit.h"
 #include "kivra/shell/print_canvas.h"
 #include "kivra/world/demo_worlds.h"
+#include "platform/gfx/pixel_rect.h"
 #include "tests/kivra/shell/printed_page.h"
 #include "tests/kivra/shell/shell_test_support.h"
 
@@ -70,6 +71,38 @@ class KivraViewTest : public QObject, FirstDocumentFixture {
         view_->OnPause();
         app_->OnIdle();
         QVERIFY(!AllWhite(*doc_->m_pCanvas));
+    }
+
+    // A paused world is drawn as it is whenever what the view shows of it changes: a new demo,
+    // another fit mode, a new size (the Edit palette's row takes room from the view). The
+    // canvas then holds what a step of dt 0 would draw, at the view's present mapping.
+    void aPausedWorldIsShownAsItIs_data() {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("demo") << "demo";
+        QTest::newRow("fit") << "fit";
+        QTest::newRow("resize") << "resize";
+    }
+    void aPausedWorldIsShownAsItIs() {
+        QFETCH(QString, change);
+        app_->OnIdle();  // drawn once, running
+        view_->OnPause();
+        const std::vector<Color> before = Pixels(*doc_->m_pCanvas);
+        if (change == "demo") {
+            view_->OnDemo(DEMO_GRAVITY);
+        } else if (change == "fit") {
+            view_->OnFit(FIT_CLIP);
+        } else {
+            view_->resize(view_->width(), view_->height() - 33);
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(view_->IsPaused());
+        const std::vector<Color> shown = Pixels(*doc_->m_pCanvas);
+        QVERIFY(shown != before);
+        // What a redraw of the world as it stands gives: nothing stale, nothing moved.
+        doc_->Redraw();
+        QCOMPARE(Pixels(*doc_->m_pCanvas), shown);
+        QCOMPARE(doc_->m_window.pixelHeight,
+                 change == "resize" ? view_->height() : doc_->m_window.pixelHeight);
     }
 
     // Demo rebuilds the list and re-fits it: in 6000 the new sprites take client / canvas.
@@ -243,23 +276,37 @@ class KivraViewTest : public QObject, FirstDocumentFixture {
         QVERIFY(view_->hasMouseTracking());
     }
 
-    // The printed page shows the canvas as the preview does: over a coloured background that
-    // fills the whole canvas, nearly all of the canvas's part of the page is coloured, and the
-    // sprites' main colours are there. Through the printer (as File > Print) and as a PDF file
-    // (as /pt FILE NAME.pdf).
-    void thePrintedPageShowsTheCanvas_data() {
+    // The printed page shows the world region of the canvas as the preview does, scaled to the
+    // printable area and centred: over a coloured background nearly all of the picture's part
+    // of the page is coloured, the sprites' main colours are there, and nothing of the canvas
+    // beyond the world region (left from an earlier, larger region) reaches the page, which is
+    // white around the picture. Through the printer (as File > Print) and as a PDF file (as /pt
+    // FILE NAME.pdf); with the world over the whole canvas and over a part of it.
+    void thePrintedPageShowsTheWorld_data() {
         QTest::addColumn<bool>("pdfFile");
-        QTest::newRow("print") << false;
-        QTest::newRow("PDF file") << true;
+        QTest::addColumn<bool>("partOfTheCanvas");
+        QTest::newRow("print") << false << false;
+        QTest::newRow("PDF file") << true << false;
+        QTest::newRow("print, a part") << false << true;
+        QTest::newRow("PDF file, a part") << true << true;
     }
-    void thePrintedPageShowsTheCanvas() {
+    void thePrintedPageShowsTheWorld() {
         QFETCH(bool, pdfFile);
+        QFETCH(bool, partOfTheCanvas);
         const Color background = MakeColor(170, 40, 170);
         doc_->m_pBackground->SetColor(background);
         doc_->m_pBackground->Clear();
         doc_->InvalidateCanvas();
         view_->OnFit(FIT_CLIP);  // the world, and so the background, covers the whole canvas
         doc_->Step();
+        if (partOfTheCanvas) {
+            // Remnants of the larger region stay beyond the smaller one.
+            doc_->m_window.SetPixelSize(doc_->m_pCanvas->Width() / 2,
+                                        doc_->m_pCanvas->Height() * 2 / 3);
+            doc_->InvalidateCanvas();
+            doc_->Step();
+        }
+        const PixelRect region = doc_->WorldRegion();
         const std::vector<QColor> sprites = MainColors(*doc_->m_pCanvas, background, 150, 3);
         QCOMPARE(int(sprites.size()), 3);
 
@@ -267,11 +314,11 @@ class KivraViewTest : public QObject, FirstDocumentFixture {
         const QString path = dir.filePath("world.pdf");
         QPrinter printer(QPrinter::HighResolution);
         if (pdfFile) {
-            QVERIFY(PrintCanvasToPdf(printer, path, *doc_->m_pCanvas));
+            QVERIFY(PrintCanvasToPdf(printer, path, *doc_->m_pCanvas, region));
         } else {
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(path);
-            QVERIFY(PrintCanvas(printer, *doc_->m_pCanvas));
+            QVERIFY(PrintCanvas(printer, *doc_->m_pCanvas, region));
         }
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -280,14 +327,19 @@ class KivraViewTest : public QObject, FirstDocumentFixture {
         const int dpi = 100;
         const QImage page = RenderPdfPage(path, dpi);
         QVERIFY2(!page.isNull(), "pdftoppm could not render the page");
-        const QRect area = CanvasAreaOnPage(
-            printer.pageLayout(), QSize(doc_->m_pCanvas->Width(), doc_->m_pCanvas->Height()), dpi);
+        const QRect area =
+            CanvasAreaOnPage(printer.pageLayout(), QSize(region.Width(), region.Height()), dpi);
         QVERIFY2(NotWhiteShare(page, area) > 0.95,
                  qPrintable(QString::number(NotWhiteShare(page, area))));
         const QColor fill(ColorRed(background), ColorGreen(background), ColorBlue(background));
         QVERIFY(PixelsNear(page, area, fill, 8) > area.width() * area.height() / 2);
         for (const QColor& color : sprites)
             QVERIFY2(PixelsNear(page, area, color, 24) >= 10, qPrintable(color.name()));
+        // Around the picture the page is white, on all four sides.
+        const QRect grown = area.adjusted(-6, -6, 6, 6);
+        for (const QRect& side : QRegion(page.rect()) - QRegion(grown))
+            QVERIFY2(NotWhiteShare(page, side) < 0.001,
+                     qPrintable(QString::number(NotWhiteShare(page, side))));
     }
 
     void printPreviewPausesTheWorldAndResumesIt_data() {

@@ -38,16 +38,20 @@ inline QImage RenderPdfPage(const QString& pdf, int dpi) {
     return QImage(dir.filePath(QStringLiteral("page.png")));
 }
 
-// Where a canvas of that size lands on a page rendered at dpi: scaled by one factor to fit the
-// printable area, at its top-left corner. Two pixels in from every edge, clear of the
-// rendering's smoothing.
+// Where a picture of that size lands on a page rendered at dpi: scaled by one factor to fit the
+// printable area, centred in it. Two pixels in from every edge, clear of the rendering's
+// smoothing.
 inline QRect CanvasAreaOnPage(const QPageLayout& layout, QSize canvas, int dpi) {
     const QRectF paint = layout.paintRect(QPageLayout::Point);
-    const double scale =
-        std::min(paint.width() / canvas.width(), paint.height() / canvas.height()) * dpi / 72;
-    const QPointF origin = paint.topLeft() * dpi / 72;
-    return QRect(int(origin.x()) + 2, int(origin.y()) + 2, int(canvas.width() * scale) - 4,
-                 int(canvas.height() * scale) - 4);
+    const double scale = std::min(paint.width() / canvas.width(), paint.height() / canvas.height());
+    // Centred in the printable area, in points, then in the rendering's pixels.
+    const QPointF origin = (paint.topLeft() + QPointF(paint.width() - canvas.width() * scale,
+                                                      paint.height() - canvas.height() * scale) /
+                                                  2) *
+                           dpi / 72;
+    const double pixels = scale * dpi / 72;
+    return QRect(int(origin.x()) + 2, int(origin.y()) + 2, int(canvas.width() * pixels) - 4,
+                 int(canvas.height() * pixels) - 4);
 }
 
 // The share of the area's pixels that are not white.
