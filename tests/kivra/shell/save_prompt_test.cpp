@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include "kivra/shell/command_ids.h"
 #include "kivra/shell/critter_palette.h"
 #include "kivra/shell/edit_mode.h"
+#include "kivra/shell/params_dlg.h"
 #include "kivra/world/critter_kinds.h"
 #include "kivra/world/demo_worlds.h"
 #include "platform/sys/warning_capture.h"
@@ -104,6 +106,13 @@ class SavePromptTest : public QObject, FirstDocumentFixture {
         }) << true;
         QTest::newRow("tracking") << std::function<void(SavePromptTest&)>([](SavePromptTest& t) {
             t.view_->OnLButtonDown(QPoint(5, 5));
+        }) << true;
+        QTest::newRow("same run speed")
+            << std::function<void(SavePromptTest&)>(
+                   [](SavePromptTest& t) { t.ApplyRunSpeed(QStringLiteral("0.2")); })
+            << false;
+        QTest::newRow("run speed") << std::function<void(SavePromptTest&)>([](SavePromptTest& t) {
+            t.ApplyRunSpeed(QStringLiteral("1.5"));
         }) << true;
         QTest::newRow("embed") << std::function<void(SavePromptTest&)>([](SavePromptTest& t) {
             t.frame_->Action(ID_EMBED_BACKGROUND)->trigger();
@@ -235,6 +244,15 @@ class SavePromptTest : public QObject, FirstDocumentFixture {
     }
 
   private:
+    // The Parameters dialog's field and Apply, on the first document.
+    void ApplyRunSpeed(const QString& text) {
+        frame_->Action(ID_PARAMS)->trigger();
+        CParamsDlg& dialog = frame_->ParamsDlg();
+        QCOMPARE(dialog.m_pView.data(), view_);
+        dialog.RunSpeedField()->setText(text);
+        dialog.ApplyButton()->click();
+        QCOMPARE(doc_->m_world.runSpeed, text.toDouble());
+    }
     void AddCritter() {
         frame_->Action(ID_EDIT_MODE)->trigger();
         CEditMode* mode = frame_->ActiveEditMode();
