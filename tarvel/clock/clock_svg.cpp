@@ -298,7 +298,8 @@ bool SaveClockFigure(const std::string& path, const TarvelClock& clock, const Wo
     Page page;
     int reason = 0;  // errno of the failure, 0 when the system gave none
     bool written = false;
-    if (MakePage(view, options.millimetresPerPixel, page)) {
+    const bool laidOut = MakePage(view, options.millimetresPerPixel, page);
+    if (laidOut) {
         errno = 0;
         if (const std::unique_ptr<ReplacingFileWriter> file = ReplacingFileWriter::Create(path)) {
             errno = 0;
@@ -313,7 +314,11 @@ bool SaveClockFigure(const std::string& path, const TarvelClock& clock, const Wo
     }
     if (!written) {
         std::string text = "Can't write file!";
-        if (reason != 0)
+        if (!laidOut)
+            text.append(
+                "\nThe view cannot be laid out on a page: it is zoomed beyond what a "
+                "page can show.");
+        else if (reason != 0)
             text.append("\n").append(std::strerror(reason));
         ShowWarning(path, text);
     }

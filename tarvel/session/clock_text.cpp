@@ -1,5 +1,8 @@
 #include "tarvel/session/clock_text.h"
 
+#include <cstddef>
+#include <string>
+
 #include "platform/sys/warning.h"
 #include "tarvel/clock/clock_file.h"
 #include "tarvel/session/clock_change.h"
@@ -9,11 +12,18 @@ namespace {
 
 const char* const kClipboard = "Clipboard";
 
+// A size in whole megabytes (MiB), rounded up: "65 MB".
+std::string MegabytesText(std::size_t bytes) {
+    return std::to_string((bytes + (std::size_t{1} << 20) - 1) >> 20) + " MB";
+}
+
 }  // namespace
 
 ClockTextResult PasteClockText(TarvelSession& session, std::string_view text) {
     if (text.size() > kMaxClockFileBytes) {
-        ShowWarning(kClipboard, "Can't open file!");
+        ShowWarning(kClipboard, "The clipboard holds " + MegabytesText(text.size()) +
+                                    " of text, more than a clock's parameter file can be (" +
+                                    MegabytesText(kMaxClockFileBytes) + ").");
         return ClockTextResult::kTooLong;
     }
     if (!IsClockText(text)) {

@@ -280,6 +280,21 @@ TEST_F(ClockFigureFile, SavedFileHoldsTheDocument) {
     EXPECT_EQ(EntryCount(), 1u);
 }
 
+// A view zoomed so far that no page can hold it is refused with that reason, not as a file that
+// could not be written.
+TEST_F(ClockFigureFile, AViewNoPageCanShowIsRefusedWithItsReason) {
+    Figure figure(300);
+    figure.view.ZoomAtPixel(0, 0, 1e308);
+    const std::string path = Path("fig.svg");
+    WarningCapture warnings;
+    EXPECT_FALSE(SaveClockFigure(path, figure.clock, figure.view, {}));
+    ASSERT_EQ(warnings.entries.size(), 1u);
+    EXPECT_EQ(warnings.entries[0].text,
+              "Can't write file!\nThe view cannot be laid out on a page: it is zoomed beyond what "
+              "a page can show.");
+    EXPECT_EQ(EntryCount(), 0u);
+}
+
 // A disk that fills part way: the earlier file stays whole, no temporary is left, and the
 // warning names the file and the reason.
 TEST_F(ClockFigureFile, WriteThatFailsKeepsTheEarlierFileAndSaysWhy) {

@@ -132,7 +132,7 @@ TEST_F(ClockTextTest, TextThatIsNoClockChangesNothingAndSaysSo) {
     }
 }
 
-// Longer than any parameter file is read: refused as Open refuses such a file.
+// Longer than any parameter file is read: refused as Open refuses such a file, with the cause.
 TEST_F(ClockTextTest, TextLongerThanAFileIsRefusedAsOpenRefusesIt) {
     TarvelSession session(4, 64, 48);
     std::string text = "\nTimestep is 0.5\nFile handcount is 1\nActive handcount is 1\n";
@@ -140,7 +140,11 @@ TEST_F(ClockTextTest, TextLongerThanAFileIsRefusedAsOpenRefusesIt) {
     const std::string before = ClockFileText(session.clock);
     EXPECT_EQ(PasteClockText(session, text), ClockTextResult::kTooLong);
     EXPECT_EQ(warnings.entries,
-              (std::vector<WarningCapture::Entry>{{"Clipboard", "Can't open file!", false}}));
+              (std::vector<WarningCapture::Entry>{
+                  {"Clipboard",
+                   "The clipboard holds 65 MB of text, more than a clock's parameter file can be "
+                   "(64 MB).",
+                   false}}));
     EXPECT_EQ(ClockFileText(session.clock), before);
     EXPECT_FALSE(session.history.CanUndo());
 }
