@@ -32,6 +32,7 @@
 #include "platform/qt/window_geometry.h"
 #include "platform/sys/cursor.h"
 #include "platform/sys/warning.h"
+#include "tarvel/clock/clock_file.h"
 #include "tarvel/clock/figure_extent.h"
 #include "tarvel/session/clock_change.h"
 #include "tarvel/shell/clock_area.h"
@@ -41,6 +42,7 @@
 #include "tarvel/shell/figure_status.h"
 #include "tarvel/shell/parameters_dialog.h"
 #include "tarvel/shell/quick_zap_dialog.h"
+#include "tarvel/shell/recent_files.h"
 #include "tarvel/shell/tarvel_settings.h"
 #include "tarvel/shell/view_dialog.h"
 
@@ -97,6 +99,9 @@ void MainWindow::createActions() {
     parametersAct_ = new QAction(QStringLiteral("Parameters..."), this);
     parametersAct_->setCheckable(true);
     connect(parametersAct_, &QAction::triggered, this, &MainWindow::showParameters);
+    handsAct_ = new QAction(QStringLiteral("Hands..."), this);
+    handsAct_->setCheckable(true);
+    connect(handsAct_, &QAction::triggered, this, &MainWindow::showHands);
     viewAct_ = new QAction(QStringLiteral("View..."), this);
     viewAct_->setCheckable(true);
     connect(viewAct_, &QAction::triggered, this, &MainWindow::showView);
@@ -108,6 +113,9 @@ void MainWindow::createActions() {
     fitDrawingAct_ = new QAction(QStringLiteral("Fit a Drawing..."), this);
     fitDrawingAct_->setCheckable(true);
     connect(fitDrawingAct_, &QAction::triggered, this, &MainWindow::showFitDrawing);
+
+    recent_ = new RecentFiles(this);
+    connect(recent_, &RecentFiles::chosen, this, &MainWindow::openFile);
 
     edit_ = new EditCommands(*this);
     connect(edit_, &EditCommands::clockReplaced, this, &MainWindow::refreshDialogs);
@@ -125,6 +133,8 @@ void MainWindow::createMenus() {
     fileMenu_ = menuBar()->addMenu(QStringLiteral("&File"));
     fileMenu_->addAction(openAct_);
     fileMenu_->addAction(saveAct_);
+    recentMenu_ = recent_->createMenu(this);
+    fileMenu_->addMenu(recentMenu_);
     fileMenu_->addAction(exportFigureAct_);
     fileMenu_->addAction(resetAct_);
     fileMenu_->addSeparator();
@@ -139,6 +149,7 @@ void MainWindow::createMenus() {
     controlsMenu_ = menuBar()->addMenu(QStringLiteral("&Controls"));
     controlsMenu_->addAction(quickZapAct_);
     controlsMenu_->addAction(parametersAct_);
+    controlsMenu_->addAction(handsAct_);
     controlsMenu_->addAction(viewAct_);
     controlsMenu_->addAction(fitDrawingAct_);
     // How the clock runs, beside the dialogs that set what it runs ("View..." here is the view
@@ -253,9 +264,12 @@ void MainWindow::showChanges() {
     smoothTraceAct_->setChecked(session_->clock.smoothTrace != 0);
     if (fitDrawing_)
         fitDrawing_->showClock();
-    // The preset list shows whether the clock is still a preset, whoever changed it.
+    // The preset list shows whether the clock is still a preset, and the hand table the hands,
+    // whoever changed them.
     if (quickZap_)
         quickZap_->refreshRequest();
+    if (hands_)
+        hands_->refreshRequest();
 }
 
 // --- Mouse and size ------------------------------------------------------------------------------
@@ -394,9 +408,11 @@ void MainWindow::openFile(const QString& path) {
     {
         const ClockChange change(*session_, "Open " + QFileInfo(path).fileName().toStdString());
         const ScopedWaitCursor wait;
-        session_->clock.Load(LocalPath(path));
+        const ClockFileOutcome outcome = LoadClockFile(session_->clock, LocalPath(path));
         area_->viewport()->update();
         session_->clock.FitView(session_->view);
+        if (outcome == ClockFileOutcome::kLoaded || outcome == ClockFileOutcome::kCutShort)
+            takeFile(path);
     }
     refreshParameters();
 }
@@ -405,7 +421,14 @@ void MainWindow::saveFile(const QString& path) {
     if (!session_)
         return;
     const ScopedWaitCursor wait;
-    session_->clock.Save(LocalPath(path));
+    if (session_->clock.Save(LocalPath(path)))
+        takeFile(path);
+}
+
+// The design's title line stays first.
+void MainWindow::takeFile(const QString& path) {
+    setWindowTitle(kTitle + QStringLiteral(" - ") + QFileInfo(path).fileName());
+    recent_->add(path);
 }
 
 // The clock stands still while the dialog is open; the figure is the clock as it is once the
@@ -545,6 +568,16 @@ void MainWindow::showParameters() {
     updateCheckMarks();
 }
 
+void MainWindow::showHands() {
+    if (!hands_ && session_) {
+        hands_ = new HandsDialog(*session_, this);
+        connect(hands_, &HandsDialog::parametersChanged, this, &MainWindow::refreshParameters);
+        connect(hands_, &ControlDialog::closed, this, [this] { forgetDialog(hands_); });
+        showDialog(hands_);
+    }
+    updateCheckMarks();
+}
+
 void MainWindow::showView() {
     if (!view_ && session_) {
         view_ = new ViewDialog(*session_, this);
@@ -616,6 +649,7 @@ void MainWindow::forgetDialog(QPointer<Dialog>& dialog) {
 void MainWindow::updateCheckMarks() {
     quickZapAct_->setChecked(quickZap_ != nullptr);
     parametersAct_->setChecked(parameters_ != nullptr);
+    handsAct_->setChecked(hands_ != nullptr);
     viewAct_->setChecked(view_ != nullptr);
     fitDrawingAct_->setChecked(fitDrawing_ != nullptr);
 }
@@ -630,6 +664,8 @@ void MainWindow::refreshDialogs() {
     refreshParameters();
     if (quickZap_)
         quickZap_->refreshRequest();
+    if (hands_)
+        hands_->refreshRequest();
     if (view_)
         view_->refreshRequest();
     if (fitDrawing_)
@@ -661,7 +697,8 @@ void MainWindow::shutDown() {
     for (const ControlDialog* dialog :
          {static_cast<ControlDialog*>(parameters_.data()),
           static_cast<ControlDialog*>(quickZap_.data()), static_cast<ControlDialog*>(view_.data()),
-          static_cast<ControlDialog*>(fitDrawing_.data())}) {
+          static_cast<ControlDialog*>(fitDrawing_.data()),
+          static_cast<ControlDialog*>(hands_.data())}) {
         if (dialog)
             DialogPlaces::Remember(dialog->windowTitle(), dialog->pos());
     }
@@ -670,6 +707,7 @@ void MainWindow::shutDown() {
     delete view_.data();
     delete fitDrawing_.data();
     panChange_.reset();
+    delete hands_.data();
     area_->setPicture(nullptr);
     session_.reset();
     edit_->updateActions();

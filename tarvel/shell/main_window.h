@@ -15,6 +15,7 @@
 #include "platform/qt/record_animation_dialog.h"
 #include "tarvel/session/tarvel_session.h"
 #include "tarvel/shell/fit_drawing_dialog.h"
+#include "tarvel/shell/hands_dialog.h"
 #include "tarvel/shell/parameters_dialog.h"
 #include "tarvel/shell/quick_zap_dialog.h"
 #include "tarvel/shell/view_dialog.h"
@@ -27,6 +28,7 @@ class EditCommands;
 class FigureStatus;
 class IdleLoop;
 class RateMeter;
+class RecentFiles;
 
 // "Tarvel Clock": the one main window. It owns the session (the clock, the view and the
 // canvas), runs one tick of the clock per idle pass, shows the canvas, zooms with the mouse,
@@ -57,16 +59,20 @@ class MainWindow final : public QMainWindow {
     ClockArea* clockArea() const { return area_; }
     QAction* quickZapAction() const { return quickZapAct_; }
     QAction* parametersAction() const { return parametersAct_; }
+    QAction* handsAction() const { return handsAct_; }
     QAction* viewAction() const { return viewAct_; }
     QAction* fitDrawingAction() const { return fitDrawingAct_; }
     QAction* fitFigureAction() const { return fitFigureAct_; }
     QAction* smoothTraceAction() const { return smoothTraceAct_; }
     ParametersDialog* parametersDialog() const { return parameters_; }
+    HandsDialog* handsDialog() const { return hands_; }
     QuickZapDialog* quickZapDialog() const { return quickZap_; }
     ViewDialog* viewDialog() const { return view_; }
     FitDrawingDialog* fitDrawingDialog() const { return fitDrawing_; }
     EditCommands* editCommands() const { return edit_; }
     FigureStatus* figureStatus() const { return figure_; }
+    RecentFiles* recentFiles() const { return recent_; }
+    QMenu* recentFilesMenu() const { return recentMenu_; }
     long tickCount() const { return ticks_; }
     IdleLoop& idleLoop() const { return *idleLoop_; }
     QAction* paceAction(Pace pace) const;
@@ -82,7 +88,8 @@ class MainWindow final : public QMainWindow {
   public slots:
     // One frame of the session, then a repaint.
     void tick();
-    // The work of Open and Save after their file dialogs.
+    // The work of Open and Save after their file dialogs. A file read or written becomes the
+    // window's file: its name follows the title, and it heads the recent files.
     void openFile(const QString& path);
     void saveFile(const QString& path);
     // The work of Export Figure after its dialog: the figure as the session's options say.
@@ -114,6 +121,7 @@ class MainWindow final : public QMainWindow {
     void recordAnimationFile();
     void showQuickZap();
     void showParameters();
+    void showHands();
     void showView();
     void showFitDrawing();
     void showFittedClock();
@@ -135,6 +143,7 @@ class MainWindow final : public QMainWindow {
     void createClockArea();
     void createStatusBar();
     void showChanges();
+    void takeFile(const QString& path);
     void startIdleTicks();
 
     QString chooseFile(bool saving);
@@ -159,6 +168,8 @@ class MainWindow final : public QMainWindow {
     QMenu* editMenu_ = nullptr;
     QMenu* controlsMenu_ = nullptr;
     QMenu* viewMenu_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
+    RecentFiles* recent_ = nullptr;
     EditCommands* edit_ = nullptr;
     FigureStatus* figure_ = nullptr;
     std::uint64_t shownChange_ = 0;  // the session's changeCount the window last showed
@@ -172,6 +183,7 @@ class MainWindow final : public QMainWindow {
     RecordAnimationDialog::Choice recordChoice_;  // the Record Animation dialog's last choice
     QAction* quickZapAct_ = nullptr;
     QAction* parametersAct_ = nullptr;
+    QAction* handsAct_ = nullptr;
     QAction* viewAct_ = nullptr;
     QAction* fullSpeedAct_ = nullptr;
     QAction* displayRateAct_ = nullptr;
@@ -180,6 +192,7 @@ class MainWindow final : public QMainWindow {
     QAction* smoothTraceAct_ = nullptr;
 
     QPointer<ParametersDialog> parameters_;
+    QPointer<HandsDialog> hands_;
     QPointer<QuickZapDialog> quickZap_;
     QPointer<ViewDialog> view_;
     QPointer<FitDrawingDialog> fitDrawing_;

@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -29,7 +31,14 @@ void ParametersDialog::createFields() {
     hand->addRow(QStringLiteral("Hand ID #"), addField(kHandIdField, "handIdField"));
     hand->addRow(QStringLiteral("Length"), addField(kLengthField, "lengthField"));
     hand->addRow(QStringLiteral("Rate"), addField(kRateField, "rateField"));
-    hand->addRow(QStringLiteral("Phase"), addField(kPhaseField, "phaseField"));
+    // The phase is in units of pi: the unit stands beside the number.
+    auto* phase = new QHBoxLayout;
+    phase->addWidget(addField(kPhaseField, "phaseField"));
+    auto* unit = new QLabel(QStringLiteral("\u00d7 \u03c0"));
+    unit->setObjectName(QStringLiteral("phaseUnit"));
+    unit->setToolTip(QStringLiteral("The phase in units of pi: 0.5 is a quarter turn"));
+    phase->addWidget(unit);
+    hand->addRow(QStringLiteral("Phase"), phase);
     auto* handGroup = new QGroupBox(QStringLiteral("Hand Parameters"));
     handGroup->setLayout(hand);
 

@@ -95,17 +95,14 @@ class MainWindowTest : public QObject {
     void titleAndMenus_data() {
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QStringList>("items");
-        QTest::newRow("file") << "&File" << QStringList{"Open",
-                                                        "Save",
-                                                        "Export Figure...",
-                                                        "Reset",
-                                                        "",
-                                                        "Export Picture...",
-                                                        "Record Animation...",
-                                                        "",
-                                                        "&Exit"};
+        QTest::newRow("file") << "&File"
+                              << QStringList{
+                                     "Open",  "Save", "Recent Files",      "Export Figure...",
+                                     "Reset", "",     "Export Picture...", "Record Animation...",
+                                     "",      "&Exit"};
         QTest::newRow("controls") << "&Controls" << QStringList{"Quick Zapper...",
                                                                 "Parameters...",
+                                                                "Hands...",
                                                                 "View...",
                                                                 "Fit a Drawing...",
                                                                 "",
@@ -125,6 +122,49 @@ class MainWindowTest : public QObject {
             }
         }
         QCOMPARE(found, items);
+    }
+
+    // A file opened or saved becomes the window's: its name follows the title, and it heads the
+    // recent files (four at most, kept for the next run), from which it opens again. A file that
+    // could not be read or gave nothing does neither.
+    void titleAndRecentFilesFollowTheFile() {
+        auto window = ShownMainWindow();
+        QTemporaryDir dir;
+        const QString kTitle = QStringLiteral("Tarvel Clock, Ver 2.0, May 6, 1997");
+        QStringList saved;
+        for (const char* name : {"a.TVL", "b.TVL", "c.TVL", "d.TVL", "e.TVL"}) {
+            saved << dir.filePath(QString::fromLatin1(name));
+            window->saveFile(saved.last());
+            QCOMPARE(window->windowTitle(), kTitle + " - " + QString::fromLatin1(name));
+        }
+        QMenu* recent = window->recentFilesMenu();
+        QStringList shown;
+        for (QAction* a : recent->actions())
+            shown << a->text();
+        QCOMPARE(shown, (QStringList{"&1 e.TVL", "&2 d.TVL", "&3 c.TVL", "&4 b.TVL"}));
+        {
+            WarningCapture warnings;
+            const QString junk = dir.filePath(QStringLiteral("junk.TVL"));
+            QFile file(junk);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("junk");
+            file.close();
+            window->openFile(junk);
+            window->openFile(dir.filePath(QStringLiteral("missing.TVL")));
+            QCOMPARE(warnings.entries.size(), std::size_t{2});
+        }
+        QCOMPARE(window->windowTitle(), kTitle + " - e.TVL");
+
+        window->session()->clock.SetTimeStep(0.5);
+        recent->actions().at(2)->trigger();  // c.TVL, saved with the step of the start
+        QCOMPARE(window->session()->clock.timeStep, 0.06);
+        QCOMPARE(window->windowTitle(), kTitle + " - c.TVL");
+        QCOMPARE(recent->actions().at(0)->text(), QStringLiteral("&1 c.TVL"));
+
+        window.reset();
+        auto next = std::make_unique<MainWindow>();
+        QCOMPARE(next->recentFilesMenu()->actions().size(), 4);
+        QCOMPARE(next->windowTitle(), kTitle);
     }
 
     // The window's creation: five hands, the view fitted and keeping circles round, the canvas

@@ -35,6 +35,7 @@ inline void ForgetSettings() {
     QSettings settings(kTarvelSettingsOrganization, kTarvelSettingsApplication);
     settings.remove(QStringLiteral("dialogs"));
     settings.remove(kWindowGeometryKey);
+    settings.remove(QStringLiteral("recentFiles"));
 }
 
 // A shown main window, made fresh for every test function, with no dialog places left from an
