@@ -32,6 +32,7 @@ void CheckAction(const BatchAction& a) {
             FUZZ_CHECK(FindDisplayStyle(a.integer) != nullptr);
             break;
         case BatchActionKind::kErase:
+        case BatchActionKind::kSmooth:
         case BatchActionKind::kKeepAspect:
             FUZZ_CHECK(a.integer == 0 || a.integer == 1);
             break;

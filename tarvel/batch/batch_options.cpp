@@ -148,6 +148,7 @@ constexpr OptionInfo kOptions[] = {
     {"--save", ValueType::kFile, BatchActionKind::kSave, "a file name"},
     {"--style", ValueType::kStyle, BatchActionKind::kStyle, nullptr},
     {"--erase", ValueType::kOnOff, BatchActionKind::kErase, "on or off"},
+    {"--smooth-trace", ValueType::kOnOff, BatchActionKind::kSmooth, "on or off"},
     {"--keep-aspect", ValueType::kOnOff, BatchActionKind::kKeepAspect, "on or off"},
     {"--fit", ValueType::kNone, BatchActionKind::kFit, ""},
     {"--zoom", ValueType::kZoom, BatchActionKind::kZoom,
@@ -337,6 +338,7 @@ constexpr const char* kUsageTail =
     "\n"
     "                        how the hands are drawn over the trace\n"
     "  --erase on|off        clear the picture before each frame\n"
+    "  --smooth-trace on|off draw the chain's path between the marks (View > Smooth Trace)\n"
     "  --keep-aspect on|off  keep world circles round\n"
     "  --fit                 fit the view to the chain\n"
     "  --zoom PX,PY,FACTOR   zoom by FACTOR around the world point under pixel PX,PY\n"

@@ -30,6 +30,7 @@ enum class BatchActionKind {
     kSave,        // path: a parameter file written with Save
     kStyle,       // integer: DISPLAY_HANDS, DISPLAY_PIES or DISPLAY_DISKS
     kErase,       // integer: eraseOldImages, 1 on, 0 off
+    kSmooth,      // integer: smoothTrace, 1 on, 0 off
     kKeepAspect,  // integer: 1 on, 0 off
     kFit,         //
     kZoom,        // px, py, value (factor): ZoomAtPixel
@@ -37,7 +38,7 @@ enum class BatchActionKind {
     kOut,         // path: the canvas as a BMP file (PNG for a name ending in ".png")
     kState,       // path: state JSON, "-" for standard output
     kFitPoints,   // path: a points file fitted with the active hand count
-    kFitSvg,      // path: an SVG file's first path fitted with the active hand count
+    kFitSvg,      // path: an SVG file's strokes, joined, fitted with the active hand count
     kSvg,         // path: the figure as an SVG file
     kSvgHands,    // integer: the hands in later SVG files, 1 on, 0 off
     kSvgPxMm,     // value: millimetres a picture pixel in later SVG files

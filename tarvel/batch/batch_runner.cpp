@@ -202,6 +202,9 @@ bool RunAction(Run& run, const BatchAction& a) {
         case BatchActionKind::kErase:
             clock.eraseOldImages = a.integer;
             break;
+        case BatchActionKind::kSmooth:
+            clock.smoothTrace = a.integer;
+            break;
         case BatchActionKind::kKeepAspect:
             s.view.SetKeepAspect(a.integer);
             break;

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <numbers>
 #include <regex>
 #include <sstream>
@@ -641,6 +642,27 @@ TEST_F(BatchFits, RefusedDrawingStopsWithStatusOne) {
         EXPECT_TRUE(run.out.empty()) << c.file;
         EXPECT_EQ(capture.entries, (std::vector<WarningCapture::Entry>{{c.file, c.text, false}}));
     }
+}
+
+// --smooth-trace: the picture and the figure take the chain's path between the marks; the
+// marks and the state stay as they are.
+TEST_F(BatchFits, SmoothTraceChangesThePicturesNotTheMarks) {
+    const auto run = [&](const char* smooth, const char* name) {
+        return RunBatch({"--seed", "12", "--randomize", "rates", "--fit", "--smooth-trace", smooth,
+                         "--steps", "120", "--out", Path((std::string(name) + ".bmp").c_str()),
+                         "--svg", Path((std::string(name) + ".svg").c_str()), "--state", "-"});
+    };
+    const BatchRun off = run("off", "off");
+    const BatchRun on = run("on", "on");
+    ASSERT_EQ(off.status, kBatchOk) << off.err;
+    ASSERT_EQ(on.status, kBatchOk) << on.err;
+    EXPECT_EQ(on.out, off.out);
+    const auto bytes = [&](const char* file) {
+        std::ifstream in(Path(file), std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    EXPECT_NE(bytes("on.bmp"), bytes("off.bmp"));
+    EXPECT_GT(bytes("on.svg").size(), 4 * bytes("off.svg").size());
 }
 
 // --- Pictures -----------------------------------------------------------------------------------
