@@ -17,15 +17,25 @@ FileDialogSettings BitmapDialog(QFileDialog::AcceptMode mode) {
                         {QStringLiteral("All Files (*.*)"), AllFilesPatterns()}};
     settings.suffixes = {Extension(PictureFormatOf(PictureFormat::kBmp))};
     settings.name = QStringLiteral("*.BMP");
-    settings.confirmOverwrite = false;
     return settings;
+}
+
+// Every picture the programs read, in one filter: "Pictures (*.BMP *.bmp *.PNG *.png)".
+FileFilter ReadablePictures() {
+    QStringList patterns;
+    for (const PictureFormatInfo& picture : PictureFormats()) {
+        if (picture.read)
+            patterns << ExtensionPatterns(Extension(picture));
+    }
+    return {QStringLiteral("Pictures (%1)").arg(patterns.join(u' ')), patterns};
 }
 
 }  // namespace
 
 std::optional<QString> ChooseBackgroundFile(QWidget* parent, FileDialogFolder& folder) {
-    const std::optional<ChosenFile> chosen =
-        ChooseFile(parent, folder, BitmapDialog(QFileDialog::AcceptOpen));
+    FileDialogSettings settings = BitmapDialog(QFileDialog::AcceptOpen);
+    settings.filters.insert(1, ReadablePictures());
+    const std::optional<ChosenFile> chosen = ChooseFile(parent, folder, settings);
     return chosen ? std::optional(chosen->path) : std::nullopt;
 }
 

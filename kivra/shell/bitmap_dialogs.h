@@ -10,10 +10,11 @@ class QWidget;
 
 // The file dialogs of Load Background and Save Screen Bitmap, with the design's settings: BMP
 // files (either case) first, then all files (with or without an extension), the name "*.BMP"
-// to start with, ".BMP" added to a name typed without one, no check that the file exists and
-// no question before replacing one.
+// to start with, ".BMP" added to a name typed without one, no check that the file exists.
+// Saving asks before it replaces a file.
 
-// Load Background: the file chosen, or nullopt when cancelled.
+// Load Background: the file chosen, or nullopt when cancelled. Beside the BMP files it offers
+// every picture the program reads, "Pictures (*.BMP *.bmp *.PNG *.png)".
 std::optional<QString> ChooseBackgroundFile(QWidget* parent, FileDialogFolder& folder);
 
 // Save Screen Bitmap offers every picture format beside BMP: BMP stays the filter selected

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QSlider>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -32,6 +33,15 @@ QString TimelineText(std::int64_t step, double seconds) {
 
 CChildFrame::CChildFrame(CKivraDoc& doc) : m_doc(doc) {
     setAttribute(Qt::WA_DeleteOnClose);
+    // Qt's own Close item of the window menu binds Ctrl+W while the focus is inside the window,
+    // which would make the main frame's Close key (the same) ambiguous there, so that neither
+    // acted: the frame's command closes the active document wherever the focus is.
+    if (QMenu* menu = systemMenu()) {
+        for (QAction* action : menu->actions()) {
+            if (action->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_W)))
+                action->setShortcuts({});
+        }
+    }
     auto* box = new QWidget;
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -18,6 +18,7 @@ enum CommandId : int {
     ID_CRITTER_PROPERTIES = 32801,
     ID_RECORD_ANIMATION = 32802,  // File > Record Animation..., beside the design's commands
     ID_EMBED_BACKGROUND = 32803,  // File > Embed Background: Save keeps the picture in the file
+    ID_TRACKING = 32804,          // Controls > Tracking: the mouse sets the cursor point
     ID_FILE_NEW = 57600,
     ID_FILE_OPEN = 57601,
     ID_FILE_CLOSE = 57602,

@@ -87,6 +87,7 @@ std::span<const FrameCommand> CMainFrame::Commands() {
         {.id = ID_FILE_CLOSE,
          .text = "&Close",
          .statusTip = "Close the active document",
+         .keys = {Qt::CTRL | Qt::Key_W},
          .run = [](F& f, bool) { f.m_app.OnFileClose(); }},
         {.id = ID_FILE_SAVE,
          .text = "&Save",
@@ -136,8 +137,11 @@ std::span<const FrameCommand> CMainFrame::Commands() {
          .text = "P&rint Setup...",
          .statusTip = "Change the printer and printing options",
          .run = [](F& f, bool) { f.m_app.OnFilePrintSetup(); }},
+        // Space and P, as today's simulators and players have it.
         {.id = ID_PAUSE,
          .text = "&Pause",
+         .statusTip = "Stop or go on with the active world",
+         .keys = {Qt::Key_Space, Qt::Key_P},
          .checkable = true,
          .runOnView =
              [](F& f, V& v) {
@@ -166,6 +170,7 @@ std::span<const FrameCommand> CMainFrame::Commands() {
         {.id = ID_APP_EXIT,
          .text = "E&xit",
          .statusTip = "Quit the application; prompts to save documents",
+         .keys = {Qt::CTRL | Qt::Key_Q},
          .run = [](F& f, bool) { f.close(); }},
 
         // Cut, Copy and Paste have no handler anywhere: always disabled. Undo acts on the
@@ -243,6 +248,16 @@ std::span<const FrameCommand> CMainFrame::Commands() {
          .checkable = true,
          .run = [](F& f, bool) { f.m_app.SetPace(Pace::DisplayRate); }},
         {.id = ID_PARAMS, .text = "Params...", .runOnView = [](F&, V& v) { v.OnParams(); }},
+        {.id = ID_TRACKING,
+         .text = "&Tracking",
+         .statusTip = "Let the mouse over the world set the cursor point (a click turns it on "
+                      "and off)",
+         .checkable = true,
+         .runOnView =
+             [](F& f, V& v) {
+                 v.OnTracking();
+                 f.UpdateCommandUI();
+             }},
         {.id = ID_SCORE, .text = "Score...", .runOnView = [](F&, V& v) { v.OnScore(); }},
 
         {.id = ID_WINDOW_CASCADE,

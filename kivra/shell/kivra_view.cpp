@@ -1,11 +1,13 @@
 #include "kivra/shell/kivra_view.h"
 
+#include <QGuiApplication>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <utility>
 
 #include "kivra/document/kivra_doc.h"
 #include "kivra/document/view_fit.h"
@@ -167,9 +169,16 @@ void CKivraView::FitFrameToImage(int w, int h) {
 
 // --- Mouse ----------------------------------------------------------------------------------
 
+// The click that brings the focus to the view (into its window, or into the program) only
+// chooses the window: it sets the cursor point but leaves tracking as it was.
 void CKivraView::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton)
-        OnLButtonDown(DevicePoint(event->position()));
+    const bool focusing = std::exchange(m_bFocusByClick, false);
+    if (event->button() == Qt::LeftButton) {
+        if (focusing)
+            SetCursorPoint(DevicePoint(event->position()));
+        else
+            OnLButtonDown(DevicePoint(event->position()));
+    }
     QWidget::mousePressEvent(event);
 }
 
@@ -179,10 +188,15 @@ void CKivraView::mouseMoveEvent(QMouseEvent* event) {
 
 // Tracking is a toggle; the click that ends it still sets the point.
 void CKivraView::OnLButtonDown(QPoint pt) {
+    OnTracking();
+    SetCursorPoint(pt);
+}
+
+void CKivraView::OnTracking() {
     m_bTracking = !m_bTracking;
     m_doc.m_bTracking = m_bTracking;  // kept in the document's world file
     m_doc.SetModifiedFlag();
-    SetCursorPoint(pt);
+    emit trackingChanged();
 }
 
 void CKivraView::OnMouseMove(QPoint pt) {
@@ -248,6 +262,8 @@ void CKivraView::OnDemo(int id) {
 // --- The modeless dialogs -----------------------------------------------------------------
 
 void CKivraView::focusInEvent(QFocusEvent* event) {
+    m_bFocusByClick =
+        event->reason() == Qt::MouseFocusReason || QGuiApplication::mouseButtons() != Qt::NoButton;
     QWidget::focusInEvent(event);
     OnSetFocus();
 }

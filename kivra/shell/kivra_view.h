@@ -50,6 +50,8 @@ class CKivraView final : public QWidget, public DocumentView {
     void OnParams();
     void OnSetFocus();
     void OnLButtonDown(QPoint pt);
+    // Tracking on or off, as a click turns it (without setting the point).
+    void OnTracking();
     void OnMouseMove(QPoint pt);
     // Printing and preview on the printer that print set-up configures.
     void OnFilePrint(QPrinter& printer);
@@ -65,6 +67,7 @@ class CKivraView final : public QWidget, public DocumentView {
     bool m_bTracking = false;
 
   signals:
+    void trackingChanged();  // a click or the Tracking command turned tracking on or off
     void focused();          // the view got the focus: its document is the one the dialogs show
     void updated();          // the document stepped; the view repaints at the next frame
     void scoreRequested();   // the Score command
@@ -93,6 +96,7 @@ class CKivraView final : public QWidget, public DocumentView {
     bool DoPreparePrinting(QPrinter& printer);
 
     CKivraDoc& m_doc;
-    bool m_bFitting = false;      // FitFrameToImage is moving the frame
-    bool m_bSavedRunning = true;  // the world's running state from the print command on
+    bool m_bFitting = false;       // FitFrameToImage is moving the frame
+    bool m_bFocusByClick = false;  // the focus came with the mouse press now being handled
+    bool m_bSavedRunning = true;   // the world's running state from the print command on
 };

@@ -225,6 +225,8 @@ void CMainFrame::createMenus() {
     QMenu* controls = bar->addMenu(QStringLiteral("&Controls"));
     controls->addAction(Action(ID_PARAMS));
     controls->addAction(Action(ID_SCORE));
+    controls->addSeparator();
+    controls->addAction(Action(ID_TRACKING));
 
     m_pWindowMenu = bar->addMenu(QStringLiteral("&Window"));
     for (int id : {ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, ID_WINDOW_ARRANGE})
@@ -264,6 +266,14 @@ void CMainFrame::createToolBars() {
 void CMainFrame::createStatusBar() {
     m_pMessagePane = new QLabel(QStringLiteral("Ready"));
     statusBar()->addWidget(m_pMessagePane, 1);
+    // Whether the mouse steers the active world's cursor: shown only while it does.
+    m_pTrackingPane = new QLabel(QStringLiteral("Tracking"));
+    m_pTrackingPane->setObjectName(QStringLiteral("trackingPane"));
+    m_pTrackingPane->setAlignment(Qt::AlignCenter);
+    m_pTrackingPane->setFrameShape(QFrame::Panel);
+    m_pTrackingPane->setFrameShadow(QFrame::Sunken);
+    m_pTrackingPane->setVisible(false);
+    statusBar()->addPermanentWidget(m_pTrackingPane);
     for (const char* key : {"CAP", "NUM", "SCRL"}) {
         auto* pane = new QLabel(QString::fromLatin1(key));
         pane->setAlignment(Qt::AlignCenter);
@@ -289,6 +299,7 @@ CChildFrame* CMainFrame::CreateChildFrame(CKivraDoc& doc) {
     connect(view, &CKivraView::focused, this, [this, view] { PointDialogsAt(*view); });
     connect(view, &CKivraView::updated, this, [this, view] { OnViewUpdated(*view); });
     connect(view, &CKivraView::scoreRequested, this, [this, view] { OnScore(*view); });
+    connect(view, &CKivraView::trackingChanged, this, &CMainFrame::UpdateCommandUI);
     connect(view, &CKivraView::paramsRequested, this, &CMainFrame::OnParams);
     connect(frame, &CChildFrame::timelineMoved, this, &CMainFrame::UpdateCommandUI);
     connect(frame, &CChildFrame::modifiedChanged, this, &CMainFrame::UpdateFrameTitle);
@@ -415,10 +426,13 @@ void CMainFrame::UpdateCommandUI() {
     m_pFileMenuShort->menuAction()->setVisible(!open);
     for (QMenu* menu : m_documentMenus)
         menu->menuAction()->setVisible(open);
-    for (int id : {ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_PRINT,
-                   ID_FILE_PRINT_PREVIEW, ID_LOAD_BACKGROUND, ID_SAVE_SCREEN_BITMAP,
-                   ID_RECORD_ANIMATION, ID_PAUSE, ID_PARAMS, ID_SCORE, ID_EMBED_BACKGROUND})
+    for (int id :
+         {ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW,
+          ID_LOAD_BACKGROUND, ID_SAVE_SCREEN_BITMAP, ID_RECORD_ANIMATION, ID_PAUSE, ID_PARAMS,
+          ID_SCORE, ID_EMBED_BACKGROUND, ID_TRACKING})
         Action(id)->setEnabled(open);
+    Action(ID_TRACKING)->setChecked(open && view->m_bTracking);
+    m_pTrackingPane->setVisible(open && view->m_bTracking);
     Action(ID_EMBED_BACKGROUND)->setChecked(open && view->GetDocument().m_bEmbedBackground);
 
     Action(ID_PAUSE)->setChecked(open && view->IsPaused());

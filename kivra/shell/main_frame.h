@@ -50,6 +50,7 @@ class CMainFrame final : public QMainWindow {
     QMdiArea* MdiArea() const { return m_pMdiArea; }
     QToolBar* ToolBar() const { return m_pToolBar; }
     QLabel* MessagePane() const { return m_pMessagePane; }
+    QLabel* TrackingPane() const { return m_pTrackingPane; }
     CCritterPalette* Palette() const { return m_pPalette; }
     // The Edit mode of the active view, made on first use; null while no document is open.
     CEditMode* ActiveEditMode();
@@ -137,6 +138,7 @@ class CMainFrame final : public QMainWindow {
     QMdiArea* m_pMdiArea = nullptr;
     QToolBar* m_pToolBar = nullptr;
     QLabel* m_pMessagePane = nullptr;
+    QLabel* m_pTrackingPane = nullptr;      // "Tracking", while the active view tracks the mouse
     CCritterPalette* m_pPalette = nullptr;  // shown while the active view is in Edit mode
     QHash<int, QAction*> m_actions;
     QList<QAction*> m_recentActions;  // ID_FILE_MRU_FILE1 + i

@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
@@ -132,7 +134,8 @@ class MainFrameTest : public QObject {
             << true << fullBar << "&Demo"
             << QStringList{"&Mixed", "&Gravity", "Pendulum And Magnets", "&Chase", "Homework"};
         QTest::newRow("document: Controls")
-            << true << fullBar << "&Controls" << QStringList{"Params...", "Score..."};
+            << true << fullBar << "&Controls"
+            << QStringList{"Params...", "Score...", "-", "&Tracking"};
         QTest::newRow("document: Window")
             << true << fullBar << "&Window"
             << QStringList{"&Cascade", "&Tile", "&Arrange Icons", "-", "&1 Kivra1"};
@@ -172,6 +175,74 @@ class MainFrameTest : public QObject {
         QTest::newRow("previous window") << int(ID_PREV_PANE) << "Shift+F6";
         QTest::newRow("step") << int(ID_STEP) << ".";
         QTest::newRow("step back") << int(ID_STEP_BACK) << ",";
+        QTest::newRow("pause") << int(ID_PAUSE) << "Space; P";
+        QTest::newRow("close") << int(ID_FILE_CLOSE) << "Ctrl+W";
+        QTest::newRow("exit") << int(ID_APP_EXIT) << "Ctrl+Q";
+    }
+
+    // The keys act wherever the focus is in the frame: in the view, on the toolbar, with no
+    // widget focused. Space and P pause and resume, Ctrl+W closes the active document, Ctrl+Q
+    // quits.
+    void keysActWhereverTheFocusIs_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("view") << "view";
+        QTest::newRow("main frame") << "frame";
+    }
+    void keysActWhereverTheFocusIs() {
+        QFETCH(QString, focus);
+        auto app = StartedApp();
+        CMainFrame& frame = *app->MainFrame();
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        CKivraDoc& doc = *app->Documents()[0];
+        QWidget* target = &frame;
+        if (focus == "view") {
+            target = ViewOf(*app, doc);
+            target->setFocus();
+        } else {
+            frame.setFocus();
+        }
+        QTest::keyClick(target, Qt::Key_Space);
+        QVERIFY(!doc.m_bRunning);
+        QTest::keyClick(target, Qt::Key_P);
+        QVERIFY(doc.m_bRunning);
+        QTest::keyClick(target, Qt::Key_W, Qt::ControlModifier);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        QVERIFY(app->Documents().empty());
+        QTest::keyClick(&frame, Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(!frame.isVisible());
+    }
+
+    // Tracking shows: a checked item of the Controls menu and "Tracking" in the status bar. The
+    // click that only brings a window to the front (focusing its view) leaves tracking as it
+    // was; a click into the focused view turns it on and off.
+    void trackingIsShownAndAFocusingClickLeavesIt() {
+        auto app = StartedApp();
+        CMainFrame& frame = *app->MainFrame();
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        CKivraDoc& first = *app->Documents()[0];
+        CKivraView* firstView = ViewOf(*app, first);
+        firstView->setFocus();
+        QVERIFY(firstView->hasFocus());
+        QTest::mouseClick(firstView, Qt::LeftButton, {}, QPoint(20, 20));
+        QVERIFY(firstView->m_bTracking);
+        QVERIFY(frame.Action(ID_TRACKING)->isChecked());
+        QVERIFY(frame.TrackingPane()->isVisibleTo(&frame));
+        frame.Action(ID_TRACKING)->trigger();
+        QVERIFY(!firstView->m_bTracking);
+        QVERIFY(!frame.TrackingPane()->isVisibleTo(&frame));
+
+        CKivraDoc* second = app->OnFileNew();
+        CKivraView* secondView = ViewOf(*app, *second);
+        secondView->setFocus();
+        QTest::mouseClick(firstView, Qt::LeftButton, {}, QPoint(30, 30));  // brings it back
+        QVERIFY(firstView->hasFocus());
+        QVERIFY(!firstView->m_bTracking);
+        QTest::mouseClick(firstView, Qt::LeftButton, {}, QPoint(30, 30));
+        QVERIFY(firstView->m_bTracking);
+        QVERIFY(frame.Action(ID_TRACKING)->isChecked());
     }
     void shortcuts() {
         QFETCH(int, id);
@@ -207,7 +278,8 @@ class MainFrameTest : public QObject {
         QStringList panes;
         for (QLabel* label : app->MainFrame()->statusBar()->findChildren<QLabel*>())
             panes << label->text();
-        QCOMPARE(panes, (QStringList{"Ready", "CAP", "NUM", "SCRL"}));
+        QCOMPARE(panes, (QStringList{"Ready", "Tracking", "CAP", "NUM", "SCRL"}));
+        QVERIFY(!app->MainFrame()->TrackingPane()->isVisibleTo(app->MainFrame()));
     }
 
     void viewMenuTogglesTheBars() {
@@ -420,7 +492,9 @@ class MainFrameTest : public QObject {
         QTest::addColumn<int>("command");
         QTest::addColumn<QStringList>("filters");
         QTest::newRow("Load Background")
-            << int(ID_LOAD_BACKGROUND) << QStringList{"BMP Files (*.BMP)", "All Files (*.*)"};
+            << int(ID_LOAD_BACKGROUND)
+            << QStringList{"BMP Files (*.BMP)", "Pictures (*.BMP *.bmp *.PNG *.png)",
+                           "All Files (*.*)"};
         QTest::newRow("Save Screen Bitmap")
             << int(ID_SAVE_SCREEN_BITMAP)
             << QStringList{"BMP Files (*.BMP)", "PNG Files (*.PNG)", "All Files (*.*)"};
@@ -430,7 +504,7 @@ class MainFrameTest : public QObject {
         QFETCH(QStringList, filters);
         auto app = StartedApp();
         QTemporaryDir dir;
-        for (const char* name : {"Kivra2", "a.bmp", "B.BMP", "c.txt", "d.Bmp"}) {
+        for (const char* name : {"Kivra2", "a.bmp", "B.BMP", "c.txt", "d.Bmp", "e.png"}) {
             QFile file(dir.filePath(QString::fromLatin1(name)));
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
@@ -440,10 +514,15 @@ class MainFrameTest : public QObject {
             QCOMPARE(dialog.selectedNameFilter(), QStringLiteral("BMP Files (*.BMP)"));
             dialog.setDirectory(dir.path());
             QTRY_COMPARE(ListedNames(dialog), (QStringList{"a.bmp", "B.BMP", "d.Bmp"}));
+            if (filters.contains(QStringLiteral("Pictures (*.BMP *.bmp *.PNG *.png)"))) {
+                PickFilter(dialog, 1);
+                QTRY_COMPARE(ListedNames(dialog),
+                             (QStringList{"a.bmp", "B.BMP", "d.Bmp", "e.png"}));
+            }
             PickFilter(dialog, int(filters.size()) - 1);
             QCOMPARE(dialog.selectedNameFilter(), QStringLiteral("All Files (*.*)"));
             QTRY_COMPARE(ListedNames(dialog),
-                         (QStringList{"a.bmp", "B.BMP", "c.txt", "d.Bmp", "Kivra2"}));
+                         (QStringList{"a.bmp", "B.BMP", "c.txt", "d.Bmp", "e.png", "Kivra2"}));
             checked = true;
         });
         app->MainFrame()->Action(command)->trigger();
@@ -481,6 +560,40 @@ class MainFrameTest : public QObject {
         QCOMPARE(listed, QStringList{"a.bmp"});
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{"a.bmp", "c.txt"}));
         QVERIFY(warnings.entries.empty());
+    }
+
+    // Save Screen Bitmap asks before it replaces a file; No leaves the file as it was.
+    void saveScreenBitmapAsksBeforeReplacingAFile() {
+        auto app = StartedApp();
+        QTemporaryDir dir;
+        const QString path = dir.filePath("shot.bmp");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("earlier picture");
+        }
+        QString question;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QVERIFY(!dialog->testOption(QFileDialog::DontConfirmOverwrite));
+            QTimer::singleShot(0, [&] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    question = box->text();
+                    box->button(QMessageBox::No) ? box->button(QMessageBox::No)->click()
+                                                 : box->reject();
+                }
+                if (auto* still = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+                    still->reject();
+            });
+            dialog->selectFile(path);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        app->MainFrame()->Action(ID_SAVE_SCREEN_BITMAP)->trigger();
+        QVERIFY2(question.contains(QStringLiteral("shot.bmp")), qPrintable(question));
+        QFile kept(path);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("earlier picture"));
     }
 
     // A file that is no BMP file, chosen as the background: every message names it.
