@@ -48,9 +48,13 @@ menu_item() {
     sleep 0.6
 }
 
+# The Controls menu: Quick Zapper..., Parameters..., Hands..., View..., Fit a Drawing...
+controls_view=3
+controls_fit=4
+
 # The Hands style shows the chain over the trace: the View dialog's first button.
 hands_style() {
-    menu_item c 2
+    menu_item c "$controls_view"
     xdotool windowmove "$(window_of View)" 975 620
     sleep 0.3
     xdotool key space
@@ -92,7 +96,7 @@ xdotool mousemove --window "$main" 600 300 click 1
 sleep 0.3
 xdotool mousemove --window "$main" 480 400 click 1
 sleep 0.5
-menu_item c 3
+menu_item c "$controls_fit"
 xdotool windowmove "$(window_of "Fit a Drawing")" 975 40
 sleep 0.5
 shot zoomed
