@@ -133,13 +133,15 @@ void MainWindow::createMenus() {
     fileMenu_ = menuBar()->addMenu(QStringLiteral("&File"));
     fileMenu_->addAction(openAct_);
     fileMenu_->addAction(saveAct_);
-    recentMenu_ = recent_->createMenu(this);
-    fileMenu_->addMenu(recentMenu_);
     fileMenu_->addAction(exportFigureAct_);
     fileMenu_->addAction(resetAct_);
     fileMenu_->addSeparator();
     fileMenu_->addAction(exportPictureAct_);
     fileMenu_->addAction(recordAnimationAct_);
+    fileMenu_->addSeparator();
+    // Above Exit, as the recent files stand in most programs; the items above keep their places.
+    recentMenu_ = recent_->createMenu(this);
+    fileMenu_->addMenu(recentMenu_);
     fileMenu_->addSeparator();
     fileMenu_->addAction(exitAct_);
 
@@ -149,9 +151,9 @@ void MainWindow::createMenus() {
     controlsMenu_ = menuBar()->addMenu(QStringLiteral("&Controls"));
     controlsMenu_->addAction(quickZapAct_);
     controlsMenu_->addAction(parametersAct_);
-    controlsMenu_->addAction(handsAct_);
     controlsMenu_->addAction(viewAct_);
     controlsMenu_->addAction(fitDrawingAct_);
+    controlsMenu_->addAction(handsAct_);
     // How the clock runs, beside the dialogs that set what it runs ("View..." here is the view
     // dialog's).
     controlsMenu_->addSeparator();

@@ -96,15 +96,22 @@ class MainWindowTest : public QObject {
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QStringList>("items");
         QTest::newRow("file") << "&File"
-                              << QStringList{
-                                     "Open",  "Save", "Recent Files",      "Export Figure...",
-                                     "Reset", "",     "Export Picture...", "Record Animation...",
-                                     "",      "&Exit"};
+                              << QStringList{"Open",
+                                             "Save",
+                                             "Export Figure...",
+                                             "Reset",
+                                             "",
+                                             "Export Picture...",
+                                             "Record Animation...",
+                                             "",
+                                             "Recent Files",
+                                             "",
+                                             "&Exit"};
         QTest::newRow("controls") << "&Controls" << QStringList{"Quick Zapper...",
                                                                 "Parameters...",
-                                                                "Hands...",
                                                                 "View...",
                                                                 "Fit a Drawing...",
+                                                                "Hands...",
                                                                 "",
                                                                 "&Pace"};
         QTest::newRow("view") << "&View" << QStringList{"Fit Figure", "Smooth Trace"};
