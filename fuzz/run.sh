@@ -3,7 +3,7 @@
 #
 # Builds the libFuzzer targets in build/fuzz (clang; AddressSanitizer and
 # UndefinedBehaviorSanitizer; every library instrumented for coverage; assertions on) and runs
-# each target (default: all nine) for SECONDS (default 60; 0 only builds), all at once, one
+# each target (default: all of them) for SECONDS (default 60; 0 only builds), all at once, one
 # process each. Each run starts from a copy of its committed seeds (fuzz/corpus/TARGET) in
 # build/fuzz/corpus/TARGET, which keeps growing from run to run; the committed seeds stay as
 # they are. libFuzzer's log of a run is build/fuzz/runs/TARGET/fuzz-0.log. An input that
@@ -38,7 +38,7 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja \
     exit 1
 }
 
-targets=${*:-fuzz_bmp_reader fuzz_clock_file fuzz_points_file fuzz_svg_file fuzz_tarvel_batch_args \
+targets=${*:-fuzz_bmp_reader fuzz_png_reader fuzz_clock_file fuzz_points_file fuzz_svg_file fuzz_tarvel_batch_args \
     fuzz_kivra_batch_args fuzz_tarvel_batch_run fuzz_kivra_batch_run fuzz_world_file}
 
 # shellcheck disable=SC2086  # the target list is split on purpose
@@ -49,6 +49,7 @@ cmake --build "$build" --target $targets fuzz_make_seeds
 dictionary() {
     case $1 in
         fuzz_bmp_reader) echo "$root/fuzz/dict/bmp.dict" ;;
+        fuzz_png_reader) echo "$root/fuzz/dict/png.dict" ;;
         fuzz_clock_file) echo "$root/fuzz/dict/clock_file.dict" ;;
         fuzz_points_file) echo "$root/fuzz/dict/points_file.dict" ;;
         fuzz_svg_file) echo "$root/fuzz/dict/svg_file.dict" ;;
