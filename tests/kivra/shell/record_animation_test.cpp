@@ -46,7 +46,7 @@ class RecordAnimationTest : public QObject {
     // All Files), and gives a name typed without an extension the filter's.
     void saveFormatFollowsTheNameThenTheFilter_data() {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<int>("filter");  // 0 BMP, 1 PNG, 2 All Files
+        QTest::addColumn<int>("filter");  // 0 BMP, 1 PNG, -1 All Files (the last)
         QTest::addColumn<QString>("written");
         QTest::addColumn<bool>("png");
         QTest::newRow("bmp name, bmp filter") << "a.BMP" << 0 << "a.BMP" << false;
@@ -56,7 +56,7 @@ class RecordAnimationTest : public QObject {
         QTest::newRow("other name, bmp filter") << "a.pic" << 0 << "a.pic" << false;
         QTest::newRow("bare name, png filter") << "shot" << 1 << "shot.PNG" << true;
         QTest::newRow("bare name, bmp filter") << "shot" << 0 << "shot.BMP" << false;
-        QTest::newRow("bare name, all files") << "shot" << 2 << "shot.BMP" << false;
+        QTest::newRow("bare name, all files") << "shot" << -1 << "shot.BMP" << false;
     }
     void saveFormatFollowsTheNameThenTheFilter() {
         QFETCH(QString, name);
@@ -70,7 +70,7 @@ class RecordAnimationTest : public QObject {
             if (!dialog)
                 return;
             dialog->setDirectory(dir.path());
-            PickFilter(*dialog, filter);
+            PickFilter(*dialog, filter >= 0 ? filter : int(ShownFilters(*dialog).size()) - 1);
             if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
                 edit->setText(name);
             QMetaObject::invokeMethod(dialog, "accept");
