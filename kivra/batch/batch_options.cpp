@@ -8,6 +8,7 @@
 
 #include "common/movie_file.h"
 #include "common/option_values.h"
+#include "kivra/world/critter_kinds.h"
 #include "kivra/world/demo_worlds.h"
 
 namespace {
@@ -67,6 +68,10 @@ enum class Option {
     kFrames,
     kEvery,
     kFps,
+    kRecord,
+    kRecordCritters,
+    kRecordEvery,
+    kParameter,
 };
 
 struct OptionInfo {
@@ -74,6 +79,7 @@ struct OptionInfo {
     Option option;
     const char* expected;    // what a good value looks like, for the message; null: the demos'
     bool takesValue = true;  // false: a switch, given without a value
+    bool repeats = false;    // may be given more than once
 };
 
 std::string_view ExpectedText(const OptionInfo& info) {
@@ -99,6 +105,11 @@ constexpr OptionInfo kOptions[] = {
     {"--frames", Option::kFrames, kMovieFramesExpected},
     {"--every", Option::kEvery, kMovieEveryExpected},
     {"--fps", Option::kFps, kMovieFpsExpected},
+    {"--record", Option::kRecord, "a file name or '-'"},
+    {"--record-critters", Option::kRecordCritters, "a file name or '-'"},
+    {"--record-every", Option::kRecordEvery, "an integer 1 ... 1000000"},
+    {"--parameter", Option::kParameter, "KIND.FIELD=V with a kind's parameter and a finite number",
+     true, true},
 };
 
 const OptionInfo* FindOption(std::string_view name) {
@@ -113,6 +124,19 @@ bool ParseFileName(std::string_view text, std::string& path, bool standardOutput
     if (text.empty() || (text == "-" && !standardOutput))
         return false;
     path = std::string(text);
+    return true;
+}
+
+bool ParseParameterSetting(std::string_view text, KivraBatchOptions& o) {
+    const std::size_t equals = text.find('=');
+    if (equals == std::string_view::npos)
+        return false;
+    KivraBatchOptions::ParameterSetting setting;
+    setting.name = std::string(text.substr(0, equals));
+    if (!FindKindParameter(setting.name) ||
+        !ParseFiniteNumber(text.substr(equals + 1), setting.value))
+        return false;
+    o.parameters.push_back(std::move(setting));
     return true;
 }
 
@@ -176,6 +200,14 @@ bool ApplyValue(Option option, std::string_view value, KivraBatchOptions& o) {
             return ParseIntInRange(value, 1, kMaxMovieEvery, o.movieSettings.every);
         case Option::kFps:
             return ParseIntInRange(value, kMinMovieFps, kMaxMovieFps, o.movieSettings.fps);
+        case Option::kRecord:
+            return ParseFileName(value, o.record, true);
+        case Option::kRecordCritters:
+            return ParseFileName(value, o.recordCritters, true);
+        case Option::kRecordEvery:
+            return ParseIntInRange(value, 1, 1000000, o.recordEvery);
+        case Option::kParameter:
+            return ParseParameterSetting(value, o);
     }
     return false;
 }
@@ -194,7 +226,7 @@ bool ParseKivraBatchOptions(std::span<const std::string> args, KivraBatchOptions
                 return false;
             }
             for (Option earlier : seen) {
-                if (earlier == info->option) {
+                if (earlier == info->option && !info->repeats) {
                     error = RepeatedOptionText(word.name);
                     return false;
                 }
@@ -236,6 +268,10 @@ bool ParseKivraBatchOptions(std::span<const std::string> args, KivraBatchOptions
     auto given = [&](Option option) {
         return std::find(seen.begin(), seen.end(), option) != seen.end();
     };
+    if (given(Option::kRecordEvery) && !given(Option::kRecord) && !given(Option::kRecordCritters)) {
+        error = "--record-every needs --record or --record-critters";
+        return false;
+    }
     if (given(Option::kEmbedBackground) && !given(Option::kSaveWorld)) {
         error = "--embed-background needs --save-world";
         return false;
@@ -290,6 +326,26 @@ constexpr const char* kUsageTail =
     "  --embed-background keep the background picture inside the saved world file (as\n"
     "                     a PNG picture) instead of naming its file; a world opened\n"
     "                     with an embedded background keeps it embedded without this\n"
+    "  --parameter KIND.FIELD=V\n"
+    "                     set a kind's parameter (as the world editor's form names it,\n"
+    "                     e.g. ChaseCritter.chaseStrength=10) on every critter of that\n"
+    "                     kind, after --run-speed and --cursor; may be given more than once\n"
+    "  --record FILE      a row of measurements after each step ('-': standard output):\n"
+    "                     comma-separated values with a header line, or JSON Lines (one\n"
+    "                     object a line, keys as the columns) for a name ending in .jsonl.\n"
+    "                     Columns: step (the world's step count), time (world seconds,\n"
+    "                     the steps' dt summed), dt (world seconds of that step), score\n"
+    "                     (the Score dialog's: the focus critter's), contacts (pairs of\n"
+    "                     critters that touched in that step), then for every kind K of\n"
+    "                     critter: K.count, K.meanSpeed (world units a second; 0 for no\n"
+    "                     critters) and K.score (their scores summed). Doubles carry 17\n"
+    "                     significant digits.\n"
+    "  --record-critters FILE\n"
+    "                     a row per critter after each step, as --record writes them:\n"
+    "                     step, index, kind (the class name), x, y (world units), vx, vy\n"
+    "                     (world units a second), score\n"
+    "  --record-every K   rows after every K-th step of the run only, 1 ... 1000000\n"
+    "                     (default 1), for --record and --record-critters\n"
     "convert IN OUT reads a BMP file as the program reads a background and writes it as\n"
     "the program saves a picture (a PNG file when OUT ends in .png).\n";
 

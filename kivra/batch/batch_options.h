@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "common/movie_recording.h"
 #include "common/vector2.h"
@@ -12,7 +13,8 @@
 // The command line of a kivra-batch run, parsed without side effects: nothing is run, printed
 // or exited here, so the parser can be driven by tests and fuzzers with any argument list.
 // An option's value follows it as the next argument or after '=' ("--steps 50", "--steps=50").
-// Each option may be given once. ("convert IN OUT" is a command of its own, see batch_main.h.)
+// Each option may be given once (--parameter as often as needed). ("convert IN OUT" is a command of
+// its own, see batch_main.h.)
 struct KivraBatchOptions {
     int demo = DEMO_HOMEWORK;           // demo command id, one of DemoWorlds()
     std::optional<std::uint32_t> seed;  // unset: seeded from the calendar time
@@ -31,6 +33,17 @@ struct KivraBatchOptions {
     bool embedBackground = false;  // --save-world keeps the background picture in the file
     std::string movie;  // an animation (.webp or .gif) recorded after the steps; empty: none
     MovieSettings movieSettings;  // its frames (--frames, needed with --movie), --every, --fps
+    std::string record;           // a row of measurements after each step (CSV, or .jsonl); "-"
+    std::string recordCritters;   // a row per critter after each step, likewise
+    int recordEvery = 1;          // rows after every K-th step of the run only
+    // Kinds' parameters set on every critter of the kind after the demo is set up
+    // (--parameter KIND.FIELD=V, which may be given more than once), in the order given.
+    struct ParameterSetting {
+        std::string name;  // "ChaseCritter.chaseStrength"
+        double value = 0.0;
+        bool operator==(const ParameterSetting&) const = default;
+    };
+    std::vector<ParameterSetting> parameters;
     bool help = false;
 };
 

@@ -4,6 +4,9 @@
 
 #include "kivra/batch/batch_options.h"
 
+struct SpritePictures;
+struct WorldMeasurement;
+
 // One world run without a window, in this order:
 //  1. The screen metrics are set so that a full-screen canvas is --size (they are put back
 //     afterwards), and the process-wide model state is put back to its start-up values: the
@@ -19,12 +22,14 @@
 //     timing restarted, world pixel size W x H, sprites scaled by W / canvas width and
 //     H / canvas height (1 and 1, the canvas being W x H).
 //  6. The options that set state: --run-speed (SetRunSpeed, so dt becomes 0.01 x V until the
-//     timer's first measurement), then --cursor, then --background.
+//     timer's first measurement), then --cursor, then each --parameter in the order given,
+//     then --background.
 //  7. --steps world steps, each a document Step. With --dt, the world's time step is fixed at
 //     D right before the steps begin, so the step timer's measurements (the only thing in a
 //     run that reads the real-time clock) never reach dt. So with --seed and --dt the state
 //     after N steps depends on the options alone, not on the machine's speed. --trace gets
-//     one line after each step.
+//     one line after each step; --record and --record-critters rows after every
+//     --record-every-th step of the run (through the movie's steps too).
 //  8. --out (the canvas as Save Screen Bitmap writes it; PNG for a name ending in ".png").
 //  9. --movie: its first frame is the canvas as --out wrote it; each further frame follows
 //     --every more steps (traced like the others), (frames - 1) x every steps in all.
@@ -35,3 +40,8 @@
 // warning (through the warning sink) or a line on err, and kBatchFailed; so does a canvas
 // that cannot be had.
 int RunKivraBatch(const KivraBatchOptions& options, std::ostream& out, std::ostream& err);
+// The same run with sprite pictures already loaded (a sweep loads them once for all its runs);
+// with `last`, the measurements after the last step (or of the world before any, for 0 steps)
+// go there too.
+int RunKivraBatchWith(const SpritePictures& pictures, const KivraBatchOptions& options,
+                      std::ostream& out, std::ostream& err, WorldMeasurement* last);

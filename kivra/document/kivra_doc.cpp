@@ -163,7 +163,7 @@ void CKivraDoc::UpdateSeparations() {
 }
 
 void CKivraDoc::HandleContacts() {
-    m_pCritters->HandleContacts();
+    m_nContacts = m_pCritters->HandleContacts();
 }
 
 void CKivraDoc::StepAll() {
@@ -264,6 +264,7 @@ void CKivraDoc::SetUpDemo(int id) {
     m_nDemo = id;
     m_nStepCount = 0;
     m_dWorldTime = 0.0;
+    m_nContacts = 0;
     m_history.Clear();
     m_pCritters = BuildDemoWorld(id, m_world, pictures_).critters;
     spriteBoxes_.reserve(static_cast<std::size_t>(m_pCritters->Count()));

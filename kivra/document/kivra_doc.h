@@ -132,6 +132,8 @@ class CKivraDoc : public Document {
     std::int64_t m_nStepCount = 0;
     // The world seconds those steps ran (each step's dt summed; negative when run backwards).
     double m_dWorldTime = 0.0;
+    // The pairs of critters that touched in the last step (0 before the first).
+    int m_nContacts = 0;
     // The file the background was last loaded from; empty while it is the white one (and for
     // an embedded background whose world file did not say where it came from).
     std::string m_strBackgroundPath;

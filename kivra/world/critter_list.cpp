@@ -162,9 +162,9 @@ void CritterList::UpdateSeparations() {
     }
 }
 
-bool CritterList::HandleContacts() {
+int CritterList::HandleContacts() {
     EnsureTables();
-    bool touched = false;
+    int touched = 0;
     int n = Count();
     for (int i = 1; i < n; ++i) {
         Critter& ci = *elements_[static_cast<std::size_t>(i)];
@@ -173,7 +173,7 @@ bool CritterList::HandleContacts() {
             if (separations_.At(i, j).distance <= ci.radius + cj.radius) {
                 ci.Touch(cj);
                 cj.Touch(ci);
-                touched = true;
+                ++touched;
             }
         }
     }

@@ -62,8 +62,9 @@ class CritterList {
     void UpdateSeparations();
     // Pass 2: each unordered pair once (larger index first) whose distance is at most the sum
     // of the radii touches both ways, i then j. Active flags are not consulted and nothing
-    // separates the pair, so an overlap of k steps scores k times. True when any pair touched.
-    bool HandleContacts();
+    // separates the pair, so an overlap of k steps scores k times. The number of pairs that
+    // touched.
+    int HandleContacts();
     // Pass 3: Update on every active critter, in list order.
     void StepAll();
     // Draw on every active critter, in list order, so later critters cover earlier ones.

@@ -54,6 +54,22 @@ TEST(KivraBatchOptions, EveryOptionTakesItsValue) {
     EXPECT_EQ(o.trace, "t.json");
 }
 
+TEST(KivraBatchOptions, RecordOptionsTakeTheirValuesAndParametersRepeat) {
+    const KivraBatchOptions o =
+        Parse({"--record", "m.csv", "--record-critters=-", "--record-every", "10", "--parameter",
+               "ChaseCritter.chaseStrength=12.5", "--parameter=CursorCritter.followRate=-1"});
+    EXPECT_EQ(o.record, "m.csv");
+    EXPECT_EQ(o.recordCritters, "-");
+    EXPECT_EQ(o.recordEvery, 10);
+    using Setting = KivraBatchOptions::ParameterSetting;
+    EXPECT_EQ(o.parameters, (std::vector<Setting>{{"ChaseCritter.chaseStrength", 12.5},
+                                                  {"CursorCritter.followRate", -1.0}}));
+    const KivraBatchOptions defaults = Parse({});
+    EXPECT_EQ(defaults.record, "");
+    EXPECT_EQ(defaults.recordEvery, 1);
+    EXPECT_TRUE(defaults.parameters.empty());
+}
+
 struct DemoName {
     const char* text;
     int id;
@@ -136,7 +152,20 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--movie", "a.gif", "--frames", "2", "--fps", "101"},
                 "--fps: invalid value '101' (expected an integer 1 ... 100)"},
         BadCase{{"--movie", "a.gif", "--frames", "2", "--movie=b.gif"},
-                "--movie given more than once"}));
+                "--movie given more than once"},
+        BadCase{{"--record", ""}, "--record: invalid value '' (expected a file name or '-')"},
+        BadCase{{"--record-every", "2"}, "--record-every needs --record or --record-critters"},
+        BadCase{{"--record", "a.csv", "--record-every", "0"},
+                "--record-every: invalid value '0' (expected an integer 1 ... 1000000)"},
+        BadCase{{"--parameter", "ChaseCritter.speed=1"},
+                "--parameter: invalid value 'ChaseCritter.speed=1' (expected KIND.FIELD=V with a "
+                "kind's parameter and a finite number)"},
+        BadCase{{"--parameter", "ChaseCritter.chaseStrength=inf"},
+                "--parameter: invalid value 'ChaseCritter.chaseStrength=inf' (expected "
+                "KIND.FIELD=V with a kind's parameter and a finite number)"},
+        BadCase{{"--parameter", "ChaseCritter.chaseStrength"},
+                "--parameter: invalid value 'ChaseCritter.chaseStrength' (expected "
+                "KIND.FIELD=V with a kind's parameter and a finite number)"}));
 
 TEST(KivraBatchOptions, AMovieTakesItsFramesStepAndRate) {
     KivraBatchOptions o = Parse({"--movie", "run.WebP", "--frames", "60"});

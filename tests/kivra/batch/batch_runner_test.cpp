@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -230,6 +231,69 @@ TEST_F(BatchFiles, TraceHasOneLinePerStepCountingFromOne) {
     EXPECT_EQ(Critters(state).size(), 13u);
     for (const char* key : {"step", "demo", "dt", "runSpeed", "wrap"})
         EXPECT_EQ(Field(lines[4], key), Field(state, key)) << key;
+}
+
+// The cells of a CSV line without quoted cells.
+std::vector<std::string> Cells(const std::string& line) {
+    std::vector<std::string> cells;
+    std::istringstream in(line);
+    for (std::string cell; std::getline(in, cell, ',');)
+        cells.push_back(cell);
+    return cells;
+}
+
+TEST_F(BatchFiles, RecordHasARowPerStepEndingWithTheFinalScore) {
+    const Args run = {"--demo",  "homework", "--seed", "3",       "--dt",    "0.02",
+                      "--steps", "100",      "--size", "320x240", "--state", Path("state.json")};
+    Args record = run;
+    record.insert(record.end(), {"--record", Path("m.csv")});
+    ASSERT_EQ(RunBatch(record).status, kBatchOk);
+    const std::vector<std::string> lines = Lines(ReadWhole(Path("m.csv")));
+    ASSERT_EQ(lines.size(), 101u);
+    const std::vector<std::string> header = Cells(lines[0]);
+    ASSERT_GE(header.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(header.begin(), header.begin() + 5),
+              (std::vector<std::string>{"step", "time", "dt", "score", "contacts"}));
+    EXPECT_NE(std::find(header.begin(), header.end(), "ChaseCritter.meanSpeed"), header.end());
+    const std::string state = ReadWhole(Path("state.json"));
+    const std::vector<std::string> last = Cells(lines.back());
+    ASSERT_EQ(last.size(), header.size());
+    EXPECT_EQ(last[0], "100");
+    EXPECT_EQ(last[2], "0.02");
+    // The focus (the player, critter 0) holds the score the Score dialog shows.
+    const std::string player = Critters(state)[0];
+    EXPECT_EQ("\"score\": " + last[3] + "}", player.substr(player.rfind("\"score\"")));
+    EXPECT_NE(last[3], "0");  // the run is long enough to score
+
+    // Thinned: every tenth step; JSON Lines has no header.
+    Args thinned = run;
+    thinned.insert(thinned.end(), {"--record", Path("m.jsonl"), "--record-every", "10",
+                                   "--record-critters", Path("c.csv")});
+    ASSERT_EQ(RunBatch(thinned).status, kBatchOk);
+    const std::vector<std::string> rows = Lines(ReadWhole(Path("m.jsonl")));
+    ASSERT_EQ(rows.size(), 10u);
+    EXPECT_EQ(rows[0].rfind("{\"step\": 10, \"time\": ", 0), 0u) << rows[0];
+    EXPECT_EQ(rows[9].rfind("{\"step\": 100, ", 0), 0u) << rows[9];
+    const std::vector<std::string> critters = Lines(ReadWhole(Path("c.csv")));
+    ASSERT_EQ(critters.size(), 1u + 10u * 13u);
+    EXPECT_EQ(critters[0], "step,index,kind,x,y,vx,vy,score");
+    EXPECT_EQ(critters[1].rfind("10,0,CursorCritter,", 0), 0u) << critters[1];
+    EXPECT_EQ(critters.back().rfind("100,12,", 0), 0u) << critters.back();
+    // Recording changes nothing in the run.
+    EXPECT_EQ(ReadWhole(Path("state.json")), state);
+}
+
+TEST(KivraBatchRun, AParameterIsSetOnEveryCritterOfItsKind) {
+    const Args base = {"--demo",  "chase", "--seed",  "5", "--dt",   "0.01",
+                       "--steps", "30",    "--state", "-", "--size", "200x150"};
+    Args changed = base;
+    changed.insert(changed.end(), {"--parameter", "ChaseCritter.chaseStrength=0"});
+    const BatchRun a = RunBatch(base);
+    const BatchRun b = RunBatch(changed);
+    ASSERT_EQ(b.status, kBatchOk) << b.err;
+    EXPECT_NE(a.out, b.out);
+    changed.back() = "WanderCritter.turnRange=3";  // no wanderer in the chase demo
+    EXPECT_EQ(RunBatch(changed).out, a.out);
 }
 
 TEST_F(BatchFiles, OutIsTheWholeCanvasAtTheGivenSize) {

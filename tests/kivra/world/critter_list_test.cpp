@@ -154,7 +154,7 @@ TEST_P(CritterContacts, PairsTouchUpToTheSumOfTheirRadii) {
     s.list.SetScore(0, 1, 1);
     s.list.SetScore(1, 0, 2);
     s.list.UpdateSeparations();
-    EXPECT_EQ(s.list.HandleContacts(), GetParam().touches);
+    EXPECT_EQ(s.list.HandleContacts(), GetParam().touches ? 1 : 0);
     EXPECT_EQ(s.c[0]->score, GetParam().touches ? 1 : 0);
     EXPECT_EQ(s.c[1]->score, GetParam().touches ? 2 : 0);
 }
@@ -162,6 +162,12 @@ TEST_P(CritterContacts, PairsTouchUpToTheSumOfTheirRadii) {
 INSTANTIATE_TEST_SUITE_P(Distances, CritterContacts,
                          testing::Values(ContactCase{0.0, true}, ContactCase{0.6, true},
                                          ContactCase{0.6000001, false}, ContactCase{2.0, false}));
+
+TEST(CritterList, ContactsCountEachTouchingPairOnce) {
+    Scene s({{0, 0}, {0.1, 0}, {0.2, 0}, {5, 5}});
+    s.list.UpdateSeparations();
+    EXPECT_EQ(s.list.HandleContacts(), 3);
+}
 
 TEST(CritterList, AnOverlapScoresOnEveryStepItLasts) {
     Scene s({{0, 0}, {5, 5}, {0.1, 0}});
