@@ -280,6 +280,8 @@ bool CKivraDoc::LoadBackground(const std::string& path) {
         return false;
     m_undo.RecordBackground("Background", SwapBackground(std::move(next)));
     SetModifiedFlag();
+    if (!m_bRunning)
+        Redraw();  // a paused world shows its new background at once
     return true;
 }
 

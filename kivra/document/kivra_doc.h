@@ -73,8 +73,8 @@ class CKivraDoc : public Document {
     // background's fixed size, with the wait cursor meanwhile; the picture is kept at its own
     // size too, for a world file that embeds it, and its path made absolute. A file that
     // cannot be read shows the BMP routines' warnings and leaves the old background; false
-    // then. The new background shows on the canvas with the next step; the old one goes to
-    // undo ("Background"), and the document is modified.
+    // then. The new background shows on the canvas with the next step (at once while paused);
+    // the old one goes to undo ("Background"), and the document is modified.
     bool LoadBackground(const std::string& path);
     // The Save Screen Bitmap command after its file dialog: the world region of the canvas (the
     // picture the view shows and Print prints) as a BMP file (or a PNG file of the same

@@ -30,6 +30,8 @@ namespace {
 
 const QString kDocumentName = QStringLiteral("Kivra");  // new documents: the name and a number
 const QString kAllFiles = QStringLiteral("All Files (*.*)");
+const QString kWorldFiles = QStringLiteral("Kivra Worlds (*.kivra)");
+const QString kWorldExtension = QStringLiteral("kivra");
 const QString kPaceKey = QStringLiteral("Settings/Pace");
 // One step per display frame shows every step there is to see; stepping as often as possible
 // takes a processor core for steps nobody sees. Full speed stays a choice of the View menu.
@@ -214,15 +216,22 @@ CKivraDoc* CKivraApp::OnFileNew() {
     return AddDocument(std::move(doc));
 }
 
-// The document files' dialog: "All Files (*.*)" only, which lists every file, also names
-// without an extension such as "Kivra2". Saving asks before replacing a file; opening takes
-// only a file that exists. Empty when cancelled.
+// The document files' dialog: "Kivra Worlds (*.kivra)" first, then "All Files (*.*)", which
+// lists every file, also names without an extension such as "Kivra2" (worlds saved before they
+// had one open as they are). Under Kivra Worlds a name typed without an extension gets
+// ".kivra". Saving asks before replacing a file; opening takes only a file that exists. Empty
+// when cancelled.
 QString CKivraApp::ChooseDocumentFile(bool saving, const QString& suggested) {
     ProgramFileDialog dialog(m_pMainFrame.get(), m_documentFolder,
                              saving ? QStringLiteral("Save As") : QStringLiteral("Open"));
     dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    SetFileFilters(dialog, {{kAllFiles, AllFilesPatterns()}});
+    SetFileFilters(dialog, {{kWorldFiles, {QStringLiteral("*.") + kWorldExtension}},
+                            {kAllFiles, AllFilesPatterns()}});
+    dialog.setDefaultSuffix(kWorldExtension);
+    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+        dialog.setDefaultSuffix(FileFilterIndex(dialog, filter) == 0 ? kWorldExtension : QString());
+    });
     if (!suggested.isEmpty())
         dialog.selectFile(suggested);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -308,9 +317,11 @@ bool CKivraApp::OnFileSaveAs() {
     return doc && SaveAs(*doc);
 }
 
+// A world never saved is proposed under its title with the extension of world files.
 bool CKivraApp::SaveAs(CKivraDoc& doc) {
-    const QString suggested =
-        QString::fromStdString(doc.PathName().empty() ? doc.Title() : doc.PathName());
+    const QString suggested = doc.PathName().empty() ? QString::fromStdString(doc.Title()) +
+                                                           QStringLiteral(".") + kWorldExtension
+                                                     : QString::fromStdString(doc.PathName());
     const QString path = ChooseDocumentFile(true, suggested);
     return !path.isEmpty() && SaveDocument(doc, path);
 }

@@ -63,6 +63,7 @@ CMainFrame::CMainFrame(CKivraApp& app) : m_app(app) {
                                          QStringLiteral("Window Places/Parameters"));
     m_pMdiArea = new QMdiArea;
     setCentralWidget(m_pMdiArea);
+    setAcceptDrops(true);  // world files and pictures (main_frame_drop.cpp)
     connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::OnChildActivated);
     // The MDI area writes the maximized child's name into the title by itself, on top of what
     // the title was when the child was maximized; the title is set again after it.

@@ -86,10 +86,17 @@ class CMainFrame final : public QMainWindow {
     // maximized (then it has no title bar of its own).
     void UpdateFrameTitle();
 
+    // A file dropped on the main window (main_frame_drop.cpp): a picture the program reads
+    // becomes the active document's background (a new document's when none is open), any other
+    // file is opened as a world. True when it was taken.
+    bool OpenDroppedFile(const QString& path);
+
   protected:
     // File > Exit and the close box: every modified document is asked about first; Cancel
     // keeps the program running.
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     // The view's dialog entries: the Score and Params commands, the focus link and the score

@@ -74,5 +74,18 @@ type="$(xdg-mime query filetype "$work/plain.TVL.txt")"
 app="$(xdg-mime query default application/x-tarvel-clock)"
 [ "$app" = org.kivratarvel.Tarvel.desktop ] || fail "parameter files open in '$app'"
 
+# World files: by the extension, and by their content without it (worlds saved before it).
+printf '{\n  "format": "kivra-world",\n  "version": 1\n}\n' >"$work/garden.kivra"
+cp "$work/garden.kivra" "$work/Kivra2"
+printf '{"format": "something else"}\n' >"$work/other.json"
+for file in garden.kivra Kivra2; do
+    type="$(xdg-mime query filetype "$work/$file")"
+    [ "$type" = application/x-kivra-world ] || fail "$file is '$type'"
+done
+type="$(xdg-mime query filetype "$work/other.json")"
+[ "$type" != application/x-kivra-world ] || fail "other.json taken for a world file"
+app="$(xdg-mime query default application/x-kivra-world)"
+[ "$app" = org.kivratarvel.Kivra.desktop ] || fail "world files open in '$app'"
+
 [ "$failures" -eq 0 ] || exit 1
 echo "installed tree checked"

@@ -1,6 +1,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QProcess>
@@ -394,8 +395,9 @@ class KivraAppTest : public QObject {
                  std::string(kFailedToOpenText) + "\n/nonexistent-folder/gone.kiv");
     }
 
-    // The document dialogs' one filter, "All Files (*.*)", lists every file: names without an
-    // extension (the default save name "Kivra1") too.
+    // The document dialogs offer the world files first, "Kivra Worlds (*.kivra)", then "All
+    // Files (*.*)", which lists every file: names without an extension (worlds saved before
+    // they had one) too.
     void documentDialogsListEveryFile_data() {
         QTest::addColumn<bool>("saving");
         QTest::newRow("Open") << false;
@@ -405,13 +407,16 @@ class KivraAppTest : public QObject {
         QFETCH(bool, saving);
         auto app = StartedApp();
         QTemporaryDir dir;
-        for (const char* name : {"Kivra1", "a.kiv", "B.BMP"})
+        for (const char* name : {"Kivra1", "a.kiv", "B.BMP", "w.kivra"})
             Write(dir.filePath(QString::fromLatin1(name)), "");
         bool checked = false;
         InsideNextFileDialog([&](QFileDialog& dialog) {
-            QCOMPARE(ShownFilters(dialog), QStringList{"All Files (*.*)"});
+            QCOMPARE(ShownFilters(dialog),
+                     (QStringList{"Kivra Worlds (*.kivra)", "All Files (*.*)"}));
             dialog.setDirectory(dir.path());
-            QTRY_COMPARE(ListedNames(dialog), (QStringList{"a.kiv", "B.BMP", "Kivra1"}));
+            QTRY_COMPARE(ListedNames(dialog), (QStringList{"w.kivra"}));
+            PickFilter(dialog, 1);
+            QTRY_COMPARE(ListedNames(dialog), (QStringList{"a.kiv", "B.BMP", "Kivra1", "w.kivra"}));
             checked = true;
         });
         if (saving)
@@ -420,6 +425,44 @@ class KivraAppTest : public QObject {
             app->OnFileOpen();
         QVERIFY(checked);
         QCOMPARE(QString::fromStdString(app->Documents()[0]->Title()), QStringLiteral("Kivra1"));
+    }
+
+    // Save As proposes the title with ".kivra"; a name typed without an extension gets it, one
+    // typed with another keeps it, and a world file without the extension still opens.
+    void saveAsProposesAndAddsTheWorldExtension_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("as proposed") << ""
+                                     << "Kivra1.kivra";
+        QTest::newRow("no extension") << "garden"
+                                      << "garden.kivra";
+        QTest::newRow("its own extension") << "garden.world"
+                                           << "garden.world";
+    }
+    void saveAsProposesAndAddsTheWorldExtension() {
+        QFETCH(QString, typed);
+        QFETCH(QString, saved);
+        auto app = StartedApp();
+        QTemporaryDir dir;
+        QString proposed;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->setDirectory(dir.path());
+            if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+                proposed = name->text();
+                if (!typed.isEmpty())
+                    name->setText(typed);
+            }
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        QVERIFY(app->OnFileSaveAs());
+        QCOMPARE(proposed, QStringLiteral("Kivra1.kivra"));
+        QVERIFY2(QFile::exists(dir.filePath(saved)), qPrintable(saved));
+        // Without the extension, a world file opens all the same.
+        QVERIFY(QFile::copy(dir.filePath(saved), dir.filePath("plain")));
+        QVERIFY(app->OpenDocumentFile(dir.filePath("plain")));
+        QCOMPARE(app->Documents().size(), std::size_t(2));
     }
 
     void closingAWindowClosesItsDocument() {

@@ -1,16 +1,21 @@
 #include <QAction>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QUrl>
 #include <QtTest>
 
+#include "common/memory_bitmap.h"
+#include "common/picture_format.h"
 #include "kivra/document/view_fit.h"
 #include "kivra/shell/command_ids.h"
 #include "kivra/shell/params_dlg.h"
@@ -560,6 +565,44 @@ class MainFrameTest : public QObject {
         QCOMPARE(listed, QStringList{"a.bmp"});
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{"a.bmp", "c.txt"}));
         QVERIFY(warnings.entries.empty());
+    }
+
+    // Files dropped on the main window: a world file (with or without its extension) opens as a
+    // document, a picture (by its content, whatever its name) becomes the active document's
+    // background, shown at once though the world is paused.
+    void droppedFilesOpenAsWorldsOrBackgrounds() {
+        auto app = StartedApp();
+        CMainFrame& frame = *app->MainFrame();
+        QTemporaryDir dir;
+        const QString world = dir.filePath("garden.kivra");
+        QVERIFY(app->SaveDocument(*app->Documents()[0], world));
+        QVERIFY(QFile::copy(world, dir.filePath("old-world")));
+        MemoryBitmap picture;
+        picture.Resize(4, 3);
+        picture.SetColor(MakeColor(10, 200, 30));
+        picture.Clear();
+        const QString png = dir.filePath("field.picture");
+        QVERIFY(SavePicture(png.toStdString(), PictureFormat::kPng, picture.Picture()));
+
+        const auto drop = [&frame](const QString& path) {
+            QMimeData data;
+            data.setUrls({QUrl::fromLocalFile(path)});
+            QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(&frame, &enter);
+            QVERIFY(enter.isAccepted());
+            QDropEvent dropped(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(&frame, &dropped);
+            QVERIFY(dropped.isAccepted());
+        };
+        drop(dir.filePath("old-world"));
+        QCOMPARE(app->Documents().size(), std::size_t(2));
+        CKivraDoc& opened = *app->Documents()[1];
+        QCOMPARE(QString::fromStdString(opened.Title()), QStringLiteral("old-world"));
+        opened.SetRunning(false);
+        drop(png);
+        QCOMPARE(opened.m_pBackground->GetPixel(0, 0), MakeColor(10, 200, 30));
+        QCOMPARE(opened.m_pCanvas->GetPixel(1, 1), MakeColor(10, 200, 30));  // shown at once
+        QCOMPARE(app->Documents()[0]->m_pBackground->GetPixel(0, 0), kWhite);
     }
 
     // Save Screen Bitmap asks before it replaces a file; No leaves the file as it was.
