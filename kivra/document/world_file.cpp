@@ -1,5 +1,6 @@
 #include "kivra/document/world_file.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -601,6 +602,22 @@ std::string WhyNoPictureFile(const std::string& file) {
 
 }  // namespace
 
+namespace {
+
+// Why a world file could not be opened, in words: a folder or a pipe (which the reader does not
+// open), else the system's reason.
+std::string WhyNotOpened(const std::string& path, int cause) {
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (status.type() == std::filesystem::file_type::directory)
+        return "it is a folder";
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return "it is no regular file (a device or a pipe)";
+    return SystemErrorText(cause != 0 ? cause : ENOENT);
+}
+
+}  // namespace
+
 bool LoadWorldText(CKivraDoc& doc, std::string_view text, const std::string& path,
                    std::string& error) {
     if (text.empty())
@@ -658,24 +675,32 @@ bool LoadWorldText(CKivraDoc& doc, std::string_view text, const std::string& pat
 }
 
 bool ReadWorldFile(CKivraDoc& doc, const std::string& path, std::string& error) {
+    errno = 0;
     std::unique_ptr<StdFile> file = StdFile::Open(path);
     if (!file) {
-        error = path + ": the file cannot be opened";
+        error = path + ": the file cannot be opened: " + WhyNotOpened(path, errno);
         return false;
     }
-    std::string text;
-    char buffer[65536];
-    for (;;) {
-        const std::size_t n = file->Read(buffer, sizeof buffer);
-        text.append(buffer, n);
-        if (text.size() > kMaxWorldFileBytes) {
-            error = path + ": the file is too large to be a world";
-            return false;
+    // Running out of memory anywhere in reading or building the world is a refusal of this
+    // file; the document keeps the world it had.
+    try {
+        std::string text;
+        char buffer[65536];
+        for (;;) {
+            const std::size_t n = file->Read(buffer, sizeof buffer);
+            text.append(buffer, n);
+            if (text.size() > kMaxWorldFileBytes) {
+                error = path + ": the file is too large to be a world";
+                return false;
+            }
+            if (n < sizeof buffer)
+                break;
         }
-        if (n < sizeof buffer)
-            break;
+        return LoadWorldText(doc, text, path, error);
+    } catch (const std::bad_alloc&) {
+        error = path + ": not opened: there is not enough memory for the world";
+        return false;
     }
-    return LoadWorldText(doc, text, path, error);
 }
 
 bool WriteWorldFile(const CKivraDoc& doc, const std::string& path, std::string& error,

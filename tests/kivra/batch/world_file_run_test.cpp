@@ -59,7 +59,12 @@ TEST_F(WorldFileBatchOptions, ALoadedWorldIsNotSetUpAgainAndAFaultyOneEndsTheRun
 
     const BatchResult missing = RunBatch({"--load-world", Path("none.json"), "--state", "-"});
     EXPECT_EQ(missing.status, kBatchFailed);
-    EXPECT_EQ(missing.err, "kivra-batch: " + Path("none.json") + ": the file cannot be opened\n");
+    EXPECT_EQ(missing.err, "kivra-batch: " + Path("none.json") +
+                               ": the file cannot be opened: No such file or directory\n");
+    const BatchResult folder = RunBatch({"--load-world", Path(""), "--state", "-"});
+    EXPECT_EQ(folder.status, kBatchFailed);
+    EXPECT_EQ(folder.err,
+              "kivra-batch: " + Path("") + ": the file cannot be opened: it is a folder\n");
 }
 
 // An empty file opens as a new world, as in the desktop program, and the run says so.
