@@ -8,13 +8,14 @@
 
 WorldBox FigureExtent(const TarvelClock& clock) {
     const int marks = std::max(clock.markCapacity, 1);
-    const int times = std::min(marks, kMaxExtentTimes);
-    // Spread over the trace: time step k of the marks' when there are few enough.
+    const int byHands = static_cast<int>(kMaxExtentPositions / std::max(clock.handCount, 1));
+    const int times = std::max(1, std::min({marks, kMaxExtentTimes, byHands}));
+    // Spread over the trace: the marks' own times when there are few enough.
     const double step = clock.timeStep * (static_cast<double>(marks) / times);
     WorldBox box{clock.origin.x, clock.origin.y, clock.origin.x, clock.origin.y};
     bool first = true;
     for (int k = 0; k < times; ++k) {
-        const double t = (marks == times ? k * clock.timeStep : k * step);
+        const double t = k * step;
         double x = clock.origin.x;
         double y = clock.origin.y;
         for (int i = 0; i < clock.handCount; ++i) {

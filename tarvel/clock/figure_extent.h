@@ -15,9 +15,11 @@ struct WorldBox {
 
 // The box of the figure the clock's trace draws: the last tip at the times of its marks, 0,
 // timeStep, 2 timeStep, ..., over the whole trace (markCapacity marks; for a longer trace than
-// kMaxExtentTimes, that many times spread evenly over it). Worked out from the hands, so it
-// does not wait for the trace to be recorded.
+// kMaxExtentTimes, or one whose times would take more than kMaxExtentPositions hand positions,
+// fewer times spread evenly over it). Worked out from the hands, so it does not wait for the
+// trace to be recorded.
 inline constexpr int kMaxExtentTimes = 1 << 16;
+inline constexpr long kMaxExtentPositions = 1L << 24;
 WorldBox FigureExtent(const TarvelClock& clock);
 
 // The part of the world the view shows, from its top-left pixel to its bottom-right one.
