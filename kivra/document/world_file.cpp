@@ -1,5 +1,6 @@
 #include "kivra/document/world_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -25,6 +26,9 @@
 namespace {
 
 using Json = nlohmann::json;
+
+// Up to this many critters the score table is written as rows whatever its entries.
+constexpr std::size_t kDenseScoresUpTo = 64;
 
 constexpr const char* kWhiteBackgroundText = "the world opens with a white background";
 
@@ -71,6 +75,53 @@ void WriteCritter(JsonWriter& json, const CritterState& c) {
     for (std::size_t i = 0; i < kind.links.size(); ++i)
         WriteLinks(json, kind.links[i].name, c.links[i]);
     json.EndObject();
+}
+
+// The characters an integer takes.
+std::size_t Digits(std::int64_t v) {
+    std::size_t digits = v < 0 ? 2 : 1;
+    for (v = v < 0 ? -(v / 10) : v / 10; v != 0; v /= 10)
+        ++digits;
+    return digits;
+}
+
+// A world of a few critters keeps its table as n rows of n, as it always has; a larger one
+// takes the form that is shorter: the rows, or the non-zero entries only.
+bool DenseScoresShorter(std::size_t n, const std::vector<ScoreEntry>& scores) {
+    if (n <= kDenseScoresUpTo)
+        return true;
+    std::size_t dense = n * (3 * n + 6);  // "0, " for each entry and a row's brackets
+    std::size_t sparse = 32;
+    for (const ScoreEntry& e : scores) {
+        dense += Digits(e.value) - 1;
+        sparse += Digits(e.a) + Digits(e.b) + Digits(e.value) + 10;
+    }
+    return dense <= sparse;
+}
+
+void WriteScores(JsonWriter& json, std::size_t n, const std::vector<ScoreEntry>& scores) {
+    if (!DenseScoresShorter(n, scores)) {
+        json.BeginObject().Key("entries").BeginArray();
+        for (const ScoreEntry& e : scores) {
+            json.BeginArray(JsonWriter::Layout::kInline).Integer(e.a).Integer(e.b);
+            json.Integer(e.value).EndArray();
+        }
+        json.EndArray().EndObject();
+        return;
+    }
+    json.BeginArray();
+    std::vector<int> row(n, 0);
+    std::size_t next = 0;
+    for (std::size_t a = 0; a < n; ++a) {
+        std::fill(row.begin(), row.end(), 0);
+        for (; next < scores.size() && scores[next].a == static_cast<int>(a); ++next)
+            row[static_cast<std::size_t>(scores[next].b)] = scores[next].value;
+        json.BeginArray(JsonWriter::Layout::kInline);
+        for (std::size_t b = 0; b < n; ++b)
+            json.Integer(row[b]);
+        json.EndArray();
+    }
+    json.EndArray();
 }
 
 // ---- Reading ------------------------------------------------------------------------------
@@ -333,25 +384,62 @@ class Reader {
         const Json* scores = Field(root, "scores", "");
         if (!scores)
             return false;
-        if (!scores->is_array() || scores->size() != static_cast<std::size_t>(n))
+        if (scores->is_object())
+            return SparseScores(*scores, n, s.scores);
+        return DenseScores(*scores, n, s.scores);
+    }
+
+    // n rows of n integers, row a holding the entries (a, b); only the non-zero ones are kept.
+    bool DenseScores(const Json& scores, int n, std::vector<ScoreEntry>& out) {
+        if (!scores.is_array() || scores.size() != static_cast<std::size_t>(n))
             return Fail("scores", "not " + std::to_string(n) + " rows");
-        // The table is made only once the file is known to hold all of it.
+        out.clear();
         for (int a = 0; a < n; ++a) {
-            const Json& row = (*scores)[static_cast<std::size_t>(a)];
-            if (!row.is_array() || row.size() != static_cast<std::size_t>(n))
-                return Fail("scores[" + std::to_string(a) + "]",
-                            "not " + std::to_string(n) + " integers");
-        }
-        s.scores.assign(static_cast<std::size_t>(n) * static_cast<std::size_t>(n), 0);
-        for (int a = 0; a < n; ++a) {
-            const Json& row = (*scores)[static_cast<std::size_t>(a)];
+            const Json& row = scores[static_cast<std::size_t>(a)];
             const std::string where = "scores[" + std::to_string(a) + "]";
+            if (!row.is_array() || row.size() != static_cast<std::size_t>(n))
+                return Fail(where, "not " + std::to_string(n) + " integers");
             for (int b = 0; b < n; ++b) {
-                if (!Integer(
-                        row[static_cast<std::size_t>(b)], where,
-                        s.scores[static_cast<std::size_t>(a) + static_cast<std::size_t>(b) * n]))
+                int value = 0;
+                if (!Integer(row[static_cast<std::size_t>(b)], where, value))
                     return false;
+                if (value != 0)
+                    out.push_back({a, b, value});
             }
+        }
+        return true;
+    }
+
+    // {"entries": [[a, b, value], ...]}: the pairs not named score 0; a pair named twice is
+    // refused, as a repeated key is.
+    bool SparseScores(const Json& scores, int n, std::vector<ScoreEntry>& out) {
+        const Json* entries = Field(scores, "entries", "scores");
+        if (!entries)
+            return false;
+        if (!entries->is_array())
+            return Fail("scores.entries", "not an array of [a, b, value] entries");
+        out.clear();
+        for (std::size_t k = 0; k < entries->size(); ++k) {
+            const Json& e = (*entries)[k];
+            const std::string where = "scores.entries[" + std::to_string(k) + "]";
+            if (!e.is_array() || e.size() != 3)
+                return Fail(where, "not an [a, b, value] entry");
+            ScoreEntry entry;
+            if (!Integer(e[0], where, entry.a) || !Integer(e[1], where, entry.b) ||
+                !Integer(e[2], where, entry.value))
+                return false;
+            if (entry.a < 0 || entry.a >= n || entry.b < 0 || entry.b >= n)
+                return Fail(where, "not a pair of critters 0 to " + std::to_string(n - 1));
+            if (entry.value != 0)
+                out.push_back(entry);
+        }
+        std::sort(out.begin(), out.end(), [](const ScoreEntry& x, const ScoreEntry& y) {
+            return x.a != y.a ? x.a < y.a : x.b < y.b;
+        });
+        for (std::size_t k = 1; k < out.size(); ++k) {
+            if (out[k - 1].a == out[k].a && out[k - 1].b == out[k].b)
+                return Fail("scores.entries", "the pair (" + std::to_string(out[k].a) + ", " +
+                                                  std::to_string(out[k].b) + ") named twice");
         }
         return true;
     }
@@ -505,15 +593,9 @@ std::string WorldSnapshotText(const WorldSnapshot& s) {
     json.Key("focus").Integer(s.focus).Key("critters").BeginArray();
     for (const CritterState& c : s.critters)
         WriteCritter(json, c);
-    json.EndArray().Key("scores").BeginArray();
-    const std::size_t n = s.critters.size();
-    for (std::size_t a = 0; a < n; ++a) {
-        json.BeginArray(JsonWriter::Layout::kInline);
-        for (std::size_t b = 0; b < n; ++b)
-            json.Integer(s.scores[a + b * n]);
-        json.EndArray();
-    }
-    json.EndArray().EndObject();
+    json.EndArray().Key("scores");
+    WriteScores(json, s.critters.size(), s.scores);
+    json.EndObject();
     return json.Text() + "\n";
 }
 

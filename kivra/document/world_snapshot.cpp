@@ -164,11 +164,7 @@ void CaptureWorldInto(const CKivraDoc& doc, WorldSnapshot& s) {
     for (int i = 0; i < n; ++i)
         CaptureCritter(*list(i), doc.Pictures(), s.critters[static_cast<std::size_t>(i)]);
     s.focus = list.Focus() ? list.Focus()->index : -1;
-    s.scores.resize(static_cast<std::size_t>(n) * static_cast<std::size_t>(n));
-    for (int b = 0; b < n; ++b)
-        for (int a = 0; a < n; ++a)
-            s.scores[static_cast<std::size_t>(a) + static_cast<std::size_t>(b) * n] =
-                list.Scores().At(a, b);
+    s.scores = list.Scores().Entries();
     s.random = GetRandomState();
     s.steering = GetWanderSteering();
     s.backgroundPath = doc.m_strBackgroundPath;
@@ -241,9 +237,19 @@ bool CheckSnapshot(const WorldSnapshot& s, std::string& error) {
         error = "the focus is no critter of the world";
         return false;
     }
-    if (s.scores.size() != static_cast<std::size_t>(n) * static_cast<std::size_t>(n)) {
-        error = "the score table is not " + std::to_string(n) + " by " + std::to_string(n);
-        return false;
+    for (std::size_t k = 0; k < s.scores.size(); ++k) {
+        const ScoreEntry& e = s.scores[k];
+        if (e.a < 0 || e.a >= n || e.b < 0 || e.b >= n) {
+            error = "the score table names a critter the world does not have";
+            return false;
+        }
+        // Ordered and each pair once, so that applying the entries gives the table written.
+        if (k > 0 &&
+            !(s.scores[k - 1].a < e.a || (s.scores[k - 1].a == e.a && s.scores[k - 1].b < e.b))) {
+            error = "the score table holds the pair (" + std::to_string(e.a) + ", " +
+                    std::to_string(e.b) + ") twice or out of order";
+            return false;
+        }
     }
     for (std::size_t i = 0; i < s.critters.size(); ++i) {
         const CritterState& c = s.critters[i];
@@ -336,10 +342,8 @@ void RestoreWorld(CKivraDoc& doc, const WorldSnapshot& s) {
     const int n = list->Count();
     for (int i = 0; i < n; ++i)
         ApplyKindFields(s.critters[static_cast<std::size_t>(i)], *list, *(*list)(i));
-    for (int b = 0; b < n; ++b)
-        for (int a = 0; a < n; ++a)
-            list->SetScore(a, b,
-                           s.scores[static_cast<std::size_t>(a) + static_cast<std::size_t>(b) * n]);
+    for (const ScoreEntry& e : s.scores)
+        list->SetScore(e.a, e.b, e.value);
     list->SetFocus(s.focus >= 0 ? (*list)(s.focus) : nullptr);
 
     World& world = doc.m_world;
@@ -367,7 +371,7 @@ void RestoreWorld(CKivraDoc& doc, const WorldSnapshot& s) {
 
 std::size_t SnapshotBytes(const WorldSnapshot& s) {
     std::size_t bytes = sizeof(WorldSnapshot) + s.backgroundPath.capacity() +
-                        s.backgroundPng.capacity() + s.scores.capacity() * sizeof(int) +
+                        s.backgroundPng.capacity() + s.scores.capacity() * sizeof(ScoreEntry) +
                         s.critters.capacity() * sizeof(CritterState);
     for (const CritterState& c : s.critters) {
         bytes += c.picture.capacity() + c.parameters.capacity() * sizeof(double) +

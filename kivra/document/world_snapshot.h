@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "kivra/world/score_table.h"
+
 #include "common/random.h"
 #include "common/real_rect.h"
 #include "common/vector2.h"
@@ -75,7 +77,8 @@ struct WorldSnapshot {
 
     std::vector<CritterState> critters;  // in list order
     int focus = 0;                       // index of the Score dialog's critter; -1: none
-    std::vector<int> scores;             // n x n, entry (a, b) at a + b * n
+    // The score table's non-zero entries, ordered by a, then b; every other pair scores 0.
+    std::vector<ScoreEntry> scores;
 
     RandomState random{1946, 0};
     WanderSteering steering;

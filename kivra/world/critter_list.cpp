@@ -62,13 +62,15 @@ Critter* CritterList::Add(std::unique_ptr<Critter> critter) {
     // The room grows by doubling, so n Adds move the pointers O(n) times in all.
     if (elements_.size() == elements_.capacity())
         elements_.reserve(std::max<std::size_t>(8, 2 * elements_.capacity()));
-    tablesStale_ = true;
     Critter* added = critter.get();
     elements_.push_back(std::move(critter));
     added->list = this;
     added->index = n - 1;
     if (focus_ == nullptr)
         focus_ = added;
+    separationsFresh_ = true;
+    grid_.Clear();
+    scores_.Reset(n);
     return added;
 }
 
@@ -76,27 +78,12 @@ std::unique_ptr<Critter> CritterList::Remove(int i) {
     const int n = Count();
     if (i < 0 || i >= n)
         return nullptr;
-    EnsureTables();
-    SeparationTable separations;
-    ScoreTable scores;
-    separations.Reset(n - 1, Separation{});
-    scores.Reset(n - 1, 0);
-    for (int b = 0, nb = 0; b < n; ++b) {
-        if (b == i)
-            continue;
-        for (int a = 0, na = 0; a < n; ++a) {
-            if (a == i)
-                continue;
-            separations.At(na, nb) = separations_.At(a, b);
-            scores.At(na, nb) = scores_.At(a, b);
-            ++na;
-        }
-        ++nb;
-    }
+    if (!separationsFresh_)
+        refreshed_.erase(refreshed_.begin() + i);
+    grid_.Clear();
+    scores_.RemoveIndex(i);
     std::unique_ptr<Critter> removed = std::move(elements_[static_cast<std::size_t>(i)]);
     elements_.erase(elements_.begin() + i);
-    separations_ = std::move(separations);
-    scores_ = std::move(scores);
     for (int k = i; k < n - 1; ++k)
         elements_[static_cast<std::size_t>(k)]->index = k;
     removed->list = nullptr;
@@ -119,9 +106,13 @@ void CritterList::SetFocus(Critter* critter) {
     focus_ = critter;
 }
 
+// A list gets its world once it is built, so room for what a refresh keeps is made here: the
+// steps that follow allocate nothing.
 void CritterList::SetWorld(World& world) {
     for (auto& critter : elements_)
         critter->world = &world;
+    refreshed_.reserve(elements_.size());
+    radii_.reserve(elements_.size());
 }
 
 void CritterList::RandomizeAll() {
@@ -129,52 +120,122 @@ void CritterList::RandomizeAll() {
         critter->Randomize();
 }
 
-void CritterList::EnsureTables() const {
-    if (!tablesStale_)
-        return;
-    const int n = Count();
-    separations_.Reset(n, Separation{});
-    scores_.Reset(n, 0);
-    tablesStale_ = false;
+int SeparationView::Size() const {
+    return list_.Count();
 }
 
-const SeparationTable& CritterList::Separations() const {
-    EnsureTables();
-    return separations_;
+Separation SeparationView::At(int a, int b) const {
+    return list_.SeparationOf(a, b);
 }
 
-const ScoreTable& CritterList::Scores() const {
-    EnsureTables();
-    return scores_;
+// The one expression of a pair's separation: the larger index's position taken from the
+// smaller's, its length the distance, the offset turned to point from a toward b.
+Separation CritterList::SeparationOf(int a, int b) const {
+    assert(a >= 0 && a < Count() && b >= 0 && b < Count());
+    if (a == b || separationsFresh_)
+        return Separation{};
+    const int hi = std::max(a, b);
+    const int lo = std::min(a, b);
+    const Vector2 off =
+        refreshed_[static_cast<std::size_t>(lo)] - refreshed_[static_cast<std::size_t>(hi)];
+    const double d = off.Length();
+    return {d, a == hi ? off : -off};
 }
 
 void CritterList::UpdateSeparations() {
-    EnsureTables();
-    int n = Count();
-    for (int i = 1; i < n; ++i) {
-        const Vector2& pi = elements_[static_cast<std::size_t>(i)]->position;
-        for (int j = 0; j < i; ++j) {
-            Vector2 off = elements_[static_cast<std::size_t>(j)]->position - pi;
-            double d = off.Length();
-            separations_.At(i, j) = {d, off};
-            separations_.At(j, i) = {d, -off};
-        }
+    const std::size_t n = elements_.size();
+    refreshed_.resize(n);
+    radii_.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        refreshed_[i] = elements_[i]->position;
+        radii_[i] = elements_[i]->radius;
     }
+    separationsFresh_ = false;
+    if (pairSearch_ == PairSearch::kAllPairs)
+        grid_.Clear();
+    else
+        grid_.Build(refreshed_, radii_, pairSearch_ == PairSearch::kGrid);
 }
 
 int CritterList::HandleContacts() {
-    EnsureTables();
+    if (!separationsFresh_ && grid_.Valid())
+        return HandleContactsInGrid();
+    return HandleContactsAllPairs();
+}
+
+int CritterList::HandleContactsAllPairs() {
     int touched = 0;
     int n = Count();
     for (int i = 1; i < n; ++i) {
         Critter& ci = *elements_[static_cast<std::size_t>(i)];
         for (int j = 0; j < i; ++j) {
             Critter& cj = *elements_[static_cast<std::size_t>(j)];
-            if (separations_.At(i, j).distance <= ci.radius + cj.radius) {
+            if (SeparationOf(i, j).distance <= ci.radius + cj.radius) {
                 ci.Touch(cj);
                 cj.Touch(ci);
                 ++touched;
             }
+        }
+    }
+    return touched;
+}
+
+// The pairs in the all-pairs order: i ascending, and for each i the j below it ascending. A
+// small critter's partners lie in the cells around its own or are big; a big one is tested
+// against everyone before it. The radii are read now, as the all-pairs pass reads them.
+int CritterList::HandleContactsInGrid() {
+    const int n = Count();
+    const double small = grid_.SmallRadius();
+    big_.assign(static_cast<std::size_t>(n), 0);
+    bigOnes_.clear();
+    for (int i = 0; i < n; ++i) {
+        // A radius that is no number touches nothing; only the comparison says so.
+        const double r = elements_[static_cast<std::size_t>(i)]->radius;
+        if (!(r <= small)) {
+            big_[static_cast<std::size_t>(i)] = 1;
+            bigOnes_.push_back(i);
+        }
+    }
+    int touched = 0;
+    auto touchIfClose = [&](int i, int j) {
+        Critter& ci = *elements_[static_cast<std::size_t>(i)];
+        Critter& cj = *elements_[static_cast<std::size_t>(j)];
+        if (SeparationOf(i, j).distance <= ci.radius + cj.radius)
+            touching_.push_back(j);
+    };
+    for (int i = 1; i < n; ++i) {
+        touching_.clear();
+        if (big_[static_cast<std::size_t>(i)]) {
+            for (int j = 0; j < i; ++j)
+                touchIfClose(i, j);
+        } else {
+            const int column = grid_.CellColumn(i);
+            const int row = grid_.CellRow(i);
+            for (int y = std::max(0, row - 1); y <= std::min(grid_.Rows() - 1, row + 1); ++y) {
+                for (int x = std::max(0, column - 1);
+                     x <= std::min(grid_.Columns() - 1, column + 1); ++x) {
+                    for (const int* p = grid_.CellBegin(x, y); p != grid_.CellEnd(x, y); ++p) {
+                        // A cell's run ascends: nothing further in it comes before i.
+                        if (*p >= i)
+                            break;
+                        if (!big_[static_cast<std::size_t>(*p)])
+                            touchIfClose(i, *p);
+                    }
+                }
+            }
+            for (int j : bigOnes_) {
+                if (j >= i)
+                    break;
+                touchIfClose(i, j);
+            }
+            std::sort(touching_.begin(), touching_.end());
+        }
+        Critter& ci = *elements_[static_cast<std::size_t>(i)];
+        for (int j : touching_) {
+            Critter& cj = *elements_[static_cast<std::size_t>(j)];
+            ci.Touch(cj);
+            cj.Touch(ci);
+            ++touched;
         }
     }
     return touched;
@@ -201,19 +262,16 @@ void CritterList::RescaleSprites(double sx, double sy) {
 
 double CritterList::Distance(const Critter& a, const Critter& b) const {
     assert(IsElement(a) && IsElement(b));
-    EnsureTables();
-    return separations_.At(a.index, b.index).distance;
+    return SeparationOf(a.index, b.index).distance;
 }
 
 Vector2 CritterList::Offset(const Critter& a, const Critter& b) const {
     assert(IsElement(a) && IsElement(b));
-    EnsureTables();
-    return separations_.At(a.index, b.index).offset;
+    return SeparationOf(a.index, b.index).offset;
 }
 
 int CritterList::Score(const Critter& a, const Critter& b) const {
     assert(IsElement(a) && IsElement(b));
-    EnsureTables();
     return scores_.At(a.index, b.index);
 }
 
@@ -222,8 +280,7 @@ void CritterList::SetScore(int a, int b, int value) {
     assert(inRange);
     if (!inRange)
         return;
-    EnsureTables();
-    scores_.At(a, b) = value;
+    scores_.Set(a, b, value);
 }
 
 Critter* CritterList::Nearest(const Critter& self, const CritterLinks& candidates) const {
@@ -231,5 +288,57 @@ Critter* CritterList::Nearest(const Critter& self, const CritterLinks& candidate
 }
 
 Critter* CritterList::NearestOfAll(const Critter& self) const {
+    if (!separationsFresh_ && grid_.Valid() && IsElement(self)) {
+        const int found = NearestOfAllInGrid(self.index);
+        return found < 0 ? nullptr : elements_[static_cast<std::size_t>(found)].get();
+    }
     return NearestAmong(*this, self, elements_);
+}
+
+// Rings of cells around self's cell, nearest first. Every position is finite here, so the
+// pass over all elements would return the smallest distance, of equal ones the earliest
+// index, and so does this. A critter beyond ring k lies more than k cell sides away along
+// one axis; once the best distance is below that (with room for rounding), no critter
+// outside can equal or beat it.
+int CritterList::NearestOfAllInGrid(int self) const {
+    const int column = grid_.CellColumn(self);
+    const int row = grid_.CellRow(self);
+    const double side = grid_.CellSide() * (1.0 - 1e-6);
+    int best = -1;
+    double bestDistance = 0.0;
+    auto consider = [&](int x, int y) {
+        for (const int* p = grid_.CellBegin(x, y); p != grid_.CellEnd(x, y); ++p) {
+            if (*p == self)
+                continue;
+            const double d = SeparationOf(*p, self).distance;
+            if (best < 0 || d < bestDistance || (d == bestDistance && *p < best)) {
+                best = *p;
+                bestDistance = d;
+            }
+        }
+    };
+    const int columns = grid_.Columns();
+    const int rows = grid_.Rows();
+    for (int k = 0;; ++k) {
+        const int x0 = column - k;
+        const int x1 = column + k;
+        const int y0 = row - k;
+        const int y1 = row + k;
+        for (int x = std::max(0, x0); x <= std::min(columns - 1, x1); ++x) {
+            if (y0 >= 0)
+                consider(x, y0);
+            if (k > 0 && y1 < rows)
+                consider(x, y1);
+        }
+        for (int y = std::max(0, y0 + 1); y <= std::min(rows - 1, y1 - 1); ++y) {
+            if (x0 >= 0)
+                consider(x0, y);
+            if (k > 0 && x1 < columns)
+                consider(x1, y);
+        }
+        if (best >= 0 && bestDistance < k * side)
+            return best;
+        if (x0 <= 0 && y0 <= 0 && x1 >= columns - 1 && y1 >= rows - 1)
+            return best;
+    }
 }

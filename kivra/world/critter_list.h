@@ -5,20 +5,47 @@
 
 #include "common/vector2.h"
 #include "kivra/world/critter.h"
-#include "kivra/world/pair_table.h"
+#include "kivra/world/position_grid.h"
+#include "kivra/world/score_table.h"
 
 class Dc;
 class World;
 class WorldWindow;
 
+// Distance and offset between two critters as of the last refresh. Before the first refresh
+// after an Add, and between a critter and itself, distance 0 and offset (1, 0).
+struct Separation {
+    double distance = 0.0;
+    Vector2 offset{1.0, 0.0};  // position of b minus position of a: from a toward b
+};
+
+class CritterList;
+
+// The separations of every pair, as a table would show them; each entry is computed when read.
+class SeparationView {
+  public:
+    explicit SeparationView(const CritterList& list) : list_(list) {}
+    int Size() const;
+    Separation At(int a, int b) const;
+
+  private:
+    const CritterList& list_;
+};
+
 // All critters of one document's world, in a fixed order, owned. Element i has index i, its
-// row and column in the separation and score tables.
+// row and column in the score table.
 //
 // A world step is these passes, run by the document in this order:
 //   UpdateSeparations, HandleContacts, StepAll, (the world's Tick, the background), DrawAll.
 // The chasers' searches in StepAll therefore use the positions from before anyone moved,
 // while the spring and gravity kinds read their partners' live positions. Once the list is
-// built, a step allocates nothing: the tables are reallocated only after an Add.
+// built and has stepped once, a step allocates nothing.
+//
+// No table is n by n: the refresh keeps the positions it saw, and a separation is computed from
+// them when asked for, by the one expression every reader shares (the larger index's position
+// taken from the smaller's, its length the distance), so each pair gives the same bits however
+// often it is asked. Contacts and the nearest critter of all are found through a grid of those
+// positions, and come out as the passes over all pairs give them.
 class CritterList {
   public:
     CritterList() = default;
@@ -28,16 +55,15 @@ class CritterList {
     // Takes ownership and appends; returns the element. Adding a critter that already is an
     // element is a programming error (an assertion; without assertions it is refused: null,
     // nothing changes, and the list keeps its one ownership). The first critter added becomes
-    // the focus. Both tables become n by n: every separation (0, (1, 0)) until the next
-    // refresh, every score 0, so scores are set after the last Add. The tables are sized once
-    // at their first use after the Adds, so that building a list of n critters allocates them
-    // once rather than n times. A null critter is ignored.
+    // the focus. Every separation is (0, (1, 0)) until the next refresh and every score 0, so
+    // scores are set after the last Add. Costs the same at any count (the room for the
+    // elements doubles). A null critter is ignored.
     Critter* Add(std::unique_ptr<Critter> critter);
 
     // Takes element i out of the list and hands it back; the elements after it move down one
-    // index, and both tables lose row and column i while every other pair keeps its entries
-    // (scores included, unlike Add). A removed focus passes to the new element 0 (null when
-    // none is left). Other critters' links to it are the caller's to drop first. An index
+    // index, and the separations and scores lose row and column i while every other pair keeps
+    // its entries (scores included, unlike Add). A removed focus passes to the new element 0 (null
+    // when none is left). Other critters' links to it are the caller's to drop first. An index
     // outside [0, count) changes nothing and gives null.
     std::unique_ptr<Critter> Remove(int i);
 
@@ -57,8 +83,8 @@ class CritterList {
     // Randomize on every critter, in list order.
     void RandomizeAll();
 
-    // Pass 1: distance and offset of every pair from the current positions; each pair's
-    // square root is taken once and shared by both directions.
+    // Pass 1: the current positions become the ones every separation is computed from until the
+    // next refresh, and the grid over them is built.
     void UpdateSeparations();
     // Pass 2: each unordered pair once (larger index first) whose distance is at most the sum
     // of the radii touches both ways, i then j. Active flags are not consulted and nothing
@@ -72,12 +98,13 @@ class CritterList {
     // SetSpriteScale on every critter, active or not.
     void RescaleSprites(double sx, double sy);
 
-    // Lookups in the tables as of the last refresh; both critters must be elements.
+    // Separations as of the last refresh and scores; both critters must be elements.
     double Distance(const Critter& a, const Critter& b) const;
     Vector2 Offset(const Critter& a, const Critter& b) const;  // from a toward b
     int Score(const Critter& a, const Critter& b) const;
     // Entry (a, b) of the score table, by indices.
     void SetScore(int a, int b, int value);
+    Separation SeparationOf(int a, int b) const;
 
     // The candidate nearest to self, never self itself; ties keep the earlier candidate.
     // Null when there is no candidate other than self.
@@ -85,20 +112,33 @@ class CritterList {
     // Nearest with every element as a candidate.
     Critter* NearestOfAll(const Critter& self) const;
 
-    // Sizes the tables to the elements now if Adds have changed them (fresh entries), so that
-    // the steps that follow allocate nothing; whoever builds a list calls it at the end.
-    void EnsureTables() const;
+    SeparationView Separations() const { return SeparationView(*this); }
+    const ScoreTable& Scores() const { return scores_; }
 
-    const SeparationTable& Separations() const;
-    const ScoreTable& Scores() const;
+    // How contacts and the nearest critter of all are searched: through the grid wherever it
+    // pays (kAuto), or always over all pairs, or through the grid whenever it can hold the
+    // positions. Every choice gives the same results; the others are for comparing them.
+    enum class PairSearch { kAuto, kAllPairs, kGrid };
+    void SetPairSearch(PairSearch search) { pairSearch_ = search; }
 
   private:
     bool IsElement(const Critter& critter) const;
+    int HandleContactsAllPairs();
+    int HandleContactsInGrid();
+    int NearestOfAllInGrid(int self) const;
 
     std::vector<std::unique_ptr<Critter>> elements_;
     Critter* focus_ = nullptr;
-    // Sized lazily (EnsureTables), hence mutable: a lookup after an Add sees the fresh tables.
-    mutable SeparationTable separations_;
-    mutable ScoreTable scores_;
-    mutable bool tablesStale_ = false;
+    // The positions of the last refresh, by index; not used while separationsFresh_ (after an
+    // Add, before the first refresh), when every separation reads (0, (1, 0)).
+    std::vector<Vector2> refreshed_;
+    bool separationsFresh_ = true;
+    ScoreTable scores_;
+    PairSearch pairSearch_ = PairSearch::kAuto;
+    PositionGrid grid_;  // over refreshed_; cleared when the elements change
+    // Kept between steps so that a step allocates nothing once the list has stepped.
+    std::vector<double> radii_;
+    std::vector<char> big_;
+    std::vector<int> bigOnes_;
+    std::vector<int> touching_;
 };

@@ -224,6 +224,5 @@ DemoWorld BuildDemoWorld(int id, World& world, const SpritePictures& pictures) {
     list.SetFocus(list(0));
     if (demo->place != nullptr)
         demo->place(list);
-    list.EnsureTables();
     return built;
 }

@@ -19,11 +19,7 @@ bool InList(const CritterList& list, int i) {
 
 Critter& AddCritterAt(CritterList& list, const CritterKind& kind, Vector2 at, World& world,
                       const SpritePictures& pictures, double spriteScaleX, double spriteScaleY) {
-    const int n = list.Count();
-    std::vector<int> scores(static_cast<std::size_t>(n) * static_cast<std::size_t>(n));
-    for (int b = 0; b < n; ++b)
-        for (int a = 0; a < n; ++a)
-            scores[static_cast<std::size_t>(a + b * n)] = list.Scores().At(a, b);
+    const std::vector<ScoreEntry> scores = list.Scores().Entries();
 
     std::unique_ptr<Critter> owned = kind.make();
     owned->world = &world;
@@ -35,9 +31,8 @@ Critter& AddCritterAt(CritterList& list, const CritterKind& kind, Vector2 at, Wo
     owned->SetImage(kind.picture ? pictures.*kind.picture : nullptr);
     Critter& added = *list.Add(std::move(owned));
 
-    for (int b = 0; b < n; ++b)
-        for (int a = 0; a < n; ++a)
-            list.SetScore(a, b, scores[static_cast<std::size_t>(a + b * n)]);
+    for (const ScoreEntry& e : scores)
+        list.SetScore(e.a, e.b, e.value);
     return added;
 }
 

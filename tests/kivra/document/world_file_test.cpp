@@ -21,6 +21,7 @@
 #include "kivra/world/critter_kinds.h"
 #include "kivra/world/critter_list.h"
 #include "kivra/world/wander_critter.h"
+#include "kivra/world/world_edit.h"
 #include "platform/gfx/color.h"
 #include "platform/sys/warning_capture.h"
 #include "tests/kivra/demo_params.h"
@@ -188,6 +189,30 @@ TEST_F(WorldFileTest, AFileThatIsNoWorldIsRefusedWithWhatIsWrongAndNothingChange
              return Dump(j);
          },
          "scores: not 14 rows"},
+        {"score entries not a list",
+         [](Json j) {
+             j["scores"] = {{"entries", 3}};
+             return Dump(j);
+         },
+         "scores.entries: not an array of [a, b, value] entries"},
+        {"score entry of two numbers",
+         [](Json j) {
+             j["scores"] = {{"entries", {{1, 2, 3}, {1, 2}}}};
+             return Dump(j);
+         },
+         "scores.entries[1]: not an [a, b, value] entry"},
+        {"score entry for no critter",
+         [](Json j) {
+             j["scores"] = {{"entries", {{1, 14, 3}}}};
+             return Dump(j);
+         },
+         "scores.entries[0]: not a pair of critters 0 to 13"},
+        {"score entry twice",
+         [](Json j) {
+             j["scores"] = {{"entries", {{3, 2, 1}, {0, 1, 5}, {3, 2, -1}}}};
+             return Dump(j);
+         },
+         "scores.entries: the pair (3, 2) named twice"},
         {"focus beyond the list",
          [](Json j) {
              j["focus"] = 14;
@@ -544,6 +569,50 @@ TEST_F(WorldFileTest, TheFileIsReadableAndReadsBackToTheSameText) {
     ASSERT_TRUE(ParseWorldText(text, "w", snapshot, error)) << error;
     EXPECT_EQ(WorldSnapshotText(snapshot), text);
     EXPECT_TRUE(snapshot == CaptureWorld(*doc_));
+}
+
+}  // namespace
+
+namespace {
+
+// The score table as rows or as its non-zero entries: the same world either way, and a world
+// of many critters with few scores is written as its entries.
+TEST_F(WorldFileTest, ScoresReadAsRowsOrAsEntries) {
+    std::unique_ptr<CKivraDoc> homework = RunDoc(DEMO_HOMEWORK, 10);
+    const Json dense = Json::parse(WorldFileText(*homework));
+    ASSERT_TRUE(dense["scores"].is_array());
+    Json sparse = dense;
+    Json entries = Json::array();
+    for (std::size_t a = 0; a < dense["scores"].size(); ++a)
+        for (std::size_t b = 0; b < dense["scores"][a].size(); ++b)
+            if (dense["scores"][a][b] != 0)
+                entries.push_back({a, b, dense["scores"][a][b]});
+    ASSERT_EQ(entries.size(), 12u);
+    sparse["scores"] = {{"entries", entries}};
+
+    CKivraDoc fromRows(SharedPictures().Pictures());
+    CKivraDoc fromEntries(SharedPictures().Pictures());
+    std::string error;
+    ASSERT_TRUE(LoadWorldText(fromRows, Dump(dense), "rows.json", error)) << error;
+    ASSERT_TRUE(LoadWorldText(fromEntries, Dump(sparse), "entries.json", error)) << error;
+    EXPECT_TRUE(CaptureWorld(fromRows) == CaptureWorld(fromEntries));
+    EXPECT_EQ(fromEntries.m_pCritters->Score(*(*fromEntries.m_pCritters)(0),
+                                             *(*fromEntries.m_pCritters)(3)),
+              1);
+    // A small world is still written as rows, as it always was.
+    EXPECT_EQ(WorldFileText(fromEntries), WorldFileText(*homework));
+
+    // Two hundred critters and one score: the entries are the shorter text.
+    CritterList& list = *fromEntries.m_pCritters;
+    while (list.Count() < 200)
+        AddCritterAt(list, CritterKinds()[0], Vector2(0.01 * list.Count(), 0.0),
+                     fromEntries.m_world, fromEntries.Pictures(), 1.0, 1.0);
+    const Json big = Json::parse(WorldFileText(fromEntries));
+    ASSERT_TRUE(big["scores"].is_object());
+    EXPECT_EQ(big["scores"]["entries"].size(), 12u);
+    CKivraDoc reopened(SharedPictures().Pictures());
+    ASSERT_TRUE(LoadWorldText(reopened, Dump(big), "big.json", error)) << error;
+    EXPECT_TRUE(CaptureWorld(reopened) == CaptureWorld(fromEntries));
 }
 
 }  // namespace

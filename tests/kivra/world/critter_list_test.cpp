@@ -81,9 +81,9 @@ TEST(CritterList, AddingACritterClearsEveryScoreAndResetsTheSeparations) {
     }
 }
 
-// Building a list of n critters allocates the tables once, not at every Add (which made
-// loading a world cubic in its critters): the Adds themselves allocate a few times at most
-// (the room for the elements doubles), and the tables come at their first use.
+// Building a list of n critters costs O(n), not a table at every Add (which made loading a
+// world cubic in its critters): the Adds allocate a few times at most (the room for the
+// elements doubles), and no table of n by n comes at all.
 TEST(CritterList, AddingManyCrittersAllocatesTheTablesOnce) {
     constexpr int kCritters = 1000;
     std::vector<std::unique_ptr<Critter>> critters;
@@ -95,7 +95,6 @@ TEST(CritterList, AddingManyCrittersAllocatesTheTablesOnce) {
         CountAllocations count;
         for (std::unique_ptr<Critter>& c : critters)
             list.Add(std::move(c));
-        list.EnsureTables();
         allocations = count.Count();
     }
     EXPECT_LE(allocations, 16u);
