@@ -427,7 +427,7 @@ void MainWindow::saveFile(const QString& path) {
         takeFile(path);
 }
 
-// The design's title line stays first.
+// The program's name and version line stays first.
 void MainWindow::takeFile(const QString& path) {
     setWindowTitle(kTitle + QStringLiteral(" - ") + QFileInfo(path).fileName());
     recent_->add(path);
