@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 #include "kivra/document/kivra_doc.h"
@@ -65,6 +66,7 @@ void WorldHistory::AddCheckpoint(const CKivraDoc& doc) {
     c.step = doc.m_nStepCount;
     CaptureWorldInto(doc, c.state);
     c.dts.clear();
+    c.seconds = 0.0;
     c.dts.reserve(static_cast<std::size_t>(settings_.checkpointInterval));
     c.bytes = BytesOf(c);
     bytes_ += c.bytes;
@@ -78,9 +80,7 @@ void WorldHistory::AddCheckpoint(const CKivraDoc& doc) {
 void WorldHistory::Evict() {
     while (checkpoints_.size() > 1) {
         const Checkpoint& front = checkpoints_.front();
-        double frontSeconds = 0.0;
-        for (const Checkpoint::StepDt& dt : front.dts)
-            frontSeconds += std::fabs(dt.used);
+        const double frontSeconds = front.seconds;
         const double seconds = Seconds();
         const bool overBytes = bytes_ > settings_.maxBytes;
         const bool overSeconds = seconds - frontSeconds >= settings_.maxSeconds;
@@ -88,7 +88,7 @@ void WorldHistory::Evict() {
             break;
         bytes_ -= front.bytes;
         spare_.push_back(std::move(checkpoints_.front()));
-        checkpoints_.erase(checkpoints_.begin());
+        checkpoints_.pop_front();
         KeepSecondsCount(seconds - frontSeconds);
     }
 }
@@ -101,9 +101,17 @@ void WorldHistory::TruncateAfter(std::int64_t step) {
     }
     if (!checkpoints_.empty()) {
         Checkpoint& c = checkpoints_.back();
-        c.dts.resize(static_cast<std::size_t>(step - c.step));
+        ResizeDts(c, static_cast<std::size_t>(step - c.step));
     }
     last_ = step;
+}
+
+// The dts cut to count (or kept), and their seconds added up again.
+void WorldHistory::ResizeDts(Checkpoint& c, std::size_t count) {
+    c.dts.resize(count);
+    c.seconds = 0.0;
+    for (const Checkpoint::StepDt& dt : c.dts)
+        c.seconds += std::fabs(dt.used);
 }
 
 void WorldHistory::Record(const CKivraDoc& doc, double dt) {
@@ -118,6 +126,7 @@ void WorldHistory::Record(const CKivraDoc& doc, double dt) {
     current_ = last_ = doc.m_nStepCount;
     if (static_cast<int>(c.dts.size()) < settings_.checkpointInterval) {
         c.dts.push_back({dt, doc.m_world.dt});
+        c.seconds += std::fabs(dt);
         KeepSecondsCount(seconds + std::fabs(dt));
         if (static_cast<int>(c.dts.size()) < settings_.checkpointInterval)
             return;
@@ -200,7 +209,8 @@ WorldHistory::Future WorldHistory::CutAfter(const Position& at) {
     if (it == checkpoints_.end()) {
         // What the position followed is gone: everything kept lies after it.
         future.whole_ = true;
-        future.later_ = std::move(checkpoints_);
+        future.later_.assign(std::make_move_iterator(checkpoints_.begin()),
+                             std::make_move_iterator(checkpoints_.end()));
         checkpoints_.clear();
         bytes_ = 0;
         current_ = last_ = 0;
@@ -209,7 +219,7 @@ WorldHistory::Future WorldHistory::CutAfter(const Position& at) {
     const std::size_t kept =
         static_cast<std::size_t>(std::clamp<std::int64_t>(at.step - it->step, 0, it->dts.size()));
     future.tail_.assign(it->dts.begin() + static_cast<std::ptrdiff_t>(kept), it->dts.end());
-    it->dts.resize(kept);
+    ResizeDts(*it, kept);
     for (auto later = it + 1; later != checkpoints_.end(); ++later) {
         bytes_ -= later->bytes;
         future.later_.push_back(std::move(*later));
@@ -244,6 +254,7 @@ bool WorldHistory::Rejoin(Future future, const CKivraDoc& doc) {
         }
         Checkpoint& back = checkpoints_.back();
         back.dts.insert(back.dts.end(), future.tail_.begin(), future.tail_.end());
+        ResizeDts(back, back.dts.size());
         bytes_ -= back.bytes;
         back.bytes = BytesOf(back);
         bytes_ += back.bytes;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "kivra/document/world_snapshot.h"
@@ -37,6 +38,7 @@ class WorldHistory {
             double after;
         };
         std::vector<StepDt> dts;
+        double seconds = 0.0;  // the sum of |used| over dts, added up in their order
         std::size_t bytes = 0;
     };
 
@@ -118,6 +120,7 @@ class WorldHistory {
     void TruncateAfter(std::int64_t step);
     void Evict();
     std::size_t BytesOf(const Checkpoint& c) const;
+    static void ResizeDts(Checkpoint& c, std::size_t count);
     // Seconds() is summed once and then kept up to date by the steps recorded and the
     // checkpoints evicted, which happen at every step: summing all kept steps there would make
     // a step's cost grow with the history. Any other change leaves the count for another range
@@ -125,8 +128,9 @@ class WorldHistory {
     void KeepSecondsCount(double seconds) const;
 
     WorldHistorySettings settings_;
-    std::vector<Checkpoint> checkpoints_;  // ascending steps
-    std::vector<Checkpoint> spare_;        // evicted, their storage kept for the next ones
+    // Ascending steps. A deque, so that evicting the oldest moves none of the others.
+    std::deque<Checkpoint> checkpoints_;
+    std::vector<Checkpoint> spare_;  // evicted, their storage kept for the next ones
     std::int64_t current_ = 0;
     std::int64_t last_ = 0;
     std::size_t bytes_ = 0;
