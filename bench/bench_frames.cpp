@@ -21,6 +21,7 @@
 #include "bench/result_table.h"
 #include "bench/workloads.h"
 #include "kivra/world/demo_worlds.h"
+#include "tarvel/clock/display_style.h"
 
 namespace {
 
@@ -83,7 +84,8 @@ void AddRepaintWorkloads(std::vector<Workload>& w) {
                          {}});
         }
     }
-    const std::pair<int, const char*> traces[] = {{100, "100"}, {1000000, "1M"}};
+    const std::pair<int, const char*> traces[] = {
+        {100, "100"}, {1000, "1k"}, {100000, "100k"}, {1000000, "1M"}};
     for (const auto& [marks, name] : traces) {
         const int m = marks;
         w.push_back({section,
@@ -95,6 +97,23 @@ void AddRepaintWorkloads(std::vector<Workload>& w) {
                      std::string("tick_whole_") + name,
                      std::string("tick, hands, ") + name + " marks, whole",
                      [m](benchmark::State& s) { ours::WholeTick(s, m); },
+                     {}});
+        if (marks < 1000)
+            continue;
+        w.push_back({section,
+                     std::string("tick_erase_off_") + name,
+                     std::string("tick, hands, ") + name + " marks, erasing off",
+                     [m](benchmark::State& s) { ours::EraseOffTick(s, m); },
+                     {}});
+    }
+    const std::pair<int, const char*> styles[] = {{DISPLAY_HANDS, "hands"},
+                                                  {DISPLAY_DISKS, "disks"}};
+    for (const auto& [style, name] : styles) {
+        const int st = style;
+        w.push_back({section,
+                     std::string("tick_65536_") + name,
+                     std::string("tick, 65536 hands, ") + name,
+                     [st](benchmark::State& s) { ours::ManyHandsTick(s, 65536, st); },
                      {}});
     }
 }
@@ -190,8 +209,27 @@ const Target kTargets[] = {
      "white background", "ours/repaint_Chase_1080"},
     {"Step Chase 3840x2160 over a picture / memcpy of it", "ours/picture_Chase_2160",
      "ours/memcpy_2160", 0.2, "white background", "ours/repaint_Chase_2160"},
+    {"erase-off tick / erase-on tick, 1k marks", "ours/tick_erase_off_1k", "ours/tick_layered_1k",
+     1.5, "whole tick", "ours/tick_whole_1k"},
+    {"erase-off tick / erase-on tick, 100k marks", "ours/tick_erase_off_100k",
+     "ours/tick_layered_100k", 1.5, "whole tick", "ours/tick_whole_100k"},
+    {"erase-off tick / erase-on tick, 1M marks", "ours/tick_erase_off_1M", "ours/tick_layered_1M",
+     1.5, "whole tick", "ours/tick_whole_1M"},
     {"tick 1M marks vs 100 marks, either way", "ours/tick_layered_1M", "ours/tick_layered_100", 1.5,
      "whole 1M-mark tick", "ours/tick_whole_1M", true},
+};
+
+// A time a workload must stay within, for goals that are a time of their own (a frame budget
+// at a size no peer draws).
+struct TimeLimit {
+    const char* text;
+    const char* name;
+    double limitMs;
+};
+
+const TimeLimit kTimeLimits[] = {
+    {"tick, 65536 hands, hands style (ms)", "ours/tick_65536_hands", 2.0},
+    {"tick, 65536 hands, disks style (ms)", "ours/tick_65536_disks", 2.0},
 };
 
 // The memory figures, "name value" lines from memory_probe beside this program.
@@ -283,6 +321,13 @@ void PrintTable(const std::vector<Workload>& workloads, const ResultCollector& r
         } else {
             std::printf("  %-44s not measured\n", t.text);
         }
+    }
+    for (const TimeLimit& t : kTimeLimits) {
+        const Summary a = Of(results, t.name);
+        if (a.count)
+            PrintVerdict(t.text, a.median * 1e3, t.limitMs);
+        else
+            std::printf("  %-44s not measured\n", t.text);
     }
 }
 

@@ -38,11 +38,11 @@ constexpr std::uint32_t kTickSeed = 12;
 // whose trace is complete at exactly `marks` marks: the last hand turned slow, Reset, the
 // trace cut at that length and then recorded (the model's steps alone), and one tick to paint
 // the whole frame.
-std::unique_ptr<TarvelSession> SessionWithTrace(int marks) {
+std::unique_ptr<TarvelSession> SessionWithTrace(int marks, int erase = 1) {
     UseBenchScreen();
     auto s = std::make_unique<TarvelSession>(kTickSeed, kCanvasWidth, kCanvasHeight);
     s->clock.SetDisplayStyle(DISPLAY_HANDS);
-    s->clock.eraseOldImages = 1;
+    s->clock.eraseOldImages = erase;
     s->clock.SetRate(s->clock.handCount - 1, kSlowRate);
     s->clock.Reset();
     s->clock.FitView(s->view);
@@ -53,13 +53,28 @@ std::unique_ptr<TarvelSession> SessionWithTrace(int marks) {
     return s;
 }
 
-// Two sessions per trace length, so that the whole ticks never disturb the layered ones.
-TarvelSession& Session(int marks, bool layered) {
-    static std::map<std::pair<int, bool>, std::unique_ptr<TarvelSession>> sessions;
-    std::unique_ptr<TarvelSession>& s = sessions[{marks, layered}];
+// Sessions per trace length (whole ticks, layered ticks, erasing off), so that no kind of
+// tick disturbs another's.
+enum class TickKind { kWhole, kLayered, kEraseOff };
+TarvelSession& Session(int marks, TickKind kind) {
+    static std::map<std::pair<int, TickKind>, std::unique_ptr<TarvelSession>> sessions;
+    std::unique_ptr<TarvelSession>& s = sessions[{marks, kind}];
     if (!s)
-        s = SessionWithTrace(marks);
+        s = SessionWithTrace(marks, kind == TickKind::kEraseOff ? 0 : 1);
     return *s;
+}
+
+// The program's clock with `hands` hands in a style, erasing on, its trace complete.
+std::unique_ptr<TarvelSession> ManyHandsSession(int hands, int style) {
+    UseBenchScreen();
+    auto s = std::make_unique<TarvelSession>(kTickSeed, kCanvasWidth, kCanvasHeight);
+    s->clock.SetHandCount(hands);
+    s->clock.SetDisplayStyle(style);
+    s->clock.FitView(s->view);
+    while (s->clock.markCount() < s->clock.markCapacity)
+        s->clock.Step();
+    s->Tick();
+    return s;
 }
 
 }  // namespace
@@ -115,7 +130,7 @@ void WholeStep(benchmark::State& state, int demoId, int width, int height) {
 }
 
 void LayeredTick(benchmark::State& state, int marks) {
-    TarvelSession& s = Session(marks, true);
+    TarvelSession& s = Session(marks, TickKind::kLayered);
     for (auto _ : state) {
         s.Tick();
         benchmark::ClobberMemory();
@@ -125,13 +140,34 @@ void LayeredTick(benchmark::State& state, int marks) {
 // The frame as the design paints it: project every mark, clear, draw the whole trace and the
 // hands, step.
 void WholeTick(benchmark::State& state, int marks) {
-    TarvelSession& s = Session(marks, false);
+    TarvelSession& s = Session(marks, TickKind::kWhole);
     Dc& dc = s.canvas.DC();
     for (auto _ : state) {
         s.clock.Project(s.view);
         s.canvas.Clear();
         s.clock.Draw(dc, s.view);
         s.clock.Step();
+        benchmark::ClobberMemory();
+    }
+}
+
+// With erasing off the frames pile up on the canvas: each tick adds to what the ticks before
+// drew.
+void EraseOffTick(benchmark::State& state, int marks) {
+    TarvelSession& s = Session(marks, TickKind::kEraseOff);
+    for (auto _ : state) {
+        s.Tick();
+        benchmark::ClobberMemory();
+    }
+}
+
+void ManyHandsTick(benchmark::State& state, int hands, int style) {
+    static std::map<std::pair<int, int>, std::unique_ptr<TarvelSession>> sessions;
+    std::unique_ptr<TarvelSession>& s = sessions[{hands, style}];
+    if (!s)
+        s = ManyHandsSession(hands, style);
+    for (auto _ : state) {
+        s->Tick();
         benchmark::ClobberMemory();
     }
 }

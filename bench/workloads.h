@@ -39,6 +39,10 @@ void RepaintStepOverPicture(benchmark::State& state, int demoId, int width, int 
 void WholeStep(benchmark::State& state, int demoId, int width, int height);
 void LayeredTick(benchmark::State& state, int marks);
 void WholeTick(benchmark::State& state, int marks);
+// The same session's tick with erasing off (hands, a complete trace of that many marks).
+void EraseOffTick(benchmark::State& state, int marks);
+// The session's tick of a clock of that many hands in a display style (erasing on).
+void ManyHandsTick(benchmark::State& state, int hands, int style);
 }  // namespace ours
 
 namespace qt {

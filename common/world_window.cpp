@@ -51,17 +51,6 @@ void WorldWindow::RecomputeScales() {
     offsetY = center.y * scaleY + pixelCenterY;
 }
 
-bool WorldWindow::WorldToPixel(double x, double y, int& px, int& py) const {
-    double fx = x * scaleX + offsetX;
-    double fy = offsetY - y * scaleY;
-    // Written so that NaN also fails: only values within the range pass.
-    if (!(fx <= 32000.0 && fy <= 32000.0 && fx >= -32000.0 && fy >= -32000.0))
-        return false;
-    px = static_cast<int>(fx);
-    py = static_cast<int>(fy);
-    return true;
-}
-
 void WorldWindow::PixelToWorld(int px, int py, double& x, double& y) const {
     // In double: any int pixel, however far off the canvas, is then exact and cannot overflow.
     x = (static_cast<double>(px) - pixelCenterX) / scaleX + center.x;

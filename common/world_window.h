@@ -18,8 +18,18 @@ class WorldWindow {
     void ZoomAtPixel(int px, int py, double factor);
 
     // False, leaving px and py untouched, when the point maps beyond +-32000 pixels;
-    // otherwise the pixel is truncated toward zero.
-    bool WorldToPixel(double x, double y, int& px, int& py) const;
+    // otherwise the pixel is truncated toward zero. Inline: the clock converts every hand's
+    // points with it each frame.
+    bool WorldToPixel(double x, double y, int& px, int& py) const {
+        const double fx = x * scaleX + offsetX;
+        const double fy = offsetY - y * scaleY;
+        // Written so that NaN also fails: only values within the range pass.
+        if (!(fx <= 32000.0 && fy <= 32000.0 && fx >= -32000.0 && fy >= -32000.0))
+            return false;
+        px = static_cast<int>(fx);
+        py = static_cast<int>(fy);
+        return true;
+    }
     bool WorldToPixel(const Vector2& p, int& px, int& py) const {
         return WorldToPixel(p.x, p.y, px, py);
     }

@@ -129,6 +129,14 @@ void TwoColourBlt(Bitmap& dst, const Bitmap& src, const PixelRect& area) {
                                  ToPixel32(src.Palette()[1]));
 }
 
+void ForegroundBlt(Bitmap& dst, const Bitmap& src, const PixelRect& area) {
+    if (area.IsEmpty() || dst.BitCount() != 32 || src.BitCount() != 8)
+        return;
+    blit_detail::OverlayRows8To32(dst.Row32(area.top) + area.left, dst.Stride() / 4,
+                                  src.Scanline(area.top) + area.left, src.Stride(), area.Width(),
+                                  area.Height(), ToPixel32(src.Palette()[1]));
+}
+
 void MaskedBlt(Bitmap& dst, int dstX, int dstY, int w, int h, const Bitmap& picture,
                const Bitmap& mask, int srcX, int srcY) {
     const bool fused = dst.BitCount() == 32 && picture.BitCount() == 32 && mask.BitCount() == 32 &&

@@ -32,6 +32,10 @@ void StretchBlt(Bitmap& dst, int dstX, int dstY, int dstW, int dstH, const Bitma
 // a pixel (any other value counts as 1). The area must lie inside both; other depths go
 // through BitBlt.
 void TwoColourBlt(Bitmap& dst, const Bitmap& src, const PixelRect& area);
+// The same layer's foreground alone: within the area, each pixel of the 32-bit picture where
+// the layer holds a value other than 0 takes palette entry 1; the others stay as they are. The
+// area must lie inside both, and the pictures must be 32-bit and 8-bit (else nothing happens).
+void ForegroundBlt(Bitmap& dst, const Bitmap& src, const PixelRect& area);
 
 // A masked sprite drawn in one pass: the same pixels as BitBlt of mask with And and then BitBlt
 // of picture with Or, each from (srcX, srcY) to (dstX, dstY). picture and mask have the same

@@ -253,6 +253,26 @@ KT_WIDE_LOOP void SelectRows(Pixel32* __restrict dst, std::ptrdiff_t dstStride,
 
 }  // namespace
 
+namespace {
+
+// Every destination pixel is written (with itself where the source is 0), so the loop is one
+// select a pixel with no branch.
+KT_WIDE_LOOP void OverlayRows(Pixel32* __restrict dst, std::ptrdiff_t dstStride,
+                              const std::uint8_t* __restrict src, std::ptrdiff_t srcStride, int w,
+                              int h, Pixel32 other) {
+    for (int r = 0; r < h; ++r, dst += dstStride, src += srcStride) {
+        for (int i = 0; i < w; ++i)
+            dst[i] = src[i] != 0 ? other : dst[i];
+    }
+}
+
+}  // namespace
+
+void OverlayRows8To32(Pixel32* dst, std::ptrdiff_t dstStride, const std::uint8_t* src,
+                      std::ptrdiff_t srcStride, int w, int h, Pixel32 other) {
+    OverlayRows(dst, dstStride, src, srcStride, w, h, other);
+}
+
 void SelectRows8To32(Pixel32* dst, std::ptrdiff_t dstStride, const std::uint8_t* src,
                      std::ptrdiff_t srcStride, int w, int h, Pixel32 zero, Pixel32 other) {
     SelectRows(dst, dstStride, src, srcStride, w, h, zero, other);

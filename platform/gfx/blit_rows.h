@@ -85,6 +85,9 @@ void Fill32(Pixel32* dst, int n, Pixel32 value);
 // for any other value (a two-colour layer copied into a canvas).
 void SelectRows8To32(Pixel32* dst, std::ptrdiff_t dstStride, const std::uint8_t* src,
                      std::ptrdiff_t srcStride, int w, int h, Pixel32 zero, Pixel32 other);
+// The same with the zeros left alone: other where the source value is not 0.
+void OverlayRows8To32(Pixel32* dst, std::ptrdiff_t dstStride, const std::uint8_t* src,
+                      std::ptrdiff_t srcStride, int w, int h, Pixel32 other);
 
 // Whether every pixel of the w x h block is value.
 bool AllRows32Equal(const Pixel32* rows, std::ptrdiff_t stride, int w, int h, Pixel32 value);

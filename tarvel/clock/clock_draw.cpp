@@ -70,12 +70,12 @@ struct DiskPixels {
     int startY = 0;
 };
 
-void ConvertDisk(const WorldWindow& view, const PlotPoint& pivot, const Hand& hand, DiskPixels& d) {
+void ConvertDisk(const WorldWindow& view, const PlotPoint& pivot, const Hand& hand,
+                 const TarvelClock::PhaseDirection& start, DiskPixels& d) {
     const double r = hand.length;
     view.WorldToPixel(pivot.x - r, pivot.y + r, d.left, d.top);
     view.WorldToPixel(pivot.x + r, pivot.y - r, d.right, d.bottom);
-    view.WorldToPixel(pivot.x + r * std::cos(hand.phase), pivot.y + r * std::sin(hand.phase),
-                      d.startX, d.startY);
+    view.WorldToPixel(pivot.x + r * start.cos, pivot.y + r * start.sin, d.startX, d.startY);
 }
 
 const PlotPoint& Pivot(const TarvelClock& clock, int i) {
@@ -91,7 +91,7 @@ void DrawXorFigures(Dc& dc, const TarvelClock& clock, const WorldWindow& view, b
         const Hand& hand = clock.hands[i];
         dc.SelectBrush(SolidBrush(hand.color));
         dc.SelectPen(kNullPen);
-        ConvertDisk(view, Pivot(clock, i), hand, d);
+        ConvertDisk(view, Pivot(clock, i), hand, clock.StartDirection(i), d);
         const PlotPoint& tip = clock.tips[i];
         if (!pies)
             dc.Ellipse(d.left, d.top, d.right, d.bottom);

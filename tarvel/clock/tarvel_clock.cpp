@@ -1,9 +1,10 @@
 #include "tarvel/clock/tarvel_clock.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
-#include <limits>
 #include <new>
 
 #include "platform/sys/warning.h"
@@ -219,6 +220,23 @@ void TarvelClock::ComputeTips() {
         tips[i].x = x;
         tips[i].y = y;
     }
+}
+
+const TarvelClock::PhaseDirection& TarvelClock::StartDirection(int i) const {
+    const std::size_t n = static_cast<std::size_t>(i);
+    const double phase = hands[n].phase;
+    if (startDirections_.size() <= n) {
+        startDirections_.resize(hands.size(),
+                                PhaseDirection{phase, std::cos(phase), std::sin(phase)});
+    }
+    PhaseDirection& d = startDirections_[n];
+    // Compared bit for bit: -0 has a sine of its own.
+    if (std::bit_cast<std::uint64_t>(d.phase) != std::bit_cast<std::uint64_t>(phase)) {
+        d.phase = phase;
+        d.cos = std::cos(phase);
+        d.sin = std::sin(phase);
+    }
+    return d;
 }
 
 void TarvelClock::RecordMark() {

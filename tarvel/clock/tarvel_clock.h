@@ -128,6 +128,16 @@ class TarvelClock {
     // warning; nothing when the change was kept, or not made after the fatal box.
     std::optional<double> TryChange(const std::function<void()>& change);
 
+    // The cosine and sine of hand i's phase (its starting direction), which every frame of the
+    // pie and disk styles draws with: worked out once for each phase a hand is given, and again
+    // only when the phase changed since (however it was changed). i < capacity().
+    struct PhaseDirection {
+        double phase;
+        double cos;
+        double sin;
+    };
+    const PhaseDirection& StartDirection(int i) const;
+
     // The tip that leaves the trace (the origin when there are no hands).
     const PlotPoint& LastTip() const;
     // The rate m whose one turn the trace covers (see Reset): the smallest non-zero |rate| of
@@ -173,6 +183,8 @@ class TarvelClock {
     bool AcceptsHandIndex(int i) const;
     void BecomeEmpty();
 
+    // Grows with the hands; an entry holds for the phase it names.
+    mutable std::vector<PhaseDirection> startDirections_;
     int changeDepth_ = 0;        // ChangeAsOne calls under way
     bool resetPending_ = false;  // a Reset asked for inside them
 };

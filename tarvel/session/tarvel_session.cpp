@@ -41,8 +41,10 @@ void TarvelSession::Tick() {
         frameKnown_ = false;
     else if (FrameHolds())
         DrawChangedParts(dc);
-    else
+    else if (clock.eraseOldImages)
         DrawWholeFrame(dc);
+    else
+        DrawWholeFramePiled(dc);
     if (!frameKnown_) {
         // Without the layer: the frame as the design paints it, every time.
         clock.Project(view);
@@ -57,11 +59,12 @@ void TarvelSession::Tick() {
     RecordFrame();
 }
 
-// Erasing on, a canvas whose bitmap is its whole size, and the copy mode the trace is drawn in.
+// A canvas whose bitmap is its whole size, and the copy mode the trace is drawn in; with erasing
+// off, a canvas colour the layer tells from the trace's white.
 bool TarvelSession::UsesLayer() const {
     const Bitmap* picture = canvas.Picture();
-    if (!clock.eraseOldImages || !picture || picture->Width() != canvas.width ||
-        picture->Height() != canvas.height ||
+    if ((!clock.eraseOldImages && canvas.color == kWhite) || !picture ||
+        picture->Width() != canvas.width || picture->Height() != canvas.height ||
         canvas.ScreenCanvas::DC().CurrentMixMode() != MixMode::Copy) {
         return false;
     }
@@ -75,7 +78,8 @@ bool TarvelSession::FrameHolds() const {
     if (p.canvasChanges != canvas.Changes() || p.canvas != canvas.Picture() ||
         p.canvasColor != canvas.color || p.scaleX != view.scaleX || p.scaleY != view.scaleY ||
         p.offsetX != view.offsetX || p.offsetY != view.offsetY ||
-        p.smoothTrace != clock.smoothTrace || p.marks != clock.marks.data()) {
+        p.smoothTrace != clock.smoothTrace || p.eraseOldImages != clock.eraseOldImages ||
+        p.marks != clock.marks.data()) {
         return false;
     }
     const int drawn = layer_.DrawnMarks();
@@ -98,11 +102,25 @@ void TarvelSession::DrawWholeFrame(Dc& dc) {
     DrawFigures(dc);
 }
 
+// Erasing off: the design's frame over the canvas as it stands, and the layer made beside it.
+void TarvelSession::DrawWholeFramePiled(Dc& dc) {
+    clock.Project(view);
+    frameKnown_ = layer_.Rebuild(clock, view, canvas.width, canvas.height, canvas.color);
+    if (!frameKnown_)
+        return;  // Tick paints the frame without the layer
+    clock.Draw(dc, view);
+}
+
 void TarvelSession::DrawChangedParts(Dc& dc) {
     ProjectNewPoints();
     layer_.Extend(clock, view, dc);
-    for (const PixelRect& box : figureBoxes_)
-        layer_.RestoreInto(*dc.SelectedBitmap(), box);
+    Bitmap& picture = *dc.SelectedBitmap();
+    for (const PixelRect& box : figureBoxes_) {
+        if (clock.eraseOldImages)
+            layer_.RestoreInto(picture, box);
+        else
+            layer_.RestoreTraceInto(picture, box);
+    }
     DrawFigures(dc);
 }
 
@@ -140,6 +158,7 @@ void TarvelSession::RecordFrame() {
                     view.offsetX,
                     view.offsetY,
                     clock.smoothTrace,
+                    clock.eraseOldImages,
                     clock.marks.data(),
                     drawn > 0 ? clock.marks[0] : PlotPoint{},
                     drawn > 0 ? clock.marks[drawn - 1] : PlotPoint{}};

@@ -34,6 +34,12 @@
 // otherwise than by the ticks themselves: the canvas cleared or drawn on through its own
 // operations, a zoom or resize, Reset or any other new trace, the marks projected through
 // another view, or InvalidateCanvas.
+//
+// With erasing off the frames pile up, and each one draws the whole trace again over what the
+// ones before left before its figures: the same layer then gives the trace's pixels within the
+// boxes the previous tick's figures covered (the only place they can have changed since), the
+// new segments are drawn, and the figures over them. The first tick after any such change
+// paints the frame as the design does, over the canvas as it stands.
 class TarvelSession {
   public:
     // As the program's window is created: the generator seeded with seed (from the calendar
@@ -100,6 +106,7 @@ class TarvelSession {
         double offsetX = 0.0;
         double offsetY = 0.0;
         int smoothTrace = 0;               // how the trace was drawn between its marks
+        int eraseOldImages = 1;            // whether the frame was painted over a cleared one
         const PlotPoint* marks = nullptr;  // the trace's storage after the tick's step
         PlotPoint firstMark;               // the first and last marks the layer passes through
         PlotPoint lastMark;
@@ -108,6 +115,7 @@ class TarvelSession {
     bool UsesLayer() const;
     bool FrameHolds() const;
     void DrawWholeFrame(Dc& dc);
+    void DrawWholeFramePiled(Dc& dc);
     void DrawChangedParts(Dc& dc);
     void ProjectNewPoints();
     void DrawFigures(Dc& dc);

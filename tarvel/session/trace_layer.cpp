@@ -56,6 +56,11 @@ void TraceLayer::RestoreInto(Bitmap& canvas, const PixelRect& area) const {
         TwoColourBlt(canvas, *bitmap_, area);
 }
 
+void TraceLayer::RestoreTraceInto(Bitmap& canvas, const PixelRect& area) const {
+    if (bitmap_)
+        ForegroundBlt(canvas, *bitmap_, area);
+}
+
 void TraceLayer::Extend(const TarvelClock& clock, const WorldWindow& view, Dc& canvas) {
     AddSegments(clock, view, &canvas);
 }

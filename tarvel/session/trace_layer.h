@@ -32,6 +32,11 @@ class TraceLayer {
     // a 32-bit bitmap of the layer's size at least: the canvas colour where the layer has no
     // trace, white where it has. Nothing without a layer.
     void RestoreInto(Bitmap& canvas, const PixelRect& area) const;
+    // The trace alone within the area: white where the layer has its trace, the canvas left
+    // as it is elsewhere. What drawing the whole trace again does there, as a frame with
+    // erasing off paints it over the frames before. The layer tells its trace from the canvas
+    // colour only when that colour is not white.
+    void RestoreTraceInto(Bitmap& canvas, const PixelRect& area) const;
 
     const Bitmap* Picture() const { return bitmap_.get(); }
     int DrawnMarks() const { return drawnMarks_; }  // marks the polyline passes through

@@ -1,9 +1,9 @@
-// With erasing on, a tick repaints only what changed: the trace grows in a layer of its own and
-// the figures' old boxes are copied back from it. These tests hold every tick to the frame as
-// the run loop paints it whole (project, clear when erasing, draw, step) on a canvas of its own:
-// the same pixels, the same drawing state, the same window positions, for every style, erasing
-// on and off, through trace completion, zooms, resizes, Reset and the other changes made to the
-// session from outside between ticks.
+// A tick repaints only what changed: the trace grows in a layer of its own and the figures' old
+// boxes are copied back from it (with erasing off, the trace's pixels in them alone). These tests
+// hold every tick to the frame as the run loop paints it whole (project, clear when erasing, draw,
+// step) on a canvas of its own: the same pixels, the same drawing state, the same window positions,
+// for every style, erasing on and off, through trace completion, zooms, resizes, Reset and the
+// other changes made to the session from outside between ticks.
 
 #include <gtest/gtest.h>
 
@@ -263,23 +263,26 @@ INSTANTIATE_TEST_SUITE_P(StylesEraseEvents, TickRepaint,
                          });
 
 // Once the layer exists and the trace is complete, a tick takes nothing from the heap, in any
-// style.
+// style, erasing on or off.
 TEST(TickRepaintAllocation, CompleteTraceTicksAllocateNothing) {
     WarningCapture warnings;
     ScopedScreenMetrics screen(ScreenOf(97, 71));
     for (const Style& style : AllStyles()) {
-        TarvelSession s(5, 90, 66);
-        s.clock.SetDisplayStyle(style.style);
-        for (int i = 0; i <= s.clock.markCapacity; ++i)
-            s.Tick();
-        std::size_t allocations = 0;
-        {
-            CountAllocations count;
-            for (int i = 0; i < 50; ++i)
+        for (int erase : {1, 0}) {
+            TarvelSession s(5, 90, 66);
+            s.clock.SetDisplayStyle(style.style);
+            s.clock.eraseOldImages = erase;
+            for (int i = 0; i <= s.clock.markCapacity; ++i)
                 s.Tick();
-            allocations = count.Count();
+            std::size_t allocations = 0;
+            {
+                CountAllocations count;
+                for (int i = 0; i < 50; ++i)
+                    s.Tick();
+                allocations = count.Count();
+            }
+            EXPECT_EQ(allocations, 0u) << style.name << (erase ? " erasing" : " keeping");
         }
-        EXPECT_EQ(allocations, 0u) << style.name;
     }
 }
 
