@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QColorDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -85,8 +86,9 @@ HandsDialog::HandsDialog(TarvelSession& session, QWidget* owner)
     table_->setModel(model_);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
-    table_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                            QAbstractItemView::AnyKeyPressed);
+    // Double clicks are cellDoubleClicked's: a colour is picked, a number typed.
+    table_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    connect(table_, &QAbstractItemView::doubleClicked, this, &HandsDialog::cellDoubleClicked);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->setMinimumSize(380, 240);
@@ -148,6 +150,28 @@ void HandsDialog::refreshRequest() {
     const int hand = currentHand();
     model_->refresh();
     selectHand(std::min(hand, session_.clock.handCount - 1));
+}
+
+void HandsDialog::cellDoubleClicked(const QModelIndex& index) {
+    if (static_cast<HandColumn>(index.column()) != HandColumn::kColor) {
+        table_->edit(index);
+        return;
+    }
+    const int hand = index.row();
+    if (hand >= session_.clock.handCount)
+        return;
+    const Color c = session_.clock.hands[hand].color;
+    // Qt's own dialog, the same on every desktop.
+    QColorDialog picker(QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                               static_cast<int>((c >> 16) & 0xFF)),
+                        this);
+    picker.setOption(QColorDialog::DontUseNativeDialog);
+    picker.setWindowTitle(QStringLiteral("Color of Hand %1").arg(hand));
+    if (picker.exec() != QDialog::Accepted)
+        return;
+    const QColor chosen = picker.selectedColor();
+    if (chosen.isValid())
+        model_->setData(index, chosen.name(QColor::HexRgb), Qt::EditRole);
 }
 
 void HandsDialog::addHand() {

@@ -37,8 +37,9 @@ class HandTableModel final : public QAbstractTableModel {
 };
 
 // "Hands": the table of all active hands beside the one-hand Parameters dialog, with buttons
-// to add a hand, remove the selected one and move it up or down the chain. Every change is one
-// undo step.
+// to add a hand, remove the selected one and move it up or down the chain. A cell is edited by
+// typing into it (or F2, or a double click); a double click on a colour picks it from the
+// colour dialog. Every change is one undo step.
 class HandsDialog final : public ControlDialog {
     Q_OBJECT
 
@@ -67,6 +68,7 @@ class HandsDialog final : public ControlDialog {
     void addHand();
     void removeHand();
     void moveHand(int delta);
+    void cellDoubleClicked(const QModelIndex& index);
     void updateButtons();
 
     TarvelSession& session_;

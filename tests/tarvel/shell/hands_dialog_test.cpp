@@ -1,10 +1,12 @@
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QColorDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QtTest>
 
 #include "common/random.h"
@@ -107,6 +109,35 @@ class HandsDialogTest : public QObject {
         QVERIFY(!dialog_->moveUpButton()->isEnabled());
         table->setCurrentIndex(table->model()->index(4, 0));
         QVERIFY(!dialog_->moveDownButton()->isEnabled());
+    }
+
+    // A double click on a colour picks it from the colour dialog, as one step; cancelled, it
+    // changes nothing.
+    void doubleClickOnAColourPicksIt() {
+        TarvelSession& s = *window_->session();
+        QTableView* table = dialog_->table();
+        const QModelIndex color = table->model()->index(2, 3);
+        const QRect cell = table->visualRect(color);
+        bool picked = false;
+        QTimer poll;
+        poll.setInterval(50);
+        connect(&poll, &QTimer::timeout, [&] {
+            if (auto* picker = qobject_cast<QColorDialog*>(QApplication::activeModalWidget())) {
+                picker->setCurrentColor(QColor(0x12, 0x34, 0x56));
+                picker->accept();
+                picked = true;
+                poll.stop();
+            }
+        });
+        poll.start();
+        // A double click as a mouse makes it: a press first, then the second press.
+        QTest::mousePress(table->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+        QTRY_VERIFY(picked);
+        QCOMPARE(s.clock.hands[2].color, 0x563412u);
+        QCOMPARE(color.data().toString(), QStringLiteral("#123456"));
+        QCOMPARE(window_->editCommands()->undoAction()->text(),
+                 QStringLiteral("&Undo Color of Hand 2"));
     }
 
     // The table follows changes made elsewhere.
