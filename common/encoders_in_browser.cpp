@@ -12,12 +12,13 @@ constexpr const char* kNotInTheBrowser = "this format is written by the page, no
 
 }  // namespace
 
-bool StreamPngFile(const Bitmap&, const PixelRect&, PieceWriter&, std::string& reason) {
+bool StreamPngFile(const Bitmap&, const PixelRect&, PieceWriter&, std::string& reason,
+                   const PictureText&) {
     reason = kNotInTheBrowser;
     return false;
 }
 
-bool SavePngFile(const std::string& path, const Bitmap&, const PixelRect&) {
+bool SavePngFile(const std::string& path, const Bitmap&, const PixelRect&, const PictureText&) {
     ReportFileNotWritten(path, kNotInTheBrowser);
     return false;
 }

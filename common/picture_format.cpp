@@ -18,7 +18,8 @@ bool IsWhole(const Bitmap& bitmap, const PixelRect& area) {
 
 // A part of the picture goes out as a 32-bit copy of that part; the whole picture as it is, so
 // that a picture of 8 bits and fewer keeps its palette and its RLE rows.
-bool SaveBmp(const std::string& path, const Bitmap* bitmap, const PixelRect& area) {
+bool SaveBmp(const std::string& path, const Bitmap* bitmap, const PixelRect& area,
+             const PictureText&) {
     std::unique_ptr<Bitmap> part;
     if (bitmap && !IsWhole(*bitmap, area) && AreaInside(*bitmap, area)) {
         part = Bitmap::Create(area.Width(), area.Height(), 32);
@@ -32,10 +33,11 @@ bool SaveBmp(const std::string& path, const Bitmap* bitmap, const PixelRect& are
         path, [bitmap](File& file) { return SaveBitmapFile(file, bitmap) == 0; });
 }
 
-bool SavePng(const std::string& path, const Bitmap* bitmap, const PixelRect& area) {
+bool SavePng(const std::string& path, const Bitmap* bitmap, const PixelRect& area,
+             const PictureText& text) {
     if (!bitmap)
         return SavePngFile(path, bitmap);
-    return SavePngFile(path, *bitmap, area);
+    return SavePngFile(path, *bitmap, area, text);
 }
 
 constexpr PictureFormatInfo kFormats[] = {
@@ -139,8 +141,8 @@ bool SavePicture(const std::string& path, PictureFormat format, const Bitmap* bi
 }
 
 bool SavePicture(const std::string& path, PictureFormat format, const Bitmap* bitmap,
-                 const PixelRect& area) {
-    return PictureFormatOf(format).save(path, bitmap, area);
+                 const PixelRect& area, const PictureText& text) {
+    return PictureFormatOf(format).save(path, bitmap, area, text);
 }
 
 std::unique_ptr<Bitmap> ReadPicture(File& file) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/picture_text.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/pixel_rect.h"
 #include "platform/sys/file.h"
@@ -29,8 +30,10 @@ struct PictureFormatInfo {
     std::string_view signature;
     // Writes the area of the bitmap (which must lie inside it) as a file at path, replacing
     // an earlier file whole or not at all. A failure (also a null bitmap) has shown the
-    // format's warning and left an earlier file as it was; false then.
-    bool (*save)(const std::string& path, const Bitmap* bitmap, const PixelRect& area);
+    // format's warning and left an earlier file as it was; false then. The text goes into the
+    // file where the format has room for it (PNG), else nowhere.
+    bool (*save)(const std::string& path, const Bitmap* bitmap, const PixelRect& area,
+                 const PictureText& text);
     // Reads the file, from its position, as a new bitmap; nullptr after the format's warnings.
     // Null for a format the programs only write.
     std::unique_ptr<Bitmap> (*read)(File& file);
@@ -49,12 +52,13 @@ PictureFormat PictureFormatForName(std::string_view path,
 bool HasExtension(std::string_view path, std::string_view extension);
 
 // Writes the bitmap (or its area) as a picture file in the format the name asks for, or in
-// the one given; the row's save, with its warnings.
+// the one given; the row's save, with its warnings. The text, the picture's source, is kept in
+// a format that has room for it.
 bool SavePicture(const std::string& path, const Bitmap* bitmap);
 bool SavePicture(const std::string& path, const Bitmap* bitmap, const PixelRect& area);
 bool SavePicture(const std::string& path, PictureFormat format, const Bitmap* bitmap);
 bool SavePicture(const std::string& path, PictureFormat format, const Bitmap* bitmap,
-                 const PixelRect& area);
+                 const PixelRect& area, const PictureText& text = {});
 
 // Reads the picture in the file, from its position, by its content: the format whose
 // signature the file starts with, among those the programs read; else BMP. nullptr after

@@ -43,13 +43,15 @@ void OnPngFlush(png_structp) {}
 // The encoding proper. Between setjmp and any longjmp there are only plain locals here; the
 // buffers are the caller's.
 bool EncodePng(png_structp png, png_infop info, const Bitmap& bitmap, const PixelRect& area,
-               Pixel32* pixels, png_bytep rgb) {
+               png_text* text, Pixel32* pixels, png_bytep rgb) {
     if (setjmp(png_jmpbuf(png)))
         return false;
     const int width = area.Width();
     png_set_IHDR(png, info, static_cast<png_uint_32>(width),
                  static_cast<png_uint_32>(area.Height()), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (text)
+        png_set_text(png, info, text, 1);
     png_write_info(png, info);
     for (int y = area.top; y < area.bottom; ++y) {
         ReadRow32(bitmap, area.left, y, width, pixels);
@@ -68,20 +70,33 @@ bool EncodePng(png_structp png, png_infop info, const Bitmap& bitmap, const Pixe
 }  // namespace
 
 bool StreamPngFile(const Bitmap& bitmap, const PixelRect& area, PieceWriter& out,
-                   std::string& reason) {
+                   std::string& reason, const PictureText& text) {
     if (!AreaInside(bitmap, area)) {
         reason = kNoPictureReason;
         return false;
     }
     std::vector<Pixel32> pixels;
     std::vector<png_byte> rgb;
+    // libpng takes C strings; the chunk goes out uncompressed so that any reader finds it.
+    std::string keyword;
+    std::string words;
+    png_text chunk{};
     try {
         pixels.resize(static_cast<std::size_t>(area.Width()));
         rgb.resize(3 * static_cast<std::size_t>(area.Width()));
+        keyword = text.keyword;
+        words = text.text;
     } catch (const std::bad_alloc&) {
         reason = kOutOfMemoryReason;
         return false;
     }
+
+    chunk.compression = PNG_ITXT_COMPRESSION_NONE;
+    chunk.key = keyword.data();
+    chunk.text = words.data();
+    chunk.itxt_length = words.size();
+    chunk.lang = nullptr;
+    chunk.lang_key = nullptr;
 
     PngSink sink{&out, false, {}};
     png_structp png =
@@ -93,7 +108,8 @@ bool StreamPngFile(const Bitmap& bitmap, const PixelRect& area, PieceWriter& out
         return false;
     }
     png_set_write_fn(png, &sink, OnPngWrite, OnPngFlush);
-    const bool encoded = EncodePng(png, info, bitmap, area, pixels.data(), rgb.data());
+    const bool encoded = EncodePng(png, info, bitmap, area, text.Empty() ? nullptr : &chunk,
+                                   pixels.data(), rgb.data());
     png_destroy_write_struct(&png, &info);
 
     if (!encoded || !out.Finish()) {
@@ -105,10 +121,11 @@ bool StreamPngFile(const Bitmap& bitmap, const PixelRect& area, PieceWriter& out
     return true;
 }
 
-bool SavePngFile(const std::string& path, const Bitmap& bitmap, const PixelRect& area) {
+bool SavePngFile(const std::string& path, const Bitmap& bitmap, const PixelRect& area,
+                 const PictureText& text) {
     return WriteFileReplacing(path, [&](File& file, std::string& reason) {
         PieceWriter out(file);
-        return StreamPngFile(bitmap, area, out, reason);
+        return StreamPngFile(bitmap, area, out, reason, text);
     });
 }
 

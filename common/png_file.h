@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/picture_text.h"
 #include "common/piece_writer.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/pixel_rect.h"
@@ -15,15 +16,17 @@
 // the picture, one row and the compressor's window, never the whole file.
 
 // Writes the area of the bitmap (which must lie inside it) as a PNG file into out, every pixel
-// exactly the bitmap's colour. False with reason set when the area is empty or outside, or the
-// encoder fails (libpng's message); false with reason empty when out could not write.
+// exactly the bitmap's colour, with the text (when it has a keyword) in an iTXt chunk. False with
+// reason set when the area is empty or outside, or the encoder fails (libpng's message); false with
+// reason empty when out could not write.
 bool StreamPngFile(const Bitmap& bitmap, const PixelRect& area, PieceWriter& out,
-                   std::string& reason);
+                   std::string& reason, const PictureText& text = {});
 
 // The area (or the whole bitmap) as a PNG file at path, replacing an earlier file whole or not
 // at all. A failure (also a null bitmap) shows the warning that names the file and the reason
 // (write_file_replacing.h) and leaves an earlier file as it was; false then.
-bool SavePngFile(const std::string& path, const Bitmap& bitmap, const PixelRect& area);
+bool SavePngFile(const std::string& path, const Bitmap& bitmap, const PixelRect& area,
+                 const PictureText& text = {});
 bool SavePngFile(const std::string& path, const Bitmap* bitmap);
 
 // The whole bitmap as the bytes of a PNG file, as StreamPngFile writes it.

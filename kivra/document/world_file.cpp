@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <optional>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -15,6 +16,7 @@
 #include "common/base64.h"
 #include "common/json_writer.h"
 #include "common/memory_bitmap.h"
+#include "common/picture_text.h"
 #include "common/png_file.h"
 #include "common/write_file_replacing.h"
 #include "kivra/document/bounded_json.h"
@@ -771,12 +773,29 @@ bool ReadWorldFile(CKivraDoc& doc, const std::string& path, std::string& error) 
         for (;;) {
             const std::size_t n = file->Read(buffer, sizeof buffer);
             text.append(buffer, n);
+            // A picture is read by its chunks below, however long it is.
+            if (StartsAsPng(text))
+                break;
             if (text.size() > kMaxWorldFileBytes) {
                 error = path + ": the file is too large to be a world";
                 return false;
             }
             if (n < sizeof buffer)
                 break;
+        }
+        if (StartsAsPng(text)) {
+            // A picture kivra saved holds the world it shows.
+            if (!file->Seek(0, File::SeekOrigin::Begin)) {
+                error = path + ": the file cannot be read";
+                return false;
+            }
+            std::optional<std::string> world = ReadPngText(*file, kKivraWorldKeyword);
+            if (!world) {
+                error = std::filesystem::path(path).filename().string() +
+                        " was not made by kivra: it holds no world";
+                return false;
+            }
+            text = std::move(*world);
         }
         return LoadWorldText(doc, text, path, error);
     } catch (const std::bad_alloc&) {

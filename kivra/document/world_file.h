@@ -55,6 +55,8 @@ bool ParseWorldText(std::string_view text, const std::string& fileName, WorldSna
 bool LoadWorldText(CKivraDoc& doc, std::string_view text, const std::string& path,
                    std::string& error);
 // LoadWorldText on the file's contents; a file that cannot be read fails the same way.
+// A PNG picture kivra saved is read as the world kept in it (a picture without one: "NAME was
+// not made by kivra: it holds no world").
 bool ReadWorldFile(CKivraDoc& doc, const std::string& path, std::string& error);
 // WorldFileText written through a temporary that replaces path only when complete.
 bool WriteWorldFile(const CKivraDoc& doc, const std::string& path, std::string& error,

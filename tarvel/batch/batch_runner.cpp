@@ -111,9 +111,14 @@ ScreenMetrics ScreenOfSize(int width, int height) {
 }
 
 // --out: the canvas as a BMP file, written as the program saves a bitmap, or as a PNG file
-// of the same pixels for a name ending in ".png".
-bool SaveCanvas(const ScreenCanvas& canvas, const std::string& path) {
-    return SavePicture(path, canvas.Picture());
+// of the same pixels, holding the clock's parameter file, for a name ending in ".png".
+bool SaveCanvas(const ScreenCanvas& canvas, const TarvelClock& clock, const std::string& path) {
+    const std::string source = ClockFileText(clock);
+    const Bitmap* picture = canvas.Picture();
+    const PixelRect whole =
+        picture ? PixelRect{0, 0, picture->Width(), picture->Height()} : PixelRect{};
+    return SavePicture(path, PictureFormatForName(path), picture, whole,
+                       PictureText{kTarvelClockKeyword, source});
 }
 
 // Ticks exactly as the program's run loop, up to a fatal error.
@@ -218,7 +223,7 @@ bool RunAction(Run& run, const BatchAction& a) {
             RunTicks(s, a.integer);
             break;
         case BatchActionKind::kOut:
-            if (!SaveCanvas(s.canvas, a.path))
+            if (!SaveCanvas(s.canvas, clock, a.path))
                 return false;
             break;
         case BatchActionKind::kSvg:

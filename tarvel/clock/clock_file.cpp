@@ -5,11 +5,14 @@
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <optional>
 #include <system_error>
 
 #include "common/number_text.h"
+#include "common/picture_text.h"
 #include "platform/sys/replacing_file_writer.h"
 #include "platform/sys/warning.h"
+#include "tarvel/clock/clock_svg.h"
 #include "tarvel/clock/tarvel_clock.h"
 
 namespace {
@@ -186,7 +189,12 @@ ClockFileReading ApplyValues(TarvelClock& clock, std::string_view text) {
 
 // The whole file, up to kMaxClockFileBytes; false when it cannot be opened, is larger, or its
 // text cannot be held.
-bool ReadClockFile(const std::string& fileName, std::string& text) {
+// What the reading of a file brought: the parameter file's text, from the file itself or from
+// the picture or drawing it names (as tarvel writes them).
+enum class SourceRead { kRead, kNotRead, kPictureWithoutClock };
+
+// The file's first kMaxClockFileBytes at most; `whole` says whether that is all of it.
+bool ReadFileStart(const std::string& fileName, std::string& text, bool& whole) {
     const std::unique_ptr<StdFile> file = StdFile::Open(fileName);
     if (!file)
         return false;
@@ -194,15 +202,43 @@ bool ReadClockFile(const std::string& fileName, std::string& text) {
         char piece[16384];
         while (true) {
             const std::size_t count = file->Read(piece, sizeof piece);
-            if (count == 0)
+            if (count == 0) {
+                whole = true;
                 return true;
-            if (text.size() + count > kMaxClockFileBytes)
-                return false;
+            }
+            if (text.size() + count > kMaxClockFileBytes) {
+                whole = false;
+                return true;
+            }
             text.append(piece, count);
         }
     } catch (const std::bad_alloc&) {
         return false;
     }
+}
+
+SourceRead ReadClockFile(const std::string& fileName, std::string& text) {
+    bool whole = false;
+    if (!ReadFileStart(fileName, text, whole))
+        return SourceRead::kNotRead;
+    std::optional<std::string> source;
+    if (StartsAsPng(text)) {
+        // The text chunk may lie anywhere before the picture's end: the file is read again by
+        // chunks, however long it is.
+        const std::unique_ptr<StdFile> file = StdFile::Open(fileName);
+        if (!file)
+            return SourceRead::kNotRead;
+        source = ReadPngText(*file, kTarvelClockKeyword);
+    } else if (StartsAsXml(text)) {
+        // The metadata stands before the figure, so the file's start holds it.
+        source = ClockTextOfSvg(text);
+    } else {
+        return whole ? SourceRead::kRead : SourceRead::kNotRead;
+    }
+    if (!source)
+        return SourceRead::kPictureWithoutClock;
+    text = std::move(*source);
+    return SourceRead::kRead;
 }
 
 // The file is replaced whole or not at all.
@@ -285,11 +321,22 @@ std::string ClockFileNotice(std::string_view name, const ClockFileReading& readi
     return text;
 }
 
+std::string PictureWithoutClockText(std::string_view name) {
+    return std::string(name) + " was not made by tarvel: it holds no clock";
+}
+
 ClockFileOutcome LoadClockFile(TarvelClock& clock, const std::string& fileName) {
     std::string text;
-    if (!ReadClockFile(fileName, text)) {
-        ShowWarning(fileName, "Can't open file!");
-        return ClockFileOutcome::kNotRead;
+    const std::string name = std::filesystem::path(fileName).filename().string();
+    switch (ReadClockFile(fileName, text)) {
+        case SourceRead::kNotRead:
+            ShowWarning(fileName, "Can't open file!");
+            return ClockFileOutcome::kNotRead;
+        case SourceRead::kPictureWithoutClock:
+            ShowWarning(fileName, PictureWithoutClockText(name));
+            return ClockFileOutcome::kNothing;
+        case SourceRead::kRead:
+            break;
     }
     const ClockFileReading reading = ApplyClockFileText(clock, text);
     if (reading.refusedTrace) {
@@ -298,8 +345,7 @@ ClockFileOutcome LoadClockFile(TarvelClock& clock, const std::string& fileName) 
                                                "clock goes on as it was."));
         return ClockFileOutcome::kRefused;
     }
-    const std::string notice =
-        ClockFileNotice(std::filesystem::path(fileName).filename().string(), reading);
+    const std::string notice = ClockFileNotice(name, reading);
     if (notice.empty())
         return ClockFileOutcome::kLoaded;
     ShowWarning(fileName, notice);

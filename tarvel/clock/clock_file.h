@@ -89,7 +89,13 @@ ClockFileReading ApplyClockFileText(TarvelClock& clock, std::string_view text);
 // 1: ...". Empty for a text read whole (and for refused values, which have their own warning).
 std::string ClockFileNotice(std::string_view name, const ClockFileReading& reading);
 
-// What TarvelClock::Load came to. Every outcome but kLoaded has shown its warning, captioned
+// The words for a picture or drawing that holds no parameter file: "NAME was not made by
+// tarvel: it holds no clock".
+std::string PictureWithoutClockText(std::string_view name);
+
+// What TarvelClock::Load came to. A PNG picture or an SVG drawing tarvel made opens as the
+// clock it holds (the parameter file kept in it); one without a clock gets
+// PictureWithoutClockText (kNothing). Every outcome but kLoaded has shown its warning, captioned
 // with the file's name: "Can't open file!" (kNotRead: the clock is as it was), the trace that
 // cannot be held (kRefused: as it was), ClockFileNotice for a file that yields nothing (kNothing)
 // or stops early (kCutShort: the values before that point were applied). The text names the

@@ -13,6 +13,7 @@
 #include "common/world_window.h"
 #include "platform/sys/replacing_file_writer.h"
 #include "platform/sys/warning.h"
+#include "tarvel/clock/clock_file.h"
 #include "tarvel/clock/display_style.h"
 #include "tarvel/clock/smooth_trace.h"
 #include "tarvel/clock/tarvel_clock.h"
@@ -124,6 +125,19 @@ void WriteHeader(SvgText& svg, const TarvelClock& clock, const Page& page,
             << " by exclusive or, which has no exact vector form: this file holds the trace and "
                "the shapes' outlines only. -->\n";
     }
+    // The parameter file, so that opening the drawing opens its clock.
+    svg << "<metadata>\n<" << kSvgClockElement << " xmlns:tarvel=\"" << kSvgClockNamespace << "\">";
+    for (const char c : ClockFileText(clock)) {
+        if (c == '<')
+            svg << "&lt;";
+        else if (c == '>')
+            svg << "&gt;";
+        else if (c == '&')
+            svg << "&amp;";
+        else
+            svg << std::string_view(&c, 1);
+    }
+    svg << "</" << kSvgClockElement << ">\n</metadata>\n";
 }
 
 // One path through the marks, as the picture draws it: a line from the first mark to every
@@ -323,4 +337,45 @@ bool SaveClockFigure(const std::string& path, const TarvelClock& clock, const Wo
         ShowWarning(path, text);
     }
     return written;
+}
+
+std::optional<std::string> ClockTextOfSvg(std::string_view svg) {
+    const std::string open = "<" + std::string(kSvgClockElement);
+    const std::string close = "</" + std::string(kSvgClockElement) + ">";
+    std::size_t start = svg.find(open);
+    if (start == std::string_view::npos)
+        return std::nullopt;
+    start = svg.find('>', start);
+    const std::size_t end = start == std::string_view::npos ? start : svg.find(close, start);
+    if (end == std::string_view::npos)
+        return std::nullopt;
+    // The entities the writer uses, and character references, which an editor may write.
+    constexpr std::pair<std::string_view, char> kEntities[] = {
+        {"&lt;", '<'},   {"&gt;", '>'},   {"&amp;", '&'}, {"&quot;", '"'}, {"&apos;", '\''},
+        {"&#10;", '\n'}, {"&#13;", '\r'}, {"&#9;", '\t'}, {"&#xA;", '\n'}, {"&#xD;", '\r'}};
+    std::string text;
+    std::string_view rest = svg.substr(start + 1, end - start - 1);
+    while (!rest.empty()) {
+        char c = rest.front();
+        std::size_t taken = 1;
+        if (c == '&') {
+            for (const auto& [entity, stands] : kEntities) {
+                if (rest.starts_with(entity)) {
+                    c = stands;
+                    taken = entity.size();
+                    break;
+                }
+            }
+        }
+        text += c;
+        rest.remove_prefix(taken);
+    }
+    return text;
+}
+
+bool StartsAsXml(std::string_view text) {
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    return first != std::string_view::npos && text[first] == '<';
 }

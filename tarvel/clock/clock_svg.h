@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 class File;
 class TarvelClock;
@@ -25,6 +27,9 @@ class WorldWindow;
 // disks in the hands' colours (the disks with the chain as thin black segments on top). The
 // picture mixes pies and disks by exclusive or, which has no exact vector form; the file says
 // so in a comment.
+//
+// The document's <metadata> holds the clock's parameter file (ClockFileText) as the text of a
+// kSvgClockElement element, so that the drawing opens as the clock that drew it.
 struct FigureOptions {
     bool hands = false;                 // the hands at the current time too
     double millimetresPerPixel = 0.25;  // size of one picture pixel on the page
@@ -43,3 +48,15 @@ bool WriteClockFigure(File& file, const TarvelClock& clock, const WorldWindow& v
 // system's reason when it gave one; an earlier file then stays as it was.
 bool SaveClockFigure(const std::string& path, const TarvelClock& clock, const WorldWindow& view,
                      const FigureOptions& options);
+
+// The element of the metadata that holds the parameter file, and its namespace.
+inline constexpr std::string_view kSvgClockElement = "tarvel:clock";
+inline constexpr std::string_view kSvgClockNamespace = "urn:x-tarvel:clock";
+
+// The parameter file's text in a document written as above, its entities read; nothing when the
+// document holds no such element.
+std::optional<std::string> ClockTextOfSvg(std::string_view svg);
+
+// Whether the text begins (after a byte-order mark and white space) as XML does, with '<': a
+// drawing rather than a parameter file, whose first word is never markup.
+bool StartsAsXml(std::string_view text);

@@ -504,7 +504,10 @@ bool MainWindow::exportPicture(const QString& path, PictureFormat format) {
     if (!session_ || !session_->canvas.Picture())
         return false;
     const ScopedWaitCursor wait;
-    return SavePicture(LocalPath(path), format, session_->canvas.Picture(), exportArea());
+    // The picture keeps the clock's parameter file, so that it opens as that clock.
+    const std::string source = ClockFileText(session_->clock);
+    return SavePicture(LocalPath(path), format, session_->canvas.Picture(), exportArea(),
+                       PictureText{kTarvelClockKeyword, source});
 }
 
 void MainWindow::recordAnimationFile() {

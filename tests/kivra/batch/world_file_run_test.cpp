@@ -45,6 +45,26 @@ TEST_P(WorldFileRun, SavedAndLoadedRunsOnAsOneRun) {
     EXPECT_EQ(second.out, whole.out);
 }
 
+// The picture of a run holds its world: loaded, it runs on as the saved world does, the same
+// critters and the same generator state.
+TEST_P(WorldFileRun, APictureOfTheRunLoadsAsItsWorld) {
+    const std::string demo = std::to_string(GetParam());
+    const std::string picture = Path("k.png");
+    const std::string world = Path("w.json");
+    const BatchResult first =
+        RunBatch({"--demo", demo, "--seed", "5", "--dt", "0.01", "--steps", "100", "--size",
+                  "160x120", "--out", picture, "--save-world", world});
+    ASSERT_EQ(first.status, kBatchOk) << first.err;
+    const Args onward = {"--dt", "0.01", "--steps", "100", "--size", "160x120", "--state", "-"};
+    Args fromPicture = {"--load-world", picture};
+    Args fromWorld = {"--load-world", world};
+    fromPicture.insert(fromPicture.end(), onward.begin(), onward.end());
+    fromWorld.insert(fromWorld.end(), onward.begin(), onward.end());
+    const BatchResult second = RunBatch(fromPicture);
+    ASSERT_EQ(second.status, kBatchOk) << second.err;
+    EXPECT_EQ(second.out, RunBatch(fromWorld).out);
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryDemo, WorldFileRun, testing::ValuesIn(DemoIds()), DemoIdName);
 
 class WorldFileBatchOptions : public TempFolderTest {};
@@ -65,6 +85,19 @@ TEST_F(WorldFileBatchOptions, ALoadedWorldIsNotSetUpAgainAndAFaultyOneEndsTheRun
     EXPECT_EQ(folder.status, kBatchFailed);
     EXPECT_EQ(folder.err,
               "kivra-batch: " + Path("") + ": the file cannot be opened: it is a folder\n");
+}
+
+// A picture kivra did not make holds no world, and says so by name.
+TEST_F(WorldFileBatchOptions, APictureWithoutAWorldSaysSo) {
+    const std::string picture = Path("plain.png");
+    ASSERT_EQ(
+        RunBatch({"--demo", "600", "--seed", "1", "--steps", "1", "--out", Path("p.bmp")}).status,
+        kBatchOk);
+    ASSERT_EQ(RunBatch({"convert", Path("p.bmp"), picture}).status, kBatchOk);
+    const BatchResult run = RunBatch({"--load-world", picture, "--state", "-"});
+    EXPECT_EQ(run.status, kBatchFailed);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "kivra-batch: plain.png was not made by kivra: it holds no world\n");
 }
 
 // An empty file opens as a new world, as in the desktop program, and the run says so.

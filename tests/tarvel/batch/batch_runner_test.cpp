@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "common/bitmap_file.h"
+#include "common/picture_format.h"
 #include "common/random.h"
 #include "common/world_window.h"
 #include "common/write_file_replacing.h"
@@ -390,6 +391,63 @@ TEST_F(BatchFiles, FilesThatGiveNothingOrStopEarlySaySo) {
     EXPECT_EQ(Field(run.out, "timeStep"), "0.10000000000000001");
     EXPECT_EQ(Field(run.out, "handCount"), "4");
     EXPECT_EQ(HandRates(run.out)[0], "3");
+}
+
+// A picture and a drawing the run made open as the clock that made them: the hands the
+// parameter file kept (exact for a preset's values, to its six digits otherwise).
+TEST_F(BatchFiles, PicturesAndDrawingsItMadeLoadAsTheirClock) {
+    const std::string png = (dir_ / "c.png").string();
+    const std::string svg = (dir_ / "c.svg").string();
+    const std::string tvl = (dir_ / "c.TVL").string();
+    for (const bool randomized : {false, true}) {
+        SCOPED_TRACE(randomized);
+        std::vector<std::string> make = {"--seed", "1", "--preset", "Square", "--time-step", "0.1"};
+        if (randomized)
+            make.insert(make.end(), {"--randomize", "rates+lengths+phases", "--hands", "7"});
+        make.insert(make.end(),
+                    {"--steps", "30", "--out", png, "--svg", svg, "--save", tvl, "--state", "-"});
+        const BatchRun made = RunBatch(make);
+        ASSERT_EQ(made.status, kBatchOk) << made.err;
+        const BatchRun fromTvl = RunBatch({"--seed", "2", "--load", tvl, "--state", "-"});
+        for (const std::string& picture : {png, svg}) {
+            SCOPED_TRACE(picture);
+            const BatchRun loaded = RunBatch({"--seed", "2", "--load", picture, "--state", "-"});
+            ASSERT_EQ(loaded.status, kBatchOk) << loaded.err;
+            EXPECT_EQ(loaded.out, fromTvl.out);
+            EXPECT_EQ(Field(loaded.out, "handCount"), Field(made.out, "handCount"));
+            EXPECT_EQ(Field(loaded.out, "timeStep"), Field(made.out, "timeStep"));
+            // The setters take the active hands and one more (the rest keep the loading
+            // clock's values).
+            const std::vector<std::string> madeRates = HandRates(made.out);
+            const std::vector<std::string> loadedRates = HandRates(loaded.out);
+            ASSERT_EQ(loadedRates.size(), madeRates.size());
+            if (!randomized) {
+                EXPECT_EQ(std::vector(loadedRates.begin(), loadedRates.begin() + 6),
+                          std::vector(madeRates.begin(), madeRates.begin() + 6));
+            }
+        }
+    }
+}
+
+// A picture or drawing without a clock says so by name and loads nothing.
+TEST_F(BatchFiles, PicturesWithoutAClockSaySo) {
+    const std::string png = (dir_ / "plain.png").string();
+    const std::unique_ptr<Bitmap> bitmap = Bitmap::Create(4, 3, 32);
+    ASSERT_TRUE(SavePicture(png, bitmap.get()));
+    const std::string svg = (dir_ / "plain.svg").string();
+    std::ofstream(svg) << "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\">"
+                          "<metadata>Timestep is 0.5</metadata></svg>";
+    const BatchRun plain = RunBatch({"--seed", "2", "--state", "-"});
+    for (const auto& [path, name] : {std::pair{png, "plain.png"}, std::pair{svg, "plain.svg"}}) {
+        WarningCapture capture;
+        const BatchRun run = RunBatch({"--seed", "2", "--load", path, "--state", "-"});
+        EXPECT_EQ(run.status, kBatchFailed);
+        EXPECT_EQ(
+            capture.entries,
+            (std::vector<WarningCapture::Entry>{
+                {path, std::string(name) + " was not made by tarvel: it holds no clock", false}}));
+        EXPECT_EQ(run.out, plain.out);
+    }
 }
 
 // "figure" tells the figure's own period, which is shorter than the trace where the rates share
