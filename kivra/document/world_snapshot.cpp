@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <tuple>
 #include <utility>
 
 #include "kivra/document/kivra_doc.h"
@@ -292,6 +294,7 @@ bool CheckSnapshot(const WorldSnapshot& s, std::string& error) {
 bool SpritesFit(const WorldSnapshot& s, const SpritePictures& pictures, int canvasWidth,
                 int canvasHeight, std::string& error) {
     std::int64_t total = 0;
+    std::set<std::tuple<const TransparentBitmap*, double, double>> made;
     for (std::size_t i = 0; i < s.critters.size(); ++i) {
         const CritterState& c = s.critters[i];
         const TransparentBitmap* image = nullptr;
@@ -307,6 +310,9 @@ bool SpritesFit(const WorldSnapshot& s, const SpritePictures& pictures, int canv
                     std::to_string(canvasWidth) + " x " + std::to_string(canvasHeight) + ")";
             return false;
         }
+        // Critters of the same picture and sprite size share one sprite, counted once.
+        if (!made.insert({image, w, h}).second)
+            continue;
         total += static_cast<std::int64_t>(std::max(w, 2.0) * std::max(h, 2.0));
         if (total > kMaxSpritePixels) {
             error = "the critters' sprites would take more than " +

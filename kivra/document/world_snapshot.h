@@ -105,10 +105,10 @@ void CaptureWorldInto(const CKivraDoc& doc, WorldSnapshot& snapshot);
 // period. On failure, error says what is wrong.
 bool CheckSnapshot(const WorldSnapshot& snapshot, std::string& error);
 
-// Every critter's sprite is made at its scale, in memory of its own: a sprite may be at most
-// the canvas's size, and all of them together at most kMaxSpritePixels pixels (about 12 bytes
-// a pixel, with the mask and the drawing's copy). Whether the snapshot's sprites fit; on
-// failure error names the critter or the total.
+// Every critter's sprite is made at its scale, one sprite for all critters of the same picture
+// and sprite size: a sprite may be at most the canvas's size, and the distinct sprites together
+// at most kMaxSpritePixels pixels (about 12 bytes a pixel, with the mask and the drawing's
+// copy). Whether the snapshot's sprites fit; on failure error names the critter or the total.
 inline constexpr std::int64_t kMaxSpritePixels = std::int64_t{1} << 24;
 bool SpritesFit(const WorldSnapshot& snapshot, const SpritePictures& pictures, int canvasWidth,
                 int canvasHeight, std::string& error);

@@ -82,11 +82,12 @@ class Critter {
     void Draw(Dc& canvas, const WorldWindow& window);
 
     World* world = nullptr;  // the document's world settings; set by CritterList::SetWorld
-    // Made and freed only in critter_sprite.cpp, where the sprite type is known, so that this
-    // header needs none. Its pixels change only through SetImage and SetSpriteScale, which
-    // measure its spans again for the drawing.
-    std::unique_ptr<TransparentBitmap> sprite;  // null when it cannot be had
-    const TransparentBitmap* image = nullptr;   // shared, owned by the main frame
+    // The image scaled by the factors, shared by every critter of the same image and sprite
+    // size (made in critter_sprite.cpp, where the sprite type is known): a world of many
+    // critters holds one sprite per picture and scale, not one each. It is never drawn into;
+    // SetImage and SetSpriteScale pick another, with its spans measured for the drawing.
+    std::shared_ptr<const TransparentBitmap> sprite;  // null when it cannot be had
+    const TransparentBitmap* image = nullptr;         // shared, owned by the main frame
     double spriteScaleX = 1.0;
     double spriteScaleY = 1.0;
     CritterList* list = nullptr;  // the owning list; set by CritterList::Add
@@ -106,7 +107,6 @@ class Critter {
 
   private:
     // The sprite's platform side, kept in critter_sprite.cpp.
-    void CreateSprite();
     void RebuildSprite();
     void DrawSprite(Dc& canvas) const;
 };

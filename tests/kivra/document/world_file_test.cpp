@@ -472,14 +472,18 @@ TEST_F(WorldFileTest, SpritesBeyondTheirBudgetAreRefused) {
     const CritterState first = s.critters[0];
     std::string error;
     ASSERT_TRUE(SpritesFit(s, doc_->Pictures(), 96, 72, error)) << error;
-    // A 71 x 68 picture at scale 14: 994 x 952 pixels, inside a 1000 x 1000 canvas, and 18
-    // of them take more than 16 megapixels.
+    // A 71 x 68 picture at scale 14: 994 x 952 pixels, inside a 1000 x 1000 canvas. Forty
+    // critters of that picture and scale share one sprite.
     s.critters.assign(40, first);
     for (CritterState& c : s.critters)
         c.spriteScaleX = c.spriteScaleY = 14.0;
+    EXPECT_TRUE(SpritesFit(s, doc_->Pictures(), 1000, 1000, error)) << error;
+    // At scales a little apart each has its own, and 19 of them take more than 16 megapixels.
+    for (std::size_t i = 0; i < s.critters.size(); ++i)
+        s.critters[i].spriteScaleX = s.critters[i].spriteScaleY = 14.0 - 0.02 * double(i % 20);
     EXPECT_FALSE(SpritesFit(s, doc_->Pictures(), 1000, 1000, error));
-    EXPECT_EQ(error, "the critters' sprites would take more than 16777216 pixels (at critter 17)");
-    s.critters.resize(17);
+    EXPECT_EQ(error, "the critters' sprites would take more than 16777216 pixels (at critter 18)");
+    s.critters.resize(18);
     EXPECT_TRUE(SpritesFit(s, doc_->Pictures(), 1000, 1000, error)) << error;
 }
 

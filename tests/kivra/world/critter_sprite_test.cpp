@@ -63,6 +63,26 @@ TEST(CritterSprite, TheSpriteIsTheImageScaledAndTruncatedToAtLeastTwoPixels) {
     EXPECT_EQ(c.sprite->Height(), 2);
 }
 
+// A world of many critters holds one sprite per picture and size, not one each.
+TEST(CritterSprite, CrittersOfOnePictureAndSizeShareTheirSprite) {
+    const auto image = Image(40, 30, kRed, 5);
+    const auto other = Image(40, 30, kGreen, 5);
+    Critter a;
+    Critter b;
+    Critter c;
+    a.SetImage(image.get());
+    b.SetImage(image.get());
+    c.SetImage(other.get());
+    EXPECT_EQ(a.sprite, b.sprite);
+    EXPECT_NE(a.sprite, c.sprite);
+    b.SetSpriteScale(0.5, 0.5);
+    EXPECT_NE(a.sprite, b.sprite);
+    EXPECT_EQ(b.sprite->Width(), 20);
+    EXPECT_EQ(a.sprite->Width(), 40);
+    a.SetSpriteScale(0.51, 0.51);  // truncated to the same 20 x 15
+    EXPECT_EQ(a.sprite, b.sprite);
+}
+
 // Every rebuild of the sprite measures its spans again, so the drawing never goes by the
 // spans of an older picture.
 TEST(CritterSprite, EveryRebuildMeasuresTheSpritesSpans) {
