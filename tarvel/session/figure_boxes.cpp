@@ -40,10 +40,19 @@ class BoxCollector {
         top = std::max<std::int64_t>(top, 0);
         right = std::min<std::int64_t>(right, width_);
         bottom = std::min<std::int64_t>(bottom, height_);
-        if (left < right && top < bottom) {
-            boxes_.push_back({static_cast<int>(left), static_cast<int>(top),
-                              static_cast<int>(right), static_cast<int>(bottom)});
+        if (left >= right || top >= bottom)
+            return;
+        const PixelRect box{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
+                            static_cast<int>(bottom)};
+        // Neighbouring hands of a long chain often fall on the same pixels: a box inside the one
+        // before it adds nothing to what is copied back.
+        if (!boxes_.empty()) {
+            const PixelRect& last = boxes_.back();
+            if (box.left >= last.left && box.top >= last.top && box.right <= last.right &&
+                box.bottom <= last.bottom)
+                return;
         }
+        boxes_.push_back(box);
     }
 
     int width_;

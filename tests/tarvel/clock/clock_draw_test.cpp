@@ -451,4 +451,29 @@ TEST(ClockDraw, ClockWithoutStorageDrawsNothing) {
     EXPECT_TRUE(canvas.SameAs(black));
 }
 
+// A phase changed in place, without a Reset, is the one the next frame's pies start from, the
+// sign of a zero phase included: the same pixels as a clock that never drew before.
+TEST(ClockDraw, PiesStartFromThePhaseEachHandHasNow) {
+    const std::vector<HandSetup> setups = {{kRed, 1.0, 2.0, 0.5}, {kGreen, -2.0, 1.0, 1.0}};
+    const WorldWindow view = SquareView(3.5, 48);
+    TarvelClock drawn = ClockWith(setups);
+    drawn.SetDisplayStyle(DISPLAY_PIES);
+    for (int i = 0; i < 12; ++i)
+        drawn.Step();
+    TarvelClock fresh = drawn;
+    Canvas before(48);
+    DrawFrame(drawn, view, before);
+    for (const double phase : {2.0, 0.0, -0.0}) {
+        drawn.hands[0].phase = phase;
+        fresh.hands[0].phase = phase;
+        TarvelClock never = fresh;
+        Canvas a(48);
+        Canvas b(48);
+        DrawFrame(drawn, view, a);
+        DrawFrame(never, view, b);
+        EXPECT_TRUE(a.SameAs(b)) << phase;
+        EXPECT_FALSE(a.SameAs(before)) << phase;
+    }
+}
+
 }  // namespace
