@@ -7,28 +7,29 @@
 
 namespace {
 
-using Json = nlohmann::json;
-
 // Builds the tree from the parser's events, as the library's own builder does, counting values
 // and depth and checking keys on the way; any refusal stops the parser at once.
+template <class Json>
 class BoundedBuilder {
   public:
     BoundedBuilder(Json& root, const JsonBounds& bounds) : root_(root), bounds_(bounds) {}
 
     bool null() { return Value(nullptr); }
     bool boolean(bool v) { return Value(v); }
-    bool number_integer(Json::number_integer_t v) { return Value(v); }
-    bool number_unsigned(Json::number_unsigned_t v) { return Value(v); }
-    bool number_float(Json::number_float_t v, const Json::string_t&) { return Value(v); }
-    bool string(Json::string_t& v) { return Value(std::move(v)); }
-    bool binary(Json::binary_t& v) { return Value(Json::binary(std::move(v))); }
+    bool number_integer(typename Json::number_integer_t v) { return Value(v); }
+    bool number_unsigned(typename Json::number_unsigned_t v) { return Value(v); }
+    bool number_float(typename Json::number_float_t v, const typename Json::string_t&) {
+        return Value(v);
+    }
+    bool string(typename Json::string_t& v) { return Value(std::move(v)); }
+    bool binary(typename Json::binary_t& v) { return Value(Json::binary(std::move(v))); }
 
     bool start_object(std::size_t) { return Open(Json::object()); }
     bool start_array(std::size_t) { return Open(Json::array()); }
     bool end_object() { return Close(); }
     bool end_array() { return Close(); }
 
-    bool key(Json::string_t& name) {
+    bool key(typename Json::string_t& name) {
         Level& level = levels_.back();
         level.key.clear();  // the object itself is the place, not its member before
         if (level.value->contains(name))
@@ -126,17 +127,15 @@ class BoundedBuilder {
     std::string wrong_;
 };
 
-}  // namespace
-
-bool ParseBoundedJson(std::string_view text, const JsonBounds& bounds, Json& root,
-                      std::string& wrong) {
+template <class Json>
+bool ParseBounded(std::string_view text, const JsonBounds& bounds, Json& root, std::string& wrong) {
     const std::size_t nul = text.find('\0');
     if (nul != std::string_view::npos) {
         wrong = "the text holds a NUL byte (at byte " + std::to_string(nul) + ")";
         return false;
     }
     try {
-        BoundedBuilder builder(root, bounds);
+        BoundedBuilder<Json> builder(root, bounds);
         if (Json::sax_parse(text.begin(), text.end(), &builder))
             return true;
         wrong = builder.Wrong().empty() ? "the text is not valid JSON" : builder.Wrong();
@@ -145,4 +144,16 @@ bool ParseBoundedJson(std::string_view text, const JsonBounds& bounds, Json& roo
     }
     root = nullptr;
     return false;
+}
+
+}  // namespace
+
+bool ParseBoundedJson(std::string_view text, const JsonBounds& bounds, nlohmann::json& root,
+                      std::string& wrong) {
+    return ParseBounded(text, bounds, root, wrong);
+}
+
+bool ParseBoundedJson(std::string_view text, const JsonBounds& bounds, nlohmann::ordered_json& root,
+                      std::string& wrong) {
+    return ParseBounded(text, bounds, root, wrong);
 }

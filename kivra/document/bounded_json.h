@@ -22,3 +22,6 @@ struct JsonBounds {
 // critters[3].position) otherwise, root then unspecified.
 bool ParseBoundedJson(std::string_view text, const JsonBounds& bounds, nlohmann::json& root,
                       std::string& wrong);
+// The same into a tree that keeps the objects' keys in the order the text gives them.
+bool ParseBoundedJson(std::string_view text, const JsonBounds& bounds, nlohmann::ordered_json& root,
+                      std::string& wrong);
