@@ -72,6 +72,30 @@ function ParseSize(text) {
   return w >= 1 && h >= 1 && w <= 16384 && h <= 16384 ? [w, h] : null;
 }
 
+// The side of a page's square canvas outside fixed frames. The desktop programs draw on a canvas
+// the size of the screen and their windows never outgrow it; the page's is the screen's longer
+// side in device pixels on both axes, so that a phone turned either way still fits, and never
+// less than the window the page starts in.
+function CanvasSide() {
+  const ratio = window.devicePixelRatio || 1;
+  const side = Math.max(screen.width || 0, screen.height || 0, window.innerWidth, window.innerHeight);
+  return Math.max(1, Math.round(side * ratio));
+}
+
+// The window's size in device pixels, within the canvas: what the picture is drawn at.
+function ClientSize(side) {
+  const ratio = window.devicePixelRatio || 1;
+  return [Math.min(side, Math.max(1, Math.round(window.innerWidth * ratio))),
+          Math.min(side, Math.max(1, Math.round(window.innerHeight * ratio)))];
+}
+
+// The element covers the window; where the window has outgrown the canvas it is stretched.
+function CoverWindow(canvas, width, height) {
+  const ratio = window.devicePixelRatio || 1;
+  canvas.style.width = Math.max(width / ratio, window.innerWidth) + "px";
+  canvas.style.height = Math.max(height / ratio, window.innerHeight) + "px";
+}
+
 // A fixed frame is shown at one canvas pixel per device pixel.
 function ShowFixedFrame(canvas) {
   document.body.classList.add("fixed");

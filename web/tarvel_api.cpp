@@ -49,16 +49,18 @@ const char* Keep(std::string text) {
 
 extern "C" {
 
-// A new session whose screen and window are width x height, seeded (from the time when not
-// `seeded`): tarvel-batch's start. False when the canvas cannot be had.
-EMSCRIPTEN_KEEPALIVE int tv_start(int width, int height, int seeded, unsigned seed) {
+// A new session whose screen (the canvas) is screenWidth x screenHeight and window width x
+// height, seeded (from the time when not `seeded`): tarvel-batch's start when both are its size.
+// False when the canvas cannot be had.
+EMSCRIPTEN_KEEPALIVE int tv_start(int screenWidth, int screenHeight, int width, int height,
+                                  int seeded, unsigned seed) {
     Page& page = ThePage();
     InstallPageWarnings();
     ClearFatalRequest();
     page.session.reset();
     ScreenMetrics m = GetScreenMetrics();
-    m.screenWidth = width;
-    m.screenHeight = height;
+    m.screenWidth = screenWidth;
+    m.screenHeight = screenHeight;
     SetScreenMetrics(m);
     page.session = std::make_unique<TarvelSession>(
         seeded ? std::optional<std::uint32_t>(seed) : std::nullopt, width, height);
@@ -167,6 +169,17 @@ EMSCRIPTEN_KEEPALIVE int tv_redo() {
 EMSCRIPTEN_KEEPALIVE void tv_resize(int w, int h) {
     if (TarvelSession* s = Session())
         s->view.SetPixelSize(w, h);
+}
+
+// The pens' width in pixels, as the desktop window sets it from the screen's density: a new
+// width repaints the whole picture.
+EMSCRIPTEN_KEEPALIVE void tv_set_pen_scale(int scale) {
+    TarvelSession* s = Session();
+    if (!s || scale < 1 || s->clock.penScale == scale)
+        return;
+    s->clock.penScale = scale;
+    s->canvas.Clear();
+    s->InvalidateCanvas();
 }
 
 // The display styles as "id key name" lines, in the View dialog's order.

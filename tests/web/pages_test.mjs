@@ -346,6 +346,77 @@ try {
     await page.close();
   }
 
+  // --- Both pages: a window that grows, a phone that turns ---------------------------------
+  // The picture follows the window in device pixels: the canvas element covers the window, one
+  // canvas pixel to a device pixel, and the picture fills it (kivra's critters in the grown
+  // part too, tarvel's figure about the middle). The screen is a desktop's, larger than the
+  // window, as the programs assume.
+  {
+    const screenOf = async (page, width, height, scale, mobile, screen) => {
+      const cdp = await page.createCDPSession();
+      await cdp.send("Emulation.setDeviceMetricsOverride", {
+        width, height, deviceScaleFactor: scale, mobile,
+        screenWidth: screen[0], screenHeight: screen[1] });
+      await new Promise((r) => setTimeout(r, 300));
+    };
+    // The canvas's size, its box on the page, and where the picture lies: the box of the
+    // pixels that differ from the corner's colour, as fractions of the canvas.
+    const shown = (page) => page.evaluate(() => {
+      const c = document.getElementById("canvas");
+      const r = c.getBoundingClientRect();
+      const d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+      let x0 = c.width, y0 = c.height, x1 = -1, y1 = -1;
+      for (let y = 0; y < c.height; y += 2)
+        for (let x = 0; x < c.width; x += 2) {
+          const i = (y * c.width + x) * 4;
+          if (Math.abs(d[i] - d[0]) + Math.abs(d[i + 1] - d[1]) + Math.abs(d[i + 2] - d[2]) > 60) {
+            x0 = Math.min(x0, x); y0 = Math.min(y0, y); x1 = Math.max(x1, x); y1 = Math.max(y1, y);
+          }
+        }
+      return { width: c.width, height: c.height, box: [r.left, r.top, r.width, r.height],
+               window: [innerWidth, innerHeight, devicePixelRatio],
+               ink: [x0 / c.width, y0 / c.height, x1 / c.width, y1 / c.height] };
+    });
+    const covers = (s) => {
+      const [w, h, ratio] = s.window;
+      return s.width === Math.round(w * ratio) && s.height === Math.round(h * ratio) &&
+        s.box[0] === 0 && s.box[1] === 0 && Math.abs(s.box[2] - w) < 1 && Math.abs(s.box[3] - h) < 1;
+    };
+    const centred = (s) => Math.abs((s.ink[0] + s.ink[2]) / 2 - 0.5) < 0.1 &&
+                           Math.abs((s.ink[1] + s.ink[3]) / 2 - 0.5) < 0.1;
+    const cases = [
+      // what, program, start, then: [width, height, scale, mobile]
+      ["grown from 800x600 to 1600x1000", [800, 600, 1, false], [1600, 1000, 1, false], [1920, 1200]],
+      ["phone turned from portrait to landscape", [390, 844, 3, true], [844, 390, 3, true], [390, 844]],
+    ];
+    for (const [program, pageVar] of [["kivra", "kivraPage"], ["tarvel", "tarvelPage"]]) {
+      for (const [what, from, to, screen] of cases) {
+        const page = await browser.newPage();
+        page.on("pageerror", (e) => fail(`${program} ${what}: ${e.message}`));
+        await screenOf(page, ...from, screen);
+        // kivra's Chase world spreads its critters over the whole world; tarvel's Square fills
+        // the view about its middle.
+        const query = program === "kivra" ? "seed=4&demo=chase" : "seed=4";
+        await page.goto(`${origin}/${program}/index.html?${query}`);
+        await page.waitForFunction(`window.${pageVar} !== undefined`);
+        await page.evaluate(`window.${pageVar}.then(() => 0)`);
+        await page.evaluate(() => document.getElementById("bar").classList.add("hidden"));
+        await screenOf(page, ...to, screen);
+        if (program === "tarvel") await page.evaluate(() => window.tarvelPage.then((p) => {
+          p.module._tv_command_preset(3); p.tick(400); }));
+        else await page.evaluate(() => window.kivraPage.then((p) => p.module._kv_step(200)));
+        await new Promise((r) => setTimeout(r, 200));
+        const s = await shown(page);
+        const ok = covers(s) && (program === "tarvel" ? centred(s)
+                                                      : s.ink[2] > 0.75 && s.ink[3] > 0.75);
+        if (ok) pass(`${program} ${what}: ${s.width}x${s.height} covers the window`);
+        else fail(`${program} ${what}: ${JSON.stringify(s)}`);
+        await shoot(page, `${program}-${what.split(" ")[0]}-${to[0]}x${to[1]}`);
+        await page.close();
+      }
+    }
+  }
+
   // --- Both pages: a canvas beyond the browser's memory ------------------------------------
   // The programs' bitmap allocation warning, and the page lives on: kivra's document cannot
   // have its background, tarvel's page cannot have its copy of the frame.
