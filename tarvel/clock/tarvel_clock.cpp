@@ -1,10 +1,10 @@
 #include "tarvel/clock/tarvel_clock.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "platform/sys/warning.h"
@@ -230,8 +230,13 @@ const TarvelClock::PhaseDirection& TarvelClock::StartDirection(int i) const {
                                 PhaseDirection{phase, std::cos(phase), std::sin(phase)});
     }
     PhaseDirection& d = startDirections_[n];
-    // Compared bit for bit: -0 has a sine of its own.
-    if (std::bit_cast<std::uint64_t>(d.phase) != std::bit_cast<std::uint64_t>(phase)) {
+    // Compared bit for bit: -0 has a sine of its own. (Through memcpy: the WebAssembly build's
+    // standard library has no std::bit_cast.)
+    std::uint64_t was = 0;
+    std::uint64_t now = 0;
+    std::memcpy(&was, &d.phase, sizeof was);
+    std::memcpy(&now, &phase, sizeof now);
+    if (was != now) {
         d.phase = phase;
         d.cos = std::cos(phase);
         d.sin = std::sin(phase);
