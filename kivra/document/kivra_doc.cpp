@@ -213,6 +213,15 @@ void CKivraDoc::DrawBackground() {
     Bitmap* canvas = m_pCanvas->Picture();
     if (!canvas || !background)
         return;
+    // Boxes that together cover at least the region (many sprites, mostly overlapping) cost
+    // more to mend one by one than the whole copy, which leaves the same pixels.
+    if (spriteBoxArea_ >= static_cast<std::int64_t>(region.Width()) * region.Height()) {
+        if (backgroundUniform_)
+            m_pCanvas->FillRect(region, backgroundColor_);
+        else
+            m_pBackground->DrawStretched(*m_pCanvas, region, FIT_STRETCH);
+        return;
+    }
     if (backgroundUniform_) {
         for (const PixelRect& box : spriteBoxes_)
             m_pCanvas->FillRect(box, backgroundColor_);
@@ -236,6 +245,7 @@ void CKivraDoc::DrawCritters() {
 // bounds, and only those are recorded.
 void CKivraDoc::RecordSpriteBoxes() {
     spriteBoxes_.clear();
+    spriteBoxArea_ = 0;
     const int regionRight = m_window.pixelWidth;
     const int regionBottom = m_window.pixelHeight;
     const Bitmap* canvas = m_pCanvas->Picture();
@@ -254,8 +264,10 @@ void CKivraDoc::RecordSpriteBoxes() {
         const PixelRect box{std::max(left + drawn.left, 0), std::max(top + drawn.top, 0),
                             std::min(left + drawn.right, regionRight),
                             std::min(top + drawn.bottom, regionBottom)};
-        if (!box.IsEmpty())
+        if (!box.IsEmpty()) {
             spriteBoxes_.push_back(box);
+            spriteBoxArea_ += static_cast<std::int64_t>(box.Width()) * box.Height();
+        }
     }
 }
 

@@ -207,4 +207,5 @@ class CKivraDoc : public Document {
     // The canvas pixels, within the world region, that the sprites of the last step covered.
     // Kept between steps, so that after the first steps of a demo no step allocates.
     std::vector<PixelRect> spriteBoxes_;
+    std::int64_t spriteBoxArea_ = 0;  // the boxes' areas summed (overlaps counted again)
 };

@@ -146,8 +146,11 @@ struct Size {
 };
 
 // The background stretched 1:1 (a block copy), shrunk on odd sizes, and enlarged past the
-// canvas's edges; of one colour at 1:1 and enlarged.
+// canvas's edges; of one colour at 1:1 and enlarged; and a canvas so small that the sprites'
+// boxes cover it, which is painted whole.
 const Size kSizes[] = {
+    {"Covered40x30", 40, 30, 40, 30},
+    {"WhiteCovered40x30", 40, 30, 40, 30, Background::kWhite},
     {"Whole160x120", 160, 120, 160, 120},
     {"Odd203x157Region131x97", 203, 157, 131, 97},
     {"Odd203x157Region251x193", 203, 157, 251, 193},
