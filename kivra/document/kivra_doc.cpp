@@ -16,22 +16,6 @@
 #include "platform/sys/file.h"
 #include "platform/sys/warning.h"
 
-namespace {
-
-bool ReadAll(File& file, std::string& text) {
-    char buffer[65536];
-    for (;;) {
-        const std::size_t n = file.Read(buffer, sizeof buffer);
-        text.append(buffer, n);
-        if (n < sizeof buffer)
-            return true;
-        if (text.size() > kMaxWorldFileBytes)
-            return false;
-    }
-}
-
-}  // namespace
-
 // The 10 x 8 half sizes never reach use: SetWorldRect replaces them before the first step.
 CKivraDoc::CKivraDoc(const SpritePictures& pictures)
     : m_window(10.0, 8.0),
@@ -329,7 +313,7 @@ bool CKivraDoc::Serialize(File& file, bool storing) {
             error = path + ": the file could not be written";
     } else {
         std::string text;
-        if (ReadAll(file, text) && LoadWorldText(*this, text, path, error))
+        if (ReadWorldSource(file, path, text, error) && LoadWorldText(*this, text, path, error))
             return true;
         if (error.empty())
             error = path + ": the file could not be read";

@@ -758,6 +758,52 @@ bool LoadWorldText(CKivraDoc& doc, std::string_view text, const std::string& pat
     return true;
 }
 
+bool ReadWorldSource(File& file, const std::string& path, std::string& text, std::string& error) {
+    text.clear();
+    char buffer[65536];
+    for (;;) {
+        const std::size_t n = file.Read(buffer, sizeof buffer);
+        text.append(buffer, n);
+        // A picture is read by its chunks below, however long it is.
+        if (StartsAsPng(text))
+            break;
+        if (text.size() > kMaxWorldFileBytes) {
+            error = path + ": the file is too large to be a world";
+            return false;
+        }
+        if (n < sizeof buffer)
+            break;
+    }
+    if (!StartsAsPng(text))
+        return true;
+    // A picture kivra saved holds the world it shows.
+    if (!file.Seek(0, File::SeekOrigin::Begin)) {
+        error = path + ": the file cannot be read";
+        return false;
+    }
+    std::optional<std::string> world = ReadPngText(file, kKivraWorldKeyword);
+    if (!world) {
+        error = WorldlessPictureText(path);
+        return false;
+    }
+    text = std::move(*world);
+    return true;
+}
+
+std::string WorldlessPictureText(const std::string& path) {
+    return std::filesystem::path(path).filename().string() +
+           " was not made by kivra: it holds no world";
+}
+
+std::optional<bool> HoldsWorld(const std::string& path) {
+    std::unique_ptr<StdFile> file = StdFile::Open(path);
+    std::uint8_t start[8];
+    if (!file || file->Read(start, sizeof start) != sizeof start || !StartsAsPng(start))
+        return std::nullopt;
+    return file->Seek(0, File::SeekOrigin::Begin) &&
+           ReadPngText(*file, kKivraWorldKeyword).has_value();
+}
+
 bool ReadWorldFile(CKivraDoc& doc, const std::string& path, std::string& error) {
     errno = 0;
     std::unique_ptr<StdFile> file = StdFile::Open(path);
@@ -769,35 +815,7 @@ bool ReadWorldFile(CKivraDoc& doc, const std::string& path, std::string& error) 
     // file; the document keeps the world it had.
     try {
         std::string text;
-        char buffer[65536];
-        for (;;) {
-            const std::size_t n = file->Read(buffer, sizeof buffer);
-            text.append(buffer, n);
-            // A picture is read by its chunks below, however long it is.
-            if (StartsAsPng(text))
-                break;
-            if (text.size() > kMaxWorldFileBytes) {
-                error = path + ": the file is too large to be a world";
-                return false;
-            }
-            if (n < sizeof buffer)
-                break;
-        }
-        if (StartsAsPng(text)) {
-            // A picture kivra saved holds the world it shows.
-            if (!file->Seek(0, File::SeekOrigin::Begin)) {
-                error = path + ": the file cannot be read";
-                return false;
-            }
-            std::optional<std::string> world = ReadPngText(*file, kKivraWorldKeyword);
-            if (!world) {
-                error = std::filesystem::path(path).filename().string() +
-                        " was not made by kivra: it holds no world";
-                return false;
-            }
-            text = std::move(*world);
-        }
-        return LoadWorldText(doc, text, path, error);
+        return ReadWorldSource(*file, path, text, error) && LoadWorldText(doc, text, path, error);
     } catch (const std::bad_alloc&) {
         error = path + ": not opened: there is not enough memory for the world";
         return false;

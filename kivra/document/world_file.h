@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "kivra/document/world_snapshot.h"
 
 class CKivraDoc;
+class File;
 
 // The world file: a document's whole world as versioned, human-readable JSON. Every double is
 // written with 17 significant digits, so a world read back is the world that was written and
@@ -54,9 +56,16 @@ bool ParseWorldText(std::string_view text, const std::string& fileName, WorldSna
 // file and what is wrong.
 bool LoadWorldText(CKivraDoc& doc, std::string_view text, const std::string& path,
                    std::string& error);
-// LoadWorldText on the file's contents; a file that cannot be read fails the same way.
-// A PNG picture kivra saved is read as the world kept in it (a picture without one: "NAME was
-// not made by kivra: it holds no world").
+// The world file's text in the file, from its start: the file itself (at most
+// kMaxWorldFileBytes), or the world a PNG picture kivra saved keeps (picture_text.h). False with
+// error for a longer file and a picture without a world (WorldlessPictureText).
+bool ReadWorldSource(File& file, const std::string& path, std::string& text, std::string& error);
+// "NAME was not made by kivra: it holds no world", NAME without the folder.
+std::string WorldlessPictureText(const std::string& path);
+// For a PNG file, whether it holds a world; nothing for any other file (or one not read).
+std::optional<bool> HoldsWorld(const std::string& path);
+// LoadWorldText on the file's source (ReadWorldSource); a file that cannot be read fails the
+// same way.
 bool ReadWorldFile(CKivraDoc& doc, const std::string& path, std::string& error);
 // WorldFileText written through a temporary that replaces path only when complete.
 bool WriteWorldFile(const CKivraDoc& doc, const std::string& path, std::string& error,

@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "kivra/document/kivra_doc.h"
+#include "kivra/document/world_file.h"
 #include "kivra/shell/about_dlg.h"
 #include "kivra/shell/child_frame.h"
 #include "kivra/shell/command_line.h"
@@ -261,6 +262,10 @@ CKivraDoc* CKivraApp::OpenDocumentFile(const QString& path) {
         m_pMainFrame->UpdateCommandUI();
         return nullptr;
     }
+    // A world opened from its picture is saved as a world file under a name of the user's
+    // choosing, never over the picture.
+    if (HoldsWorld(LocalPath(path)).value_or(false))
+        doc->SetPathName(std::string());
     m_pRecentFiles->Add(path);
     return AddDocument(std::move(doc));
 }

@@ -7,6 +7,7 @@
 
 #include "common/picture_format.h"
 #include "kivra/document/kivra_doc.h"
+#include "kivra/document/world_file.h"
 #include "kivra/shell/kivra_app.h"
 #include "kivra/shell/kivra_view.h"
 #include "kivra/shell/main_frame.h"
@@ -49,7 +50,8 @@ void CMainFrame::dropEvent(QDropEvent* event) {
 }
 
 bool CMainFrame::OpenDroppedFile(const QString& path) {
-    if (!IsPicture(path))
+    // A picture kivra saved opens as the world it shows; any other picture is a background.
+    if (!IsPicture(path) || HoldsWorld(LocalPath(path)).value_or(false))
         return m_app.OpenDocumentFile(path) != nullptr;
     CKivraView* view = ActiveView();
     CKivraDoc* doc = view ? &view->GetDocument() : m_app.OnFileNew();

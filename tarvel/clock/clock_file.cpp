@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <span>
 #include <system_error>
 
 #include "common/number_text.h"
@@ -319,6 +320,16 @@ std::string ClockFileNotice(std::string_view name, const ClockFileReading& readi
     else
         text += ".";
     return text;
+}
+
+std::optional<std::string> ClockTextOfPicture(std::string_view bytes) {
+    if (StartsAsPng(bytes))
+        return ReadPngText(
+            std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+            kTarvelClockKeyword);
+    if (StartsAsXml(bytes))
+        return ClockTextOfSvg(bytes);
+    return std::nullopt;
 }
 
 std::string PictureWithoutClockText(std::string_view name) {

@@ -93,6 +93,10 @@ std::string ClockFileNotice(std::string_view name, const ClockFileReading& readi
 // tarvel: it holds no clock".
 std::string PictureWithoutClockText(std::string_view name);
 
+// The parameter file a picture tarvel made keeps, from the picture's bytes: a PNG file's text
+// chunk or an SVG drawing's metadata. Nothing for bytes that are neither or hold no clock.
+std::optional<std::string> ClockTextOfPicture(std::string_view bytes);
+
 // What TarvelClock::Load came to. A PNG picture or an SVG drawing tarvel made opens as the
 // clock it holds (the parameter file kept in it); one without a clock gets
 // PictureWithoutClockText (kNothing). Every outcome but kLoaded has shown its warning, captioned

@@ -34,9 +34,10 @@ CommandLine ParseCommandLine(std::span<const std::string> args) {
 }
 
 const char* CommandLineUsage() {
-    return "usage: tarvel [FILE.TVL]\n"
+    return "usage: tarvel [FILE.TVL|PICTURE.png|DRAWING.svg]\n"
            "Draws the figure traced by a chain of rotating hands. A parameter file named here\n"
-           "is loaded once the window is up.\n"
+           "(or a PNG picture or SVG drawing tarvel made, which keeps its clock) is loaded once\n"
+           "the window is up.\n"
            "  -h, --help     show this help and exit\n"
            "  --version      show the version and exit\n";
 }

@@ -9,10 +9,14 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QSettings>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/sys/cursor.h"
+#include "platform/sys/warning.h"
 #include "tarvel/clock/clock_file.h"
 #include "tarvel/session/clock_text.h"
 #include "tarvel/session/tarvel_session.h"
@@ -148,7 +152,22 @@ void EditCommands::pasteClock() {
     TarvelSession* s = session();
     if (!s)
         return;
-    const std::string text = QGuiApplication::clipboard()->text().toStdString();
+    // A copied picture or drawing the program made pastes as the clock it keeps; a clock as
+    // text comes first.
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    std::string text = QGuiApplication::clipboard()->text().toStdString();
+    for (const char* type : {"image/png", "image/svg+xml"}) {
+        if (IsClockText(text) || !data || !data->hasFormat(QLatin1String(type)))
+            continue;
+        const QByteArray bytes = data->data(QLatin1String(type));
+        std::optional<std::string> clock =
+            ClockTextOfPicture(std::string_view(bytes.constData(), bytes.size()));
+        if (!clock) {
+            ShowWarning("Paste Clock", PictureWithoutClockText("The copied picture"));
+            return;
+        }
+        text = std::move(*clock);
+    }
     SetCursorShape(CursorShape::Wait);
     const ClockTextResult result = PasteClockText(*s, text);
     SetCursorShape(CursorShape::Arrow);

@@ -5,15 +5,19 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
+#include <QUrl>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -51,7 +55,19 @@ namespace {
 const QString kTitle = QStringLiteral("Tarvel Clock, Ver 2.0, May 6, 1997");
 const QString kPaceKey = QStringLiteral("Settings/Pace");
 const QString kParameterFiles = QStringLiteral("TVL Files (*.TVL)");
+const QString kClocksAndPictures = QStringLiteral("Clocks and pictures (*.TVL *.png *.svg)");
 const QString kAllFiles = QStringLiteral("All Files (*.*)");
+
+// The first local file of a drop (a drop of several opens one clock: the first).
+QString DroppedFile(const QMimeData* data) {
+    if (!data || !data->hasUrls())
+        return QString();
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    }
+    return QString();
+}
 
 }  // namespace
 
@@ -63,6 +79,7 @@ MainWindow::MainWindow() {
     createStatusBar();
     startIdleTicks();
     setWindowTitle(kTitle);
+    setAcceptDrops(true);
 }
 
 MainWindow::~MainWindow() {
@@ -380,8 +397,14 @@ QString MainWindow::chooseFile(bool saving) {
     ProgramFileDialog dialog(this, fileFolder_);
     dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
-    SetFileFilters(dialog,
-                   {{kParameterFiles, ExtensionPatterns("TVL")}, {kAllFiles, AllFilesPatterns()}});
+    // Open offers first what opens as a clock: parameter files and the pictures and drawings
+    // the program made, which keep the clock's parameter file.
+    QList<FileFilter> filters = {{kParameterFiles, ExtensionPatterns("TVL")},
+                                 {kAllFiles, AllFilesPatterns()}};
+    if (!saving)
+        filters.prepend({kClocksAndPictures, ExtensionPatterns("TVL") + ExtensionPatterns("png") +
+                                                 ExtensionPatterns("svg")});
+    SetFileFilters(dialog, filters);
     dialog.setDefaultSuffix(QStringLiteral("TVL"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
@@ -417,6 +440,19 @@ void MainWindow::openFile(const QString& path) {
             takeFile(path);
     }
     refreshParameters();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DroppedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    const QString path = DroppedFile(event->mimeData());
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    openFile(path);
 }
 
 void MainWindow::saveFile(const QString& path) {

@@ -110,6 +110,10 @@ class MainWindow final : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    // A file dropped from a file manager opens as File > Open opens it: a parameter file, or a
+    // picture or drawing the program made.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private slots:
     void idle();

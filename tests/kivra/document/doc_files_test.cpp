@@ -300,6 +300,35 @@ TEST_F(DocFilesTest, SavingTheDocumentWritesItsWorldFile) {
     EXPECT_EQ(FilesInDir(), std::vector<std::string>{"world.kiv"});
 }
 
+// The PNG picture of a world keeps the world (without its background unless the world embeds
+// it) and opens as that world; a PNG without one, or a bitmap, is no world.
+TEST_F(DocFilesTest, APngOfTheWorldOpensAsTheWorld) {
+    doc_->SetUpDemo(600);
+    const std::string png = PathOf("screen.png");
+    ASSERT_TRUE(doc_->SaveScreenBitmap(png, PictureFormat::kPng));
+    EXPECT_EQ(HoldsWorld(png), true);
+    CKivraDoc opened(SharedPictures().Pictures());
+    ASSERT_TRUE(opened.OpenDocumentFile(png));
+    EXPECT_EQ(WorldFileText(opened), WorldFileText(*doc_));
+    std::string error;
+    CKivraDoc read(SharedPictures().Pictures());
+    ASSERT_TRUE(ReadWorldFile(read, png, error)) << error;
+    EXPECT_EQ(WorldFileText(read), WorldFileText(*doc_));
+
+    const std::string bmp = PathOf("screen.bmp");
+    ASSERT_TRUE(doc_->SaveScreenBitmap(bmp, PictureFormat::kBmp));
+    EXPECT_EQ(HoldsWorld(bmp), std::nullopt);
+    const std::string plain = PathOf("plain.png");
+    ASSERT_TRUE(SavePicture(plain, doc_->m_pCanvas->Picture()));
+    EXPECT_EQ(HoldsWorld(plain), false);
+    WarningCapture warnings;
+    CKivraDoc none(SharedPictures().Pictures());
+    EXPECT_FALSE(none.OpenDocumentFile(plain));
+    EXPECT_EQ(warnings.entries,
+              std::vector<WarningCapture::Entry>{
+                  Box(kWorldFileCaption, "plain.png was not made by kivra: it holds no world")});
+}
+
 TEST_F(DocFilesTest, SavingTheDocumentWhereNoFileCanBeMadeChangesNothing) {
     doc_->SetTitle("Kivra1");
     EXPECT_FALSE(doc_->SaveDocumentFile(PathOf("no/such/world.kiv")));

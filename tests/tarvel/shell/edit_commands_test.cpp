@@ -2,21 +2,27 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDropEvent>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest>
 #include <bit>
 #include <cstdint>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/picture_format.h"
 #include "common/random.h"
 #include "platform/sys/warning_capture.h"
 #include "tarvel/clock/clock_file.h"
@@ -368,6 +374,66 @@ class EditCommandsTest : public QObject {
         QVERIFY(warnings.entries == expected);
         QVERIFY(before.SameSettings(s.clock, s.view));
         QVERIFY(!s.history.CanUndo());
+    }
+
+    // A copied picture or drawing the program made pastes as its clock, and a picture dropped
+    // on the window opens as it; a picture without a clock says so and changes nothing.
+    void picturesPasteAndDropAsTheirClock() {
+        TarvelSession& s = *window_->session();
+        QTemporaryDir dir;
+        TarvelClock other = s.clock;
+        other.ApplyPreset(6);
+        other.SetTimeStep(0.25);
+        const std::string source = ClockFileText(other);
+        const std::unique_ptr<Bitmap> bitmap = Bitmap::Create(6, 4, 32);
+        const std::string png = dir.filePath(QStringLiteral("c.png")).toStdString();
+        const std::string plain = dir.filePath(QStringLiteral("plain.png")).toStdString();
+        QVERIFY(SavePicture(png, PictureFormat::kPng, bitmap.get(), {0, 0, 6, 4},
+                            PictureText{kTarvelClockKeyword, source}));
+        QVERIFY(SavePicture(plain, PictureFormat::kPng, bitmap.get(), {0, 0, 6, 4}));
+        const auto bytesOf = [](const std::string& path) {
+            QFile file(QString::fromStdString(path));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const auto firstLines = [](const std::string& text) { return text.substr(0, 200); };
+
+        for (const char* type : {"image/png", "image/svg+xml"}) {
+            s.clock.ApplyPreset(0);
+            auto* data = new QMimeData;
+            if (std::string_view(type) == "image/png") {
+                data->setData(QLatin1String(type), bytesOf(png));
+            } else {
+                std::string svg = "<?xml version=\"1.0\"?><svg><metadata><tarvel:clock>" + source +
+                                  "</tarvel:clock></metadata></svg>";
+                data->setData(QLatin1String(type), QByteArray::fromStdString(svg));
+            }
+            QGuiApplication::clipboard()->setMimeData(data);
+            window_->editCommands()->pasteAction()->trigger();
+            QCOMPARE(firstLines(ClockFileText(s.clock)), firstLines(source));
+        }
+
+        WarningCapture warnings;
+        const std::string before = ClockFileText(s.clock);
+        auto* data = new QMimeData;
+        data->setData(QStringLiteral("image/png"), bytesOf(plain));
+        QGuiApplication::clipboard()->setMimeData(data);
+        window_->editCommands()->pasteAction()->trigger();
+        const std::vector<WarningCapture::Entry> expected = {
+            {"Paste Clock", "The copied picture was not made by tarvel: it holds no clock", false}};
+        QVERIFY(warnings.entries == expected);
+        QCOMPARE(ClockFileText(s.clock), before);
+
+        s.clock.ApplyPreset(0);
+        QMimeData dropped;
+        dropped.setUrls({QUrl::fromLocalFile(QString::fromStdString(png))});
+        QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &dropped, Qt::LeftButton,
+                              Qt::NoModifier);
+        QCoreApplication::sendEvent(window_.get(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window_.get(), &drop);
+        QVERIFY(drop.isAccepted());
+        QCOMPARE(firstLines(ClockFileText(s.clock)), firstLines(source));
     }
 
     // The history's byte limit is a setting; the program only reads it.

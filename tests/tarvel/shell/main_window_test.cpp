@@ -799,14 +799,20 @@ class MainWindowTest : public QObject {
             QVERIFY(dialog);
             // The program's texts are shown; the patterns behind them match either case and
             // every name.
+            // Open offers the pictures and drawings that keep a clock first.
             auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
             QVERIFY(types);
-            QCOMPARE(types->count(), 2);
-            QCOMPARE(types->itemText(0), QStringLiteral("TVL Files (*.TVL)"));
-            QCOMPARE(types->itemText(1), QStringLiteral("All Files (*.*)"));
+            QStringList shown{"TVL Files (*.TVL)", "All Files (*.*)"};
+            QStringList filters{"TVL Files (*.TVL *.tvl)", "All Files (*)"};
+            if (!saving) {
+                shown.prepend("Clocks and pictures (*.TVL *.png *.svg)");
+                filters.prepend("Clocks and pictures (*.TVL *.tvl *.PNG *.png *.SVG *.svg)");
+            }
+            QCOMPARE(types->count(), shown.size());
+            for (int i = 0; i < shown.size(); ++i)
+                QCOMPARE(types->itemText(i), shown[i]);
             QCOMPARE(types->currentIndex(), 0);
-            QCOMPARE(dialog->nameFilters(),
-                     (QStringList{"TVL Files (*.TVL *.tvl)", "All Files (*)"}));
+            QCOMPARE(dialog->nameFilters(), filters);
             QCOMPARE(dialog->defaultSuffix(), QStringLiteral("TVL"));
             QCOMPARE(dialog->acceptMode(),
                      saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -839,6 +845,11 @@ class MainWindowTest : public QObject {
         WriteFile(dir.filePath(QStringLiteral("UPPER.TVL")), "\nTimestep is 0.5");
         WriteFile(dir.filePath(QStringLiteral("Kivra2")), "\x89PNG\r\n\x1a\n");
         WriteFile(dir.filePath(QStringLiteral("notes.txt")), "words");
+        WriteFile(dir.filePath(QStringLiteral("Picture.png")), "\x89PNG\r\n\x1a\n");
+        WriteFile(dir.filePath(QStringLiteral("Drawing.SVG")), "<svg/>");
+        // Open lists the pictures and drawings with the clocks first, then the clocks alone.
+        const bool opening = item == QStringLiteral("Open");
+        const int clocks = opening ? 1 : 0;
         FileOpenWatch watch(dir.path().toStdString());
         QVERIFY(watch.watching());
         bool checked = false;
@@ -847,12 +858,17 @@ class MainWindowTest : public QObject {
             QVERIFY(dialog);
             dialog->setViewMode(QFileDialog::Detail);
             dialog->setDirectory(dir.path());
+            if (opening) {
+                QTRY_COMPARE(ListedNames(dialog),
+                             (QStringList{"Drawing.SVG", "Picture.png", "UPPER.TVL", "lower.tvl"}));
+                ChooseFilter(dialog, clocks);
+            }
             QTRY_COMPARE(ListedNames(dialog), (QStringList{"UPPER.TVL", "lower.tvl"}));
-            ChooseFilter(dialog, 1);
+            ChooseFilter(dialog, clocks + 1);
             QCOMPARE(dialog->selectedNameFilter(), QStringLiteral("All Files (*.*)"));
-            QTRY_COMPARE(ListedNames(dialog),
-                         (QStringList{"Kivra2", "UPPER.TVL", "lower.tvl", "notes.txt"}));
-            ChooseFilter(dialog, 0);
+            QTRY_COMPARE(ListedNames(dialog), (QStringList{"Drawing.SVG", "Kivra2", "Picture.png",
+                                                           "UPPER.TVL", "lower.tvl", "notes.txt"}));
+            ChooseFilter(dialog, clocks);
             QTRY_COMPARE(ListedNames(dialog), (QStringList{"UPPER.TVL", "lower.tvl"}));
             dialog->grab();  // paints the icons and types of the listed files
             QTest::qWait(200);
