@@ -22,9 +22,11 @@ for program in kivra tarvel kivra-batch tarvel-batch; do
     [ -x "$prefix/bin/$program" ] || fail "no program bin/$program"
     page="$share/man/man1/$program.1.gz"
     if [ -f "$page" ]; then
-        # The page carries the program's own usage lines, word for word.
-        first_usage="$("$prefix/bin/$program" --help | sed -n 's/^usage: //p' | head -1)"
-        zcat "$page" | sed 's/\\-/-/g; s/\\f[BR]//g' | grep -qF -- "$first_usage" ||
+        # The page carries the program's own usage lines, word for word. The whole page is read
+        # (no grep -q): a reader that stops at the first match would break the pipe under
+        # pipefail, and the check would fail now and then.
+        first_usage="$("$prefix/bin/$program" --help | sed -n 's/^usage: //p' | sed -n 1p)"
+        zcat "$page" | sed 's/\\-/-/g; s/\\f[BR]//g' | grep -F -- "$first_usage" >/dev/null ||
             fail "$program.1 does not show the usage line '$first_usage'"
     else
         fail "no man page $program.1"
