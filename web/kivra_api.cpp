@@ -3,6 +3,7 @@
 // shows the batch program's frame.
 
 #include <emscripten/emscripten.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <memory>
@@ -260,6 +261,9 @@ EMSCRIPTEN_KEEPALIVE int kv_image_height() {
 
 }  // extern "C"
 
+// The module is a process with the usual file mask: the file writer gives a new file 0666 less
+// the mask, and the module's file system starts with one that leaves no permission at all.
 int main() {
+    umask(022);
     return 0;
 }

@@ -34,11 +34,16 @@ function ShowPendingWarning(module) {
   const text = module.UTF8ToString(module._kt_take_warning());
   if (!text) return "";
   const nl = text.indexOf("\n");
-  const box = document.getElementById("message");
-  box.querySelector("h3").textContent = text.slice(0, nl);
-  box.querySelector("p").textContent = text.slice(nl + 1);
-  box.style.display = "block";
+  ShowMessage(text.slice(0, nl), text.slice(nl + 1));
   return text;
+}
+
+// The message box with a title and a text.
+function ShowMessage(title, text) {
+  const box = document.getElementById("message");
+  box.querySelector("h3").textContent = title;
+  box.querySelector("p").textContent = text;
+  box.style.display = "block";
 }
 
 function CloseMessage() {

@@ -4,7 +4,7 @@
 //
 //   node tests/web/pages_test.mjs NATIVE_BUILD_DIR WEB_DIR [SCREENSHOT_DIR]
 import { execFileSync, spawnSync } from "node:child_process";
-import { mkdtempSync, readFileSync, writeFileSync, mkdirSync } from "node:fs";
+import { mkdtempSync, mkdirSync, readdirSync, readFileSync, unlinkSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import puppeteer from "puppeteer-core";
@@ -223,6 +223,31 @@ try {
     if (await poll(clockOf, (t) => t === text) === text) pass("tarvel Paste takes the clock from the clipboard");
     else fail("tarvel Paste did not give the clock the batch program loads from the same text");
     await target.close();
+
+    // Save downloads the parameter file, every time: what tarvel-batch loads as this clock.
+    {
+      const downloads = mkdtempSync(join(tmpdir(), "kt-downloads-"));
+      const cdp = await page.createCDPSession();
+      await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
+      const saved = [];
+      for (let i = 0; i < 2; ++i) {
+        if (i === 1) await page.click("#more");
+        const expectedText = await page.evaluate(() => window.tarvelPage.then((p) => p.clockText()));
+        await page.click("#save");
+        // The finished download, taken away so that the next one is the only file again.
+        const got = await poll(() => {
+          const done = readdirSync(downloads).filter((f) => !f.endsWith(".crdownload"));
+          if (done.length !== 1) return null;
+          const text = readFileSync(join(downloads, done[0])).toString();
+          if (text.length) unlinkSync(join(downloads, done[0]));
+          return [done[0], text];
+        }, (t) => t !== null && t[1].length > 0);
+        saved.push(got !== null && got[0].endsWith(".TVL") && got[1] === expectedText);
+      }
+      const box = await page.$eval("#message", (e) => e.style.display);
+      if (saved.every(Boolean) && box !== "block") pass("tarvel Save downloads the parameter file");
+      else fail(`tarvel Save: downloads as the clock ${saved}, message box ${box}`);
+    }
 
     // Open refuses a file longer than any parameter file with the batch program's warning;
     // Paste refuses text that is no clock.
