@@ -1,21 +1,27 @@
 #include "kivra/shell/edit_mode.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QtTest>
 #include <functional>
 
+#include "common/random.h"
 #include "kivra/document/world_snapshot.h"
 #include "kivra/shell/command_ids.h"
 #include "kivra/shell/critter_palette.h"
 #include "kivra/shell/critter_properties_dlg.h"
 #include "kivra/shell/framework_messages.h"
 #include "kivra/shell/score_dlg.h"
+#include "kivra/world/critter_kinds.h"
+#include "kivra/world/critter_list.h"
 #include "kivra/world/demo_worlds.h"
 #include "kivra/world/spring_critter.h"
 #include "kivra/world/spring_magnet_critter.h"
+#include "kivra/world/world_edit.h"
 #include "platform/sys/warning_capture.h"
 #include "tests/kivra/shell/shell_test_support.h"
 
@@ -311,6 +317,45 @@ class EditModeTest : public QObject, FirstDocumentFixture {
     }
 
     // Each document has its own Edit mode; the commands follow the active one.
+    // A world of 10,000 critters still answers in Edit mode. The times are printed, not
+    // asserted (the benchmarks hold the figures): selection, a drag of the selection, and its
+    // undo, each with the repaint it asks for.
+    void aWorldOfTenThousandCrittersAnswers() {
+        CritterList& list = *doc_->m_pCritters;
+        SeedRandom(3);
+        const RealRect& b = doc_->m_world.bounds;
+        while (list.Count() < 10000) {
+            const Vector2 at(RandomRange(b.lo.x, b.hi.x), RandomRange(b.lo.y, b.hi.y));
+            AddCritterAt(
+                list,
+                CritterKinds()[static_cast<std::size_t>(list.Count()) % CritterKinds().size()], at,
+                doc_->m_world, doc_->Pictures(), 1.0, 1.0);
+        }
+        doc_->Redraw();
+        CEditMode& mode = EnterEditMode();
+        const int target = 9000;
+        const QPoint from = ClientOfCritter(mode, target);
+        QElapsedTimer timer;
+        timer.start();
+        QTest::mouseClick(&mode, Qt::LeftButton, {}, from);
+        QApplication::processEvents();
+        const qint64 select = timer.restart();
+        QVERIFY(mode.CritterAt(from) >= 0);
+        QTest::mousePress(&mode, Qt::LeftButton, {}, from);
+        QTest::mouseMove(&mode, from + QPoint(10, 5));
+        QTest::mouseMove(&mode, from + QPoint(30, 20));
+        QTest::mouseRelease(&mode, Qt::LeftButton, {}, from + QPoint(30, 20));
+        QApplication::processEvents();
+        const qint64 drag = timer.restart();
+        QVERIFY(Command(ID_EDIT_UNDO)->isEnabled());
+        Command(ID_EDIT_UNDO)->trigger();
+        QApplication::processEvents();
+        const qint64 undo = timer.restart();
+        qInfo("10000 critters in Edit mode: select %lld ms, drag %lld ms, undo %lld ms", select,
+              drag, undo);
+        QCOMPARE(doc_->m_pCritters->Count(), 10000);  // the list undo put in
+    }
+
     void editModeBelongsToTheActiveView() {
         EnterEditMode();
         app_->OnFileNew();
