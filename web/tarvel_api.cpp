@@ -158,6 +158,29 @@ EMSCRIPTEN_KEEPALIVE void tv_command_zoom(int px, int py, double factor) {
         s->canvas.Clear();
     }
 }
+// The View dialog's choices: each one change of the history, the old picture cleared (it was
+// drawn in the old way).
+EMSCRIPTEN_KEEPALIVE void tv_command_style(int style) {
+    if (TarvelSession* s = Session()) {
+        const ClockChange change(*s, "Display");
+        s->clock.SetDisplayStyle(style);
+        s->canvas.Clear();
+    }
+}
+EMSCRIPTEN_KEEPALIVE void tv_command_erase(int on) {
+    if (TarvelSession* s = Session()) {
+        const ClockChange change(*s, "Erase Old Images");
+        s->clock.eraseOldImages = on;
+        s->canvas.Clear();
+    }
+}
+EMSCRIPTEN_KEEPALIVE void tv_command_keep_aspect(int on) {
+    if (TarvelSession* s = Session()) {
+        const ClockChange change(*s, "Preserve Circles");
+        s->view.SetKeepAspect(on);
+        s->canvas.Clear();
+    }
+}
 EMSCRIPTEN_KEEPALIVE int tv_undo() {
     TarvelSession* s = Session();
     return s && s->Undo();

@@ -224,6 +224,51 @@ try {
     else fail("tarvel Paste did not give the clock the batch program loads from the same text");
     await target.close();
 
+    // The View choices clear the old picture (drawn in the old way, kept with erasing off) and
+    // are each one step of the history, as the desktop's View dialog makes them.
+    {
+      await page.evaluate(() => window.tarvelPage.then((p) => p.stop()));
+      if (await page.$eval("#erase", (e) => e.checked)) await page.click("#erase");
+      const lit = () => page.evaluate(() => window.tarvelPage.then((p) => {
+        p.tick(0);
+        const c = document.getElementById("canvas");
+        const d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+        let n = 0;
+        for (let i = 0; i < d.length; i += 4) if (d[i] || d[i + 1] || d[i + 2]) ++n;
+        return n; }));
+      const tick = (n) => page.evaluate((n) => window.tarvelPage.then((p) => p.tick(n)), n);
+      const styleIds = await page.$$eval("#style option", (o) => o.map((e) => e.value));
+      const results = [];
+      let styleNow = null;
+      for (const [what, act] of [
+        ["style", async () => page.select("#style", styleIds.find((id) => id !== styleNow))],
+        ["keep aspect", async () => page.click("#aspect")],
+        ["erase", async () => page.click("#erase")]]) {
+        styleNow = await page.$eval("#style", (e) => e.value);
+        await tick(200);
+        const before = await lit();
+        await act();
+        results.push([what, before, await lit()]);
+      }
+      if (results.every(([, before, after]) => before > 0 && after === 0)) pass("tarvel View choices clear the picture");
+      else fail("tarvel View choices clear the picture: " + JSON.stringify(results));
+      // A Length edit, then a style: Undo takes back the style alone, a second Undo the Length.
+      const field = () => page.$eval('[data-field="1017"]', (e) => e.value);
+      const style = () => page.$eval("#style", (e) => e.value);
+      const length0 = await field();
+      await page.$eval('[data-field="1017"]', (e) => { e.value = ""; });
+      await page.type('[data-field="1017"]', "4.5\n");
+      const length1 = await field(), style1 = await style();
+      await page.select("#style", styleIds.find((id) => id !== style1));
+      await page.click("#undo");
+      const once = [await field(), await style()];
+      await page.click("#undo");
+      const twice = [await field(), await style()];
+      if (length1 !== length0 && once[0] === length1 && once[1] === style1 && twice[0] === length0)
+        pass("tarvel Undo takes back a style before the Length edit");
+      else fail(`tarvel Undo after a style: ${length0} -> ${length1}, then ${once}, then ${twice}`);
+    }
+
     // Save downloads the parameter file, every time: what tarvel-batch loads as this clock.
     {
       const downloads = mkdtempSync(join(tmpdir(), "kt-downloads-"));
