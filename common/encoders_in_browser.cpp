@@ -45,7 +45,7 @@ std::unique_ptr<MovieEncoder> CreateGifMovieEncoder(PieceWriter&, int, int, int,
 }
 
 std::unique_ptr<MovieEncoder> CreateWebPMovieEncoder(PieceWriter&, int, int, int,
-                                                     std::string& reason) {
+                                                     std::string& reason, const PictureText&) {
     reason = kNotInTheBrowser;
     return nullptr;
 }

@@ -27,7 +27,7 @@ MovieFile::MovieFile(std::string path, int width, int height,
 MovieFile::~MovieFile() = default;
 
 std::unique_ptr<MovieFile> MovieFile::Create(const std::string& path, int width, int height,
-                                             int fps) {
+                                             int fps, const PictureText& text) {
     const std::optional<MovieFormat> format = MovieFormatForName(path);
     if (!format) {
         ReportFileNotWritten(path, "an animation is written as a .webp or a .gif file");
@@ -46,7 +46,7 @@ std::unique_ptr<MovieFile> MovieFile::Create(const std::string& path, int width,
     std::unique_ptr<MovieFile> movie(new MovieFile(path, width, height, std::move(file)));
     std::string reason;
     movie->encoder_ = *format == MovieFormat::kWebP
-                          ? CreateWebPMovieEncoder(*movie->out_, width, height, fps, reason)
+                          ? CreateWebPMovieEncoder(*movie->out_, width, height, fps, reason, text)
                           : CreateGifMovieEncoder(*movie->out_, width, height, fps, reason);
     if (!movie->encoder_) {
         movie->Fail(reason);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/movie_encoder.h"
+#include "common/picture_text.h"
 #include "common/piece_writer.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/sys/replacing_file_writer.h"
@@ -30,8 +31,9 @@ class MovieFile {
     // Starts an animation of width x height frames at fps (kMinMovieFps ... kMaxMovieFps) frames
     // a second in the format the name asks for. nullptr after the warning when the name has no
     // animation extension, the size is beyond the format, or the file cannot be made.
+    // The text, the film's source, goes into a WebP file's metadata (webp_movie.h).
     static std::unique_ptr<MovieFile> Create(const std::string& path, int width, int height,
-                                             int fps);
+                                             int fps, const PictureText& text = {});
     ~MovieFile();
     MovieFile(const MovieFile&) = delete;
     MovieFile& operator=(const MovieFile&) = delete;

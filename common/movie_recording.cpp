@@ -16,11 +16,9 @@ MovieRecorder::MovieRecorder(std::unique_ptr<MovieFile> movie, const MovieSettin
       area_(area),
       step_(std::move(step)) {}
 
-std::unique_ptr<MovieRecorder> MovieRecorder::Start(const std::string& path,
-                                                    const MovieSettings& settings,
-                                                    std::function<const Bitmap*()> picture,
-                                                    const PixelRect& area,
-                                                    std::function<bool()> step) {
+std::unique_ptr<MovieRecorder> MovieRecorder::Start(
+    const std::string& path, const MovieSettings& settings, std::function<const Bitmap*()> picture,
+    const PixelRect& area, std::function<bool()> step, const PictureText& text) {
     const Bitmap* first = picture();
     if (!first || !AreaInside(*first, area)) {
         ReportFileNotWritten(path, kNoPictureReason);
@@ -32,7 +30,7 @@ std::unique_ptr<MovieRecorder> MovieRecorder::Start(const std::string& path,
         return nullptr;
     }
     std::unique_ptr<MovieFile> movie =
-        MovieFile::Create(path, area.Width(), area.Height(), settings.fps);
+        MovieFile::Create(path, area.Width(), area.Height(), settings.fps, text);
     if (!movie)
         return nullptr;
     return std::unique_ptr<MovieRecorder>(
@@ -66,11 +64,12 @@ MovieRecorder::State MovieRecorder::Advance(int maxSteps) {
 }
 
 bool RecordMovie(const std::string& path, const MovieSettings& settings,
-                 const std::function<const Bitmap*()>& picture, const std::function<bool()>& step) {
+                 const std::function<const Bitmap*()>& picture, const std::function<bool()>& step,
+                 const PictureText& text) {
     const Bitmap* first = picture();
     const PixelRect whole = first ? PixelRect{0, 0, first->Width(), first->Height()} : PixelRect{};
     const std::unique_ptr<MovieRecorder> recorder =
-        MovieRecorder::Start(path, settings, picture, whole, step);
+        MovieRecorder::Start(path, settings, picture, whole, step, text);
     if (!recorder)
         return false;
     ProgressMeter progress(settings.frames, "frames");

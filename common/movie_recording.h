@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/movie_file.h"
+#include "common/picture_text.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/pixel_rect.h"
 
@@ -34,10 +35,12 @@ class MovieRecorder {
     // step answers false to stop the recording (whoever stepped has reported why). nullptr
     // after the warning when there is no picture, the area is not inside it, or the file cannot
     // be started (MovieFile::Create). The first frame is not taken yet: the first Advance does.
+    // The text, the film's source, is kept where the format has room for it (MovieFile).
     static std::unique_ptr<MovieRecorder> Start(const std::string& path,
                                                 const MovieSettings& settings,
                                                 std::function<const Bitmap*()> picture,
-                                                const PixelRect& area, std::function<bool()> step);
+                                                const PixelRect& area, std::function<bool()> step,
+                                                const PictureText& text = {});
 
     // Runs up to maxSteps steps toward the next frame, or takes that frame once its steps are
     // done (one frame a call at most); the call that takes the last frame completes the file.
@@ -66,4 +69,5 @@ class MovieRecorder {
 // A whole recording at once, of the whole picture (whose size the first frame fixes). False
 // after the warning when the file cannot be written, or when step stopped it (no file then).
 bool RecordMovie(const std::string& path, const MovieSettings& settings,
-                 const std::function<const Bitmap*()>& picture, const std::function<bool()>& step);
+                 const std::function<const Bitmap*()>& picture, const std::function<bool()>& step,
+                 const PictureText& text = {});

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <iterator>
 #include <new>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "common/picture_rows.h"
@@ -42,7 +44,8 @@ void PutLe(std::uint8_t* at, std::uint32_t value, int bytes) {
 // is one.)
 class WebPMovieEncoder final : public MovieEncoder {
   public:
-    WebPMovieEncoder(PieceWriter& out, int fps) : out_(out), fps_(fps) {}
+    WebPMovieEncoder(PieceWriter& out, int fps, std::string xmp)
+        : out_(out), fps_(fps), xmp_(std::move(xmp)) {}
     ~WebPMovieEncoder() override { WebPPictureFree(&picture_); }
     WebPMovieEncoder(const WebPMovieEncoder&) = delete;
     WebPMovieEncoder& operator=(const WebPMovieEncoder&) = delete;
@@ -71,6 +74,8 @@ class WebPMovieEncoder final : public MovieEncoder {
             0,   0x02, 0,   0,   0, 0, 0, 0, 0,   0,   0,   'A', 'N', 'I', 'M', 6,   0,  0, 0};
         PutLe(header + 24, static_cast<std::uint32_t>(width - 1), 3);
         PutLe(header + 27, static_cast<std::uint32_t>(height - 1), 3);
+        if (!xmp_.empty())
+            header[20] |= 0x04;              // the XMP chunk follows the frames
         PutLe(header + 38, 0xFF000000u, 4);  // black behind
         PutLe(header + 42, 0, 2);            // loop for ever
         std::copy(std::begin(header), std::end(header), header_);
@@ -99,6 +104,8 @@ class WebPMovieEncoder final : public MovieEncoder {
     }
 
     bool Finish(std::string& reason) override {
+        if (!xmp_.empty() && !AddMetadata(reason))
+            return false;
         if (size_ - 8 > 0xFFFFFFFFull) {
             reason = "WebP encoder: the file would be larger than 4 GiB";
             return false;
@@ -157,8 +164,32 @@ class WebPMovieEncoder final : public MovieEncoder {
         return true;
     }
 
+    // The chunk of XMP metadata, after the last frame as the container orders it.
+    bool AddMetadata(std::string& reason) {
+        std::uint8_t head[8] = {'X', 'M', 'P', ' '};
+        PutLe(head + 4, static_cast<std::uint32_t>(xmp_.size()), 4);
+        const bool pad = (xmp_.size() & 1) != 0;
+        const std::uint8_t zero = 0;
+        const auto* data = reinterpret_cast<const std::uint8_t*>(xmp_.data());
+        size_ += 8 + xmp_.size() + (pad ? 1 : 0);
+        if (seekable_)
+            return out_.Append(head, 8) && out_.Append(data, xmp_.size()) &&
+                   (!pad || out_.Append(&zero, 1));
+        try {
+            kept_.insert(kept_.end(), head, head + 8);
+            kept_.insert(kept_.end(), data, data + xmp_.size());
+            if (pad)
+                kept_.push_back(0);
+        } catch (const std::bad_alloc&) {
+            reason = kOutOfMemoryReason;
+            return false;
+        }
+        return true;
+    }
+
     PieceWriter& out_;
     int fps_;
+    std::string xmp_;  // empty: no metadata
     WebPConfig config_{};
     WebPPicture picture_{};
     std::uint8_t header_[kHeaderSize] = {};
@@ -168,15 +199,51 @@ class WebPMovieEncoder final : public MovieEncoder {
     long long frames_ = 0;
 };
 
+// The XMP packet that holds the text: an element of its own in an RDF description, the text's
+// markup characters as entities.
+std::string XmpPacket(const PictureText& text) {
+    std::string element;
+    for (const char c : text.keyword)
+        element += c == ' ' ? '-' : c;
+    std::string packet =
+        "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
+        "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
+        "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
+        "<rdf:Description rdf:about=\"\" xmlns:kt=\"urn:x-kt:source\">\n<kt:" +
+        element + ">";
+    for (const char c : text.text) {
+        if (c == '<')
+            packet += "&lt;";
+        else if (c == '>')
+            packet += "&gt;";
+        else if (c == '&')
+            packet += "&amp;";
+        else
+            packet += c;
+    }
+    packet += "</kt:" + element +
+              ">\n</rdf:Description>\n</rdf:RDF>\n</x:xmpmeta>\n<?xpacket end=\"r\"?>";
+    return packet;
+}
+
 }  // namespace
 
 std::unique_ptr<MovieEncoder> CreateWebPMovieEncoder(PieceWriter& out, int width, int height,
-                                                     int fps, std::string& reason) {
+                                                     int fps, std::string& reason,
+                                                     const PictureText& text) {
     if (width < 1 || height < 1 || width > kMaxWebPSide || height > kMaxWebPSide) {
         reason = "an animated WebP file holds frames of at most 16383 x 16383 pixels";
         return nullptr;
     }
-    auto encoder = std::make_unique<WebPMovieEncoder>(out, fps);
+    std::string xmp;
+    try {
+        if (!text.Empty())
+            xmp = XmpPacket(text);
+    } catch (const std::bad_alloc&) {
+        reason = kOutOfMemoryReason;
+        return nullptr;
+    }
+    auto encoder = std::make_unique<WebPMovieEncoder>(out, fps, std::move(xmp));
     if (!encoder->Open(width, height, reason))
         return nullptr;
     return encoder;

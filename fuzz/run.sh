@@ -38,7 +38,7 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja \
     exit 1
 }
 
-targets=${*:-fuzz_bmp_reader fuzz_png_reader fuzz_clock_file fuzz_points_file fuzz_svg_file fuzz_tarvel_batch_args \
+targets=${*:-fuzz_bmp_reader fuzz_png_reader fuzz_picture_text fuzz_clock_file fuzz_points_file fuzz_svg_file fuzz_tarvel_batch_args \
     fuzz_kivra_batch_args fuzz_tarvel_batch_run fuzz_kivra_batch_run fuzz_world_file}
 
 # shellcheck disable=SC2086  # the target list is split on purpose
@@ -50,6 +50,7 @@ dictionary() {
     case $1 in
         fuzz_bmp_reader) echo "$root/fuzz/dict/bmp.dict" ;;
         fuzz_png_reader) echo "$root/fuzz/dict/png.dict" ;;
+        fuzz_picture_text) echo "$root/fuzz/dict/picture_text.dict" ;;
         fuzz_clock_file) echo "$root/fuzz/dict/clock_file.dict" ;;
         fuzz_points_file) echo "$root/fuzz/dict/points_file.dict" ;;
         fuzz_svg_file) echo "$root/fuzz/dict/svg_file.dict" ;;

@@ -102,9 +102,10 @@ bool RunSteps(CKivraDoc& doc, const KivraBatchOptions& options, StepOutputs& out
 // The movie's first frame is the canvas as it stands; the run goes on between the frames.
 bool RecordCanvasMovie(CKivraDoc& doc, const KivraBatchOptions& options, StepOutputs& outputs) {
     const MemoryBitmap& canvas = *doc.m_pCanvas;
+    const std::string source = WorldSourceText(doc, options.movie);
     return RecordMovie(
         options.movie, options.movieSettings, [&canvas] { return canvas.Picture(); },
-        [&] { return RunStep(doc, outputs); });
+        [&] { return RunStep(doc, outputs); }, PictureText{kKivraWorldKeyword, source});
 }
 
 bool CommitAll(std::initializer_list<JsonOutput*> outputs) {

@@ -283,14 +283,9 @@ bool CKivraDoc::LoadBackground(const std::string& path) {
 
 bool CKivraDoc::SaveScreenBitmap(const std::string& path, PictureFormat format) const {
     const ScopedWaitCursor wait;
-    // A PNG keeps the world it shows, so that it opens as that world; its background goes in
-    // only when the user embedded it (a background that cannot be embedded is named by path).
-    std::string source;
-    if (format == PictureFormat::kPng) {
-        std::string error;
-        if (!WorldFileText(*this, WorldFileOptions{m_bEmbedBackground, path}, source, error))
-            source = WorldFileText(*this);
-    }
+    // A PNG keeps the world it shows, so that it opens as that world.
+    const std::string source =
+        format == PictureFormat::kPng ? WorldSourceText(*this, path) : std::string();
     return SavePicture(path, format, m_pCanvas->Picture(), WorldRegion(),
                        source.empty() ? PictureText{} : PictureText{kKivraWorldKeyword, source});
 }

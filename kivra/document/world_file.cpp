@@ -758,6 +758,14 @@ bool LoadWorldText(CKivraDoc& doc, std::string_view text, const std::string& pat
     return true;
 }
 
+std::string WorldSourceText(const CKivraDoc& doc, const std::string& path) {
+    std::string text;
+    std::string error;
+    if (!WorldFileText(doc, WorldFileOptions{doc.m_bEmbedBackground, path}, text, error))
+        text = WorldFileText(doc);
+    return text;
+}
+
 bool ReadWorldSource(File& file, const std::string& path, std::string& text, std::string& error) {
     text.clear();
     char buffer[65536];

@@ -36,6 +36,10 @@ std::string WorldFileText(const CKivraDoc& doc);
 bool WorldFileText(const CKivraDoc& doc, const WorldFileOptions& options, std::string& text,
                    std::string& error);
 std::string WorldSnapshotText(const WorldSnapshot& snapshot);
+// The world a picture or film of the document keeps, written to path: the world file's text,
+// with the background embedded only when the document embeds it (one that cannot be embedded
+// is named by its path).
+std::string WorldSourceText(const CKivraDoc& doc, const std::string& path);
 
 // Parses and checks a world file's text into snapshot; nothing else changes. `fileName` names
 // the file in the message; `folder` is where a relative background path is looked for. An

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "kivra/document/kivra_doc.h"
+#include "kivra/document/world_file.h"
 #include "platform/qt/sliced_work.h"
 
 static_assert(RecordAnimationDialog::kMaxFrames == kMaxMovieFrames);
@@ -31,12 +32,15 @@ MovieSettings SettingsOf(const RecordAnimationDialog::Choice& choice) {
 bool RecordDocumentAnimation(QWidget* parent, CKivraDoc& doc, const std::string& path,
                              const MovieSettings& settings) {
     const MemoryBitmap& canvas = *doc.m_pCanvas;
+    // The film keeps the world it starts from.
+    const std::string source = WorldSourceText(doc, path);
     const std::unique_ptr<MovieRecorder> recorder = MovieRecorder::Start(
         path, settings, [&canvas] { return canvas.Picture(); }, RecordedArea(doc),
         [&doc] {
             doc.Step();
             return true;
-        });
+        },
+        PictureText{kKivraWorldKeyword, source});
     if (!recorder)
         return false;
     const QString name = QFileInfo(QFile::decodeName(QByteArray::fromStdString(path))).fileName();

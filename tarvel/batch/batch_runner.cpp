@@ -131,12 +131,14 @@ void RunTicks(TarvelSession& session, int count) {
 bool RecordCanvasMovie(TarvelSession& session, const MovieSettings& settings,
                        const std::string& path) {
     const ScreenCanvas& canvas = session.canvas;
+    const std::string source = ClockFileText(session.clock);
     return RecordMovie(
         path, settings, [&canvas] { return canvas.Picture(); },
         [&session] {
             session.Tick();
             return !FatalRequested();
-        });
+        },
+        PictureText{kTarvelClockKeyword, source});
 }
 
 // The bare model operation of one action; false stops the run.

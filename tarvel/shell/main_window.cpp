@@ -560,12 +560,15 @@ bool MainWindow::recordAnimation(const QString& path, const MovieSettings& setti
         return false;
     // The frames keep the size the window has now, should it change while they are taken.
     const ScreenCanvas& canvas = session_->canvas;
+    // The film keeps the clock that draws it.
+    const std::string source = ClockFileText(session_->clock);
     const std::unique_ptr<MovieRecorder> recorder = MovieRecorder::Start(
         LocalPath(path), settings, [&canvas] { return canvas.Picture(); }, exportArea(),
         [this] {
             tick();
             return !FatalRequested();
-        });
+        },
+        PictureText{kTarvelClockKeyword, source});
     if (!recorder)
         return false;
     constexpr int kTicksPerSlice = 16;

@@ -882,6 +882,16 @@ TEST_F(BatchFiles, AMoviesFramesAreTheCanvasEveryKTicks) {
             EXPECT_EQ(read->frames[i], PictureOf(*Frame(9, 48, 40, DISPLAY_PIES, 5 + 4 * i)))
                 << "frame " << i;
         EXPECT_EQ(read->frames[2], ReadPng(last));
+        // A WebP film keeps the clock that drew it in its metadata, after the frames.
+        if (std::string(name).ends_with(".webp")) {
+            const std::string bytes = ReadAll(movie);
+            const std::size_t metadata = bytes.find("XMP ");
+            EXPECT_NE(metadata, std::string::npos);
+            EXPECT_GT(metadata, bytes.rfind("ANMF"));
+            EXPECT_NE(
+                bytes.find("<kt:tarvel-clock>\nTimestep is 0.06\nFile handcount is 20\n", metadata),
+                std::string::npos);
+        }
     }
 }
 
