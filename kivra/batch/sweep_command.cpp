@@ -1,5 +1,6 @@
 #include "kivra/batch/sweep_command.h"
 
+#include <malloc.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -269,6 +270,14 @@ bool RunInProcesses(const Experiment& e, const SpritePictures& pictures, RunRang
     return ok && sink.Complete();
 }
 
+// Every run makes and frees canvases of the same few megabytes. Kept in the process's heap
+// rather than handed back to the system, the next run's canvases reuse the same pages instead
+// of faulting in fresh ones, which took a third of a short run's time.
+void KeepCanvasMemory() {
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+}
+
 int DefaultJobs() {
     const long cores = sysconf(_SC_NPROCESSORS_ONLN);
     return cores > 0 ? static_cast<int>(std::min<long>(cores, kMaxJobs)) : 1;
@@ -368,6 +377,7 @@ int RunSweep(std::span<const std::string> args, std::ostream& out, std::ostream&
     if (!table->Write(TableHeader(experiment)))
         return kBatchFailed;
 
+    KeepCanvasMemory();
     RegisterKivraResources();
     const SpritePictureSet pictures;
     const auto count = static_cast<std::size_t>(range.end - range.first);
