@@ -51,8 +51,10 @@ void CKivraDoc::Step() {
     CountStep();
     m_dWorldTime += dt;
     TickWorld();
-    if (m_bKeepHistory)
+    if (m_bKeepHistory) {
         m_history.Record(*this, dt);
+        m_measurements.Record(*this, dt, m_history.FirstStep());
+    }
     DrawBackground();
     DrawCritters();
     UpdateAllViews(nullptr);
@@ -63,8 +65,11 @@ void CKivraDoc::StepOnce() {
         m_history.Restart(*this);
     BranchIfBehind();
     AdvanceModel(m_world.dt);
-    if (m_bKeepHistory)
-        m_history.Record(*this, m_world.dt);
+    if (m_bKeepHistory) {
+        const double dt = m_world.dt;
+        m_history.Record(*this, dt);
+        m_measurements.Record(*this, dt, m_history.FirstStep());
+    }
     DrawBackground();
     DrawCritters();
     UpdateAllViews(nullptr);
@@ -262,6 +267,7 @@ void CKivraDoc::SetUpDemo(int id) {
     m_dWorldTime = 0.0;
     m_nContacts = 0;
     m_history.Clear();
+    m_measurements.Clear();
     m_pCritters = BuildDemoWorld(id, m_world, pictures_).critters;
     spriteBoxes_.reserve(static_cast<std::size_t>(m_pCritters->Count()));
     wholeFrameDue_ = true;

@@ -10,6 +10,7 @@
 #include "common/world_window.h"
 #include "kivra/document/background_picture.h"
 #include "kivra/document/document.h"
+#include "kivra/document/measurement_log.h"
 #include "kivra/document/view_fit.h"
 #include "kivra/document/world_history.h"
 #include "kivra/document/world_undo.h"
@@ -149,6 +150,8 @@ class CKivraDoc : public Document {
     // keep none), cleared when a demo is set up or a world file opened.
     WorldHistory m_history;
     bool m_bKeepHistory = false;
+    // The kept steps' measurements, recorded beside the history.
+    MeasurementLog m_measurements;
     // The user's changes, undoable whether or not the editor is on. A step that runs on from
     // an earlier kept step than the last one cuts the kept future off into an undo item
     // ("Branch") before it is recorded.

@@ -748,6 +748,7 @@ bool LoadWorldText(CKivraDoc& doc, std::string_view text, const std::string& pat
     }
     RestoreWorld(doc, snapshot);
     doc.m_history.Clear();
+    doc.m_measurements.Clear();
     doc.m_undo.Clear();
     doc.m_strBackgroundPath = snapshot.backgroundPath;
     if (background.stretched) {

@@ -16,9 +16,11 @@ enum CommandId : int {
     ID_STEP_BACK = 32793,
     ID_EDIT_MODE = 32800,  // the Edit menu's Edit Mode toggle and its toolbar button
     ID_CRITTER_PROPERTIES = 32801,
-    ID_RECORD_ANIMATION = 32802,  // File > Record Animation..., beside the design's commands
-    ID_EMBED_BACKGROUND = 32803,  // File > Embed Background: Save keeps the picture in the file
-    ID_TRACKING = 32804,          // Controls > Tracking: the mouse sets the cursor point
+    ID_RECORD_ANIMATION = 32802,     // File > Record Animation..., beside the design's commands
+    ID_EMBED_BACKGROUND = 32803,     // File > Embed Background: Save keeps the picture in the file
+    ID_TRACKING = 32804,             // Controls > Tracking: the mouse sets the cursor point
+    ID_PLOT = 32805,                 // View > Plot...: the live plot of the active document
+    ID_EXPORT_MEASUREMENTS = 32806,  // File > Export Measurements...: its kept steps as CSV
     ID_FILE_NEW = 57600,
     ID_FILE_OPEN = 57601,
     ID_FILE_CLOSE = 57602,

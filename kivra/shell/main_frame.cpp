@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -23,6 +24,7 @@
 #include "kivra/shell/kivra_app.h"
 #include "kivra/shell/kivra_view.h"
 #include "kivra/shell/params_dlg.h"
+#include "kivra/shell/plot_wnd.h"
 #include "kivra/shell/recent_file_list.h"
 #include "kivra/shell/record_animation.h"
 #include "kivra/shell/score_dlg.h"
@@ -185,6 +187,7 @@ void CMainFrame::createMenus() {
     m_pFileMenu->addAction(Action(ID_LOAD_BACKGROUND));
     m_pFileMenu->addAction(Action(ID_SAVE_SCREEN_BITMAP));
     m_pFileMenu->addAction(Action(ID_RECORD_ANIMATION));
+    m_pFileMenu->addAction(Action(ID_EXPORT_MEASUREMENTS));
     m_pFileMenu->addSeparator();
     for (int id : {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP})
         m_pFileMenu->addAction(Action(id));
@@ -216,6 +219,8 @@ void CMainFrame::createMenus() {
     QMenu* pace = view->addMenu(QStringLiteral("&Pace"));
     pace->addAction(Action(ID_VIEW_PACE_FULL_SPEED));
     pace->addAction(Action(ID_VIEW_PACE_DISPLAY_RATE));
+    view->addSeparator();
+    view->addAction(Action(ID_PLOT));
 
     QMenu* fit = bar->addMenu(QStringLiteral("&Fit"));
     for (const FitModeEntry& mode : FitModes())
@@ -429,8 +434,8 @@ void CMainFrame::UpdateCommandUI() {
         menu->menuAction()->setVisible(open);
     for (int id :
          {ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW,
-          ID_LOAD_BACKGROUND, ID_SAVE_SCREEN_BITMAP, ID_RECORD_ANIMATION, ID_PAUSE, ID_PARAMS,
-          ID_SCORE, ID_EMBED_BACKGROUND, ID_TRACKING})
+          ID_LOAD_BACKGROUND, ID_SAVE_SCREEN_BITMAP, ID_RECORD_ANIMATION, ID_EXPORT_MEASUREMENTS,
+          ID_PLOT, ID_PAUSE, ID_PARAMS, ID_SCORE, ID_EMBED_BACKGROUND, ID_TRACKING})
         Action(id)->setEnabled(open);
     Action(ID_TRACKING)->setChecked(open && view->m_bTracking);
     m_pTrackingPane->setVisible(open && view->m_bTracking);
@@ -550,4 +555,26 @@ void CMainFrame::OnRecordAnimation() {
     m_recordChoice = dialog.choice();
     RecordDocumentAnimation(this, view->GetDocument(), LocalPath(m_recordChoice.path),
                             SettingsOf(m_recordChoice));
+}
+
+void CMainFrame::OnExportMeasurements() {
+    QPointer<CKivraView> view = ActiveView();
+    if (!view)
+        return;
+    const QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Export Measurements"), QStringLiteral("measurements.csv"),
+        QStringLiteral("CSV Files (*.csv);;JSON Lines (*.jsonl)"));
+    if (path.isEmpty() || !view)
+        return;
+    const CKivraDoc& doc = view->GetDocument();
+    WarningsAboutFile about(path);
+    WriteMeasurementFile(doc.m_measurements, doc.m_nStepCount, LocalPath(path));
+}
+
+// A plot of its own for each request: several documents (or moments) side by side.
+void CMainFrame::OnPlot() {
+    if (CKivraView* view = ActiveView()) {
+        auto* plot = new CPlotWnd(*view, this);
+        plot->show();
+    }
 }

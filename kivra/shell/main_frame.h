@@ -79,6 +79,8 @@ class CMainFrame final : public QMainWindow {
     void OnLoadBackground();
     void OnSaveScreenBitmap();
     void OnRecordAnimation();
+    void OnExportMeasurements();
+    void OnPlot();
     void OnArrangeIcons();
     void UpdateWindowList();
     // The main window's title names the active document, as MDI programs do: the program's

@@ -100,7 +100,8 @@ class MainFrameTest : public QObject {
             << QStringList{"&New", "&Open...",    "-", "P&rint Setup...",
                            "-",    "Recent File", "-", "E&xit"};
         QTest::newRow("no document: View")
-            << false << shortBar << "&View" << QStringList{"&Toolbar", "&Status Bar", "-", "&Pace"};
+            << false << shortBar << "&View"
+            << QStringList{"&Toolbar", "&Status Bar", "-", "&Pace", "-", "Plot..."};
         QTest::newRow("no document: Help")
             << false << shortBar << "&Help" << QStringList{"&About Kivra..."};
         QTest::newRow("document: File") << true << fullBar << "&File"
@@ -114,6 +115,7 @@ class MainFrameTest : public QObject {
                                                        "Load Background  *.BMP",
                                                        "Save Screen Bitmap",
                                                        "Record Animation...",
+                                                       "Export Measurements...",
                                                        "-",
                                                        "&Print...",
                                                        "Print Pre&view",
