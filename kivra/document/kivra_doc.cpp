@@ -55,9 +55,7 @@ void CKivraDoc::Step() {
         m_history.Record(*this, dt);
         m_measurements.Record(*this, dt, m_history.FirstStep());
     }
-    DrawBackground();
-    DrawCritters();
-    UpdateAllViews(nullptr);
+    PaintAndTellViews();
 }
 
 void CKivraDoc::StepOnce() {
@@ -70,9 +68,18 @@ void CKivraDoc::StepOnce() {
         m_history.Record(*this, dt);
         m_measurements.Record(*this, dt, m_history.FirstStep());
     }
+    PaintAndTellViews();
+}
+
+void CKivraDoc::PaintAndTellViews() {
+    const bool whole = wholeFrameDue_ || !(CurrentSources() == paintedFrom_);
+    changedBoxes_.assign(spriteBoxes_.begin(), spriteBoxes_.end());
     DrawBackground();
     DrawCritters();
+    changedBoxes_.insert(changedBoxes_.end(), spriteBoxes_.begin(), spriteBoxes_.end());
+    changedWhole_ = whole;
     UpdateAllViews(nullptr);
+    changedWhole_ = true;
 }
 
 // The count stops at its largest value rather than overflow: a world run (or opened) that far
@@ -103,6 +110,7 @@ void CKivraDoc::ReplaceCritters(std::unique_ptr<CritterList> critters) {
         return;
     m_pCritters = std::move(critters);
     spriteBoxes_.reserve(static_cast<std::size_t>(m_pCritters->Count()));
+    changedBoxes_.reserve(2 * static_cast<std::size_t>(m_pCritters->Count()));
     wholeFrameDue_ = true;
 }
 
@@ -270,6 +278,7 @@ void CKivraDoc::SetUpDemo(int id) {
     m_measurements.Clear();
     m_pCritters = BuildDemoWorld(id, m_world, pictures_).critters;
     spriteBoxes_.reserve(static_cast<std::size_t>(m_pCritters->Count()));
+    changedBoxes_.reserve(2 * static_cast<std::size_t>(m_pCritters->Count()));
     wholeFrameDue_ = true;
 }
 

@@ -87,6 +87,13 @@ class CKivraDoc : public Document {
     // pixel size), within the canvas: what a step draws. Beyond it the canvas holds whatever a
     // larger region or an earlier fit left there.
     PixelRect WorldRegion() const;
+    // The canvas pixels the paint the views are being told of changed, for a view that repaints
+    // only them: the sprite boxes of the step before and of this one (canvas pixels, within the
+    // world region), or null when the whole canvas may have changed. Null outside the telling
+    // of a step's paint: whoever else tells the views changed who knows what.
+    const std::vector<PixelRect>* ChangedBoxes() const {
+        return changedWhole_ ? nullptr : &changedBoxes_;
+    }
     // The next step copies the whole background over the world region again. For whoever
     // draws into the canvas or the background other than through the document.
     void InvalidateCanvas() {
@@ -176,6 +183,9 @@ class CKivraDoc : public Document {
     void TickWorld();
     void DrawBackground();
     void DrawCritters();
+    // DrawBackground and DrawCritters, then the views told, with ChangedBoxes saying what
+    // changed.
+    void PaintAndTellViews();
     // Before a step is recorded: a present behind the last kept step starts a new branch.
     void BranchIfBehind();
 
@@ -210,5 +220,7 @@ class CKivraDoc : public Document {
     // The canvas pixels, within the world region, that the sprites of the last step covered.
     // Kept between steps, so that after the first steps of a demo no step allocates.
     std::vector<PixelRect> spriteBoxes_;
-    std::int64_t spriteBoxArea_ = 0;  // the boxes' areas summed (overlaps counted again)
+    std::int64_t spriteBoxArea_ = 0;       // the boxes' areas summed (overlaps counted again)
+    std::vector<PixelRect> changedBoxes_;  // the last paint's old and new sprite boxes
+    bool changedWhole_ = true;
 };

@@ -8,6 +8,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <utility>
+#include <vector>
 
 #include "kivra/document/kivra_doc.h"
 #include "kivra/document/view_fit.h"
@@ -37,14 +38,26 @@ bool CKivraView::IsPaused() const {
 // --- Drawing ------------------------------------------------------------------------------
 
 // The step has drawn into the canvas; the window shows it at the next display frame, however
-// many steps come before that.
+// many steps come before that. Only what the step changed is asked for, where the canvas is
+// copied 1:1 onto the view.
 void CKivraView::OnUpdate(DocumentView*) {
-    FramePresenter::Instance().Request(*this, ChangedRect());
+    const std::vector<PixelRect>* boxes = m_doc.ChangedBoxes();
+    // Beyond a few dozen boxes (a crowded world) the whole view costs less to ask for.
+    constexpr std::size_t kMostBoxes = 64;
+    if (!boxes || boxes->size() > kMostBoxes || FitStretches(m_nFitMode) ||
+        devicePixelRatioF() != 1.0) {
+        FramePresenter::Instance().Request(*this, ChangedRect());
+    } else {
+        const QRect view = rect();
+        for (const PixelRect& box : *boxes)
+            FramePresenter::Instance().Request(
+                *this, QRect(box.left, box.top, box.Width(), box.Height()) & view);
+    }
     emit updated();
 }
 
-// The whole view: the step redraws the whole world region. A document that tells which boxes
-// its step changed would narrow this to them (mapped through the fit mode).
+// The whole view: a stretched image, a high-density screen, or a change the document does not
+// say the extent of.
 QRect CKivraView::ChangedRect() const {
     return rect();
 }
@@ -65,18 +78,27 @@ void CKivraView::paintEvent(QPaintEvent* event) {
             QRectF(clip.x() * ratio, clip.y() * ratio, clip.width() * ratio, clip.height() * ratio)
                 .toAlignedRect();
     }
-    QRect drawn;
+    QRegion drawn;
     if (picture) {
         const QImage image = ImageOfBitmap(*picture);
         if (!FitStretches(m_nFitMode)) {
-            drawn = clip & image.rect();
-            painter.drawImage(drawn.topLeft(), image, drawn);
+            // Each part of the region asked for on its own (at 1:1, in device pixels), so that
+            // scattered changes copy only themselves rather than the box around them all.
+            const QRegion parts = ratio == 1.0 ? event->region() : QRegion(clip);
+            for (const QRect& part : parts) {
+                const QRect copied = part & image.rect();
+                if (copied.isEmpty())
+                    continue;
+                painter.drawImage(copied.topLeft(), image, copied);
+                drawn += copied;
+            }
         } else {
             drawn = m_rcImage;
             painter.drawImage(m_rcImage, image);
         }
     }
-    const QRegion rest = QRegion(clip) - QRegion(drawn);
+    const QRegion rest =
+        (ratio == 1.0 && !FitStretches(m_nFitMode) ? event->region() : QRegion(clip)) - drawn;
     for (const QRect& r : rest)
         painter.fillRect(r, palette().window());
 }

@@ -28,16 +28,31 @@ FramePresenter::FramePresenter(QObject* parent) : QObject(parent) {
     clock_.start();
 }
 
+void FramePresenter::Entry::Add(const QRect& rect) {
+    for (int i = 0; i < count; ++i) {
+        if (parts[static_cast<std::size_t>(i)].intersects(rect)) {
+            parts[static_cast<std::size_t>(i)] |= rect;
+            return;
+        }
+    }
+    if (count < kMaxParts) {
+        parts[static_cast<std::size_t>(count++)] = rect;
+        return;
+    }
+    parts[kMaxParts - 1] |= rect;
+}
+
 void FramePresenter::Request(QWidget& widget, const QRect& rect) {
     if (rect.isEmpty())
         return;
     for (Entry& entry : entries_) {
         if (entry.widget == &widget) {
-            entry.rect |= rect;
+            entry.Add(rect);
             return;
         }
     }
-    entries_.push_back({&widget, rect});
+    entries_.push_back({&widget, {}, 0});
+    entries_.back().Add(rect);
     if (!timer_.isActive())
         Schedule(widget);
 }
@@ -57,8 +72,10 @@ void FramePresenter::Present() {
         return;
     schedule_.Take(clock_.nsecsElapsed(), period_);
     for (const Entry& entry : entries_) {
-        if (entry.widget)
-            entry.widget->update(entry.rect);
+        if (!entry.widget)
+            continue;
+        for (int i = 0; i < entry.count; ++i)
+            entry.widget->update(entry.parts[static_cast<std::size_t>(i)]);
     }
     entries_.clear();
 }

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QTimer>
 #include <QWidget>
+#include <array>
 #include <vector>
 
 #include "platform/qt/display_frame.h"
@@ -13,8 +14,10 @@
 // Repaints widgets at most once per display frame. A program's idle work may redraw its
 // canvas far more often than the screen shows a picture; each redraw asks for the part of a
 // widget that changed, the parts asked for are gathered, and at the next display frame every
-// widget is told to repaint its part once (QWidget::update, which Qt merges further). A
-// request after a quiet spell is shown at the next pass of the event loop.
+// widget is told to repaint its parts once (QWidget::update, which Qt merges further). A
+// widget's parts are kept as a few rectangles: one that meets another grows it, so scattered
+// small changes (sprites far apart) repaint only themselves, and beyond kMaxParts they go into
+// one. A request after a quiet spell is shown at the next pass of the event loop.
 //
 // One presenter serves the whole program (Instance); it lives as long as the application
 // object.
@@ -34,9 +37,12 @@ class FramePresenter final : public QObject {
     void Schedule(const QWidget& widget);
     void Present();
 
+    static constexpr int kMaxParts = 64;
     struct Entry {
         QPointer<QWidget> widget;
-        QRect rect;  // the union of the parts asked for
+        std::array<QRect, kMaxParts> parts;  // together they cover every part asked for
+        int count = 0;
+        void Add(const QRect& rect);
     };
     std::vector<Entry> entries_;  // capacity kept between frames: requests allocate nothing
     QTimer timer_;

@@ -7,12 +7,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "common/random.h"
 #include "doc_test_support.h"
@@ -89,8 +91,50 @@ void PaintOneColour(MemoryBitmap& picture, Color colour) {
     picture.Clear();
 }
 
+// A view that keeps what the document said its paint changed: the boxes, or nothing known.
+class ChangeWatcher final : public DocumentView {
+  public:
+    explicit ChangeWatcher(CKivraDoc& doc) : doc_(doc) { doc_.AddView(this); }
+    ~ChangeWatcher() override { doc_.RemoveView(this); }
+    ChangeWatcher(const ChangeWatcher&) = delete;
+    ChangeWatcher& operator=(const ChangeWatcher&) = delete;
+    void OnUpdate(DocumentView*) override {
+        const std::vector<PixelRect>* boxes = doc_.ChangedBoxes();
+        whole = boxes == nullptr;
+        if (boxes)
+            this->boxes = *boxes;
+    }
+    bool whole = true;
+    std::vector<PixelRect> boxes;
+
+  private:
+    CKivraDoc& doc_;
+};
+
+// The first pixel of the world region that changed from before to after and lies in none of the
+// boxes, or "".
+std::string ChangeOutsideBoxes(const MemoryBitmap& before, const MemoryBitmap& after,
+                               const PixelRect& region, const std::vector<PixelRect>& boxes) {
+    const Bitmap& a = *before.Picture();
+    const Bitmap& b = *after.Picture();
+    for (int y = region.top; y < std::min(region.bottom, a.Height()); ++y) {
+        for (int x = region.left; x < std::min(region.right, a.Width()); ++x) {
+            if (a.Row32(y)[x] == b.Row32(y)[x])
+                continue;
+            const bool inside = std::any_of(boxes.begin(), boxes.end(), [&](const PixelRect& r) {
+                return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+            });
+            if (!inside)
+                return "changed pixel " + std::to_string(x) + "," + std::to_string(y) +
+                       " outside the boxes";
+        }
+    }
+    return "";
+}
+
 // A document of one demo, seeded, with the background asked for, stepped beside its whole
-// repaint; the mouse moves on an ellipse so that the cursor critters move too.
+// repaint; the mouse moves on an ellipse so that the cursor critters move too. The boxes the
+// document tells its views of hold every pixel of the world region the step changed.
 class SteppedPair {
   public:
     SteppedPair(int demo, int regionWidth, int regionHeight,
@@ -107,22 +151,30 @@ class SteppedPair {
         else if (background == Background::kRed)
             PaintOneColour(*doc_.m_pBackground, kRed);
         whole_ = std::make_unique<WholeRepaint>(doc_);
+        watcher_ = std::make_unique<ChangeWatcher>(doc_);
+        before_.CopyFrom(*doc_.m_pCanvas);
     }
 
     // False, with the step and the pixel in the test's failure, at the first step that
     // differs.
     bool Steps(int count) {
+        before_.CopyFrom(*doc_.m_pCanvas);  // whatever was done to the document meanwhile
         for (int i = 0; i < count; ++i, ++step_) {
             doc_.m_world.cursor =
                 Vector2(3.0 * std::cos(step_ * 0.05), 2.0 * std::sin(step_ * 0.07));
             doc_.Step();
             if (doc_.m_bRunning)
                 whole_->Paint(doc_);
-            const std::string difference = FirstDifference(*doc_.m_pCanvas, whole_->Canvas());
+            std::string difference = FirstDifference(*doc_.m_pCanvas, whole_->Canvas());
+            if (difference.empty() && !watcher_->whole) {
+                const PixelRect region{0, 0, doc_.m_window.pixelWidth, doc_.m_window.pixelHeight};
+                difference = ChangeOutsideBoxes(before_, *doc_.m_pCanvas, region, watcher_->boxes);
+            }
             if (!difference.empty()) {
                 ADD_FAILURE() << "step " << step_ << ": " << difference;
                 return false;
             }
+            before_.CopyFrom(*doc_.m_pCanvas);
         }
         return true;
     }
@@ -133,6 +185,8 @@ class SteppedPair {
   private:
     CKivraDoc doc_;
     std::unique_ptr<WholeRepaint> whole_;
+    std::unique_ptr<ChangeWatcher> watcher_;
+    MemoryBitmap before_{kWhite};  // the canvas after the step before
     int step_ = 0;
 };
 

@@ -47,8 +47,9 @@ TEST_F(FramePresenterTest, ManyRequestsGiveAtMostOnePaintPerFrame) {
         << counter_.paints << " paints in " << frames << " frames";
 }
 
-// The parts asked for within one frame are repainted together; nothing else is.
-TEST_F(FramePresenterTest, RepaintsTheUnionOfThePartsAskedFor) {
+// The parts asked for within one frame are repainted together; nothing else is, not even the
+// space between them.
+TEST_F(FramePresenterTest, RepaintsThePartsAskedFor) {
     FramePresenter& presenter = FramePresenter::Instance();
     presenter.Request(widget_, QRect(0, 0, 10, 10));
     presenter.Request(widget_, QRect(50, 40, 20, 10));
@@ -57,6 +58,19 @@ TEST_F(FramePresenterTest, RepaintsTheUnionOfThePartsAskedFor) {
     EXPECT_TRUE(counter_.painted.contains(QRect(0, 0, 10, 10)));
     EXPECT_TRUE(counter_.painted.contains(QRect(50, 40, 20, 10)));
     EXPECT_FALSE(counter_.painted.contains(QRect(150, 80, 10, 10)));
+    EXPECT_FALSE(counter_.painted.intersects(QRect(20, 20, 20, 15)));
+}
+
+// Parts that meet grow into one; however many are asked for, all of them are repainted.
+TEST_F(FramePresenterTest, ManyScatteredPartsAreAllRepainted) {
+    FramePresenter& presenter = FramePresenter::Instance();
+    for (int i = 0; i < 100; ++i)
+        presenter.Request(widget_, QRect((i % 20) * 10, (i / 20) * 20, 4, 4));
+    presenter.Request(widget_, QRect(2, 2, 4, 4));  // meets the first
+    ASSERT_TRUE(RunEventsUntil([this] { return counter_.paints > 0; }));
+    for (int i = 0; i < 100; ++i)
+        EXPECT_TRUE(counter_.painted.contains(QRect((i % 20) * 10, (i / 20) * 20, 4, 4))) << i;
+    EXPECT_TRUE(counter_.painted.contains(QRect(2, 2, 4, 4)));
 }
 
 // A widget that goes before its frame is simply left out.
