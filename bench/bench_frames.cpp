@@ -263,7 +263,7 @@ Summary Of(const ResultCollector& results, const std::string& name) {
 }
 
 void PrintVerdict(const char* text, double value, double limit, const std::string& note = "") {
-    std::printf("  %-44s %8.3f <= %-5.2g %s%s\n", text, value, limit,
+    std::printf("  %-44s %8.3f <= %-5.3g %s%s\n", text, value, limit,
                 value <= limit ? "PASS" : "MISS", note.c_str());
 }
 
