@@ -13,6 +13,25 @@ std::size_t KindIndex(const Critter& critter) {
     return static_cast<std::size_t>(&KindOf(critter) - CritterKinds().data());
 }
 
+// The kind's row of each critter, found by name only when the name differs from the last
+// critter's: every critter of a class returns the same literal, and the desktop program
+// measures every step of worlds of many thousand critters, most of them next to their kin.
+class KindRows {
+  public:
+    std::size_t Of(const Critter& critter) {
+        const char* name = critter.KindName();
+        if (name != lastName_) {
+            lastName_ = name;
+            lastRow_ = KindIndex(critter);
+        }
+        return lastRow_;
+    }
+
+  private:
+    const char* lastName_ = nullptr;
+    std::size_t lastRow_ = 0;
+};
+
 bool EndsWith(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
@@ -76,9 +95,10 @@ void MeasureWorld(const CKivraDoc& doc, double dt, WorldMeasurement& m) {
     m.score = focus ? focus->score : 0;
     m.contacts = doc.m_nContacts;
     m.kinds.assign(CritterKinds().size(), KindMeasurement{});
+    KindRows rows;
     for (int i = 0; i < list.Count(); ++i) {
         const Critter& c = *list(i);
-        KindMeasurement& k = m.kinds[KindIndex(c)];
+        KindMeasurement& k = m.kinds[rows.Of(c)];
         ++k.count;
         k.meanSpeed += c.speed;
         k.score += c.score;
