@@ -118,10 +118,39 @@ async function PackText(text) {
   return btoa(binary).replace(/\+/g, "-").replace(/\//g, "_").replace(/=+$/, "");
 }
 
-async function UnpackText(packed) {
+// The text, or an exception when the packed text is damaged or unpacks to more than limit bytes
+// (it stops there: a small link may unpack to anything).
+async function UnpackText(packed, limit) {
   const base64 = packed.replace(/-/g, "+").replace(/_/g, "/");
   const binary = atob(base64 + "===".slice((base64.length + 3) % 4));
   const bytes = Uint8Array.from(binary, (c) => c.charCodeAt(0));
   const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream("deflate-raw"));
-  return await new Response(stream).text();
+  const reader = stream.getReader();
+  const parts = [];
+  let total = 0;
+  for (;;) {
+    const { done, value } = await reader.read();
+    if (done) break;
+    total += value.length;
+    if (total > limit) {
+      reader.cancel();
+      throw new Error("more than " + limit + " bytes");
+    }
+    parts.push(value);
+  }
+  return await new Blob(parts).text();
+}
+
+// f(address) with the text as a C string in the module's heap, not on its small stack, which a
+// long text would overrun; null when the heap cannot hold it.
+function WithCString(module, text, f) {
+  const size = module.lengthBytesUTF8(text) + 1;
+  const address = module._malloc(size);
+  if (!address) return null;
+  try {
+    module.stringToUTF8(text, address, size);
+    return f(address);
+  } finally {
+    module._free(address);
+  }
 }

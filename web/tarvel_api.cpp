@@ -5,17 +5,23 @@
 #include <emscripten/emscripten.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <cstdio>
+#include <locale>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "common/world_window.h"
 #include "platform/sys/screen_metrics.h"
 #include "platform/sys/warning.h"
 #include "tarvel/clock/clock_file.h"
 #include "tarvel/clock/display_style.h"
+#include "tarvel/clock/hand.h"
 #include "tarvel/clock/presets.h"
+#include "tarvel/clock/tarvel_clock.h"
 #include "tarvel/session/clock_change.h"
 #include "tarvel/session/clock_text.h"
 #include "tarvel/session/parameter_fields.h"
@@ -44,6 +50,60 @@ const char* Keep(std::string text) {
     std::string& kept = ThePage().text;
     kept = std::move(text);
     return kept.c_str();
+}
+
+constexpr const char* kLinkHeader = "tarvel-link 1";
+
+struct LinkClock {
+    double timeStep = 0.0;
+    int handCount = 0;
+    int style = 0;
+    int erase = 0;
+    int keepAspect = 0;
+    double centerX = 0.0;
+    double centerY = 0.0;
+    double halfWidth = 0.0;
+    double halfHeight = 0.0;
+    std::vector<Hand> hands;
+};
+
+// The words of a link's clock, or nothing when the text is not one in every part: its header,
+// its labels, finite numbers, counts within the clock's bounds and one record for each.
+std::optional<LinkClock> ReadLinkClock(const char* text) {
+    std::istringstream in{std::string(text)};
+    in.imbue(std::locale::classic());
+    std::string header;
+    std::getline(in, header);
+    if (header != kLinkHeader)
+        return std::nullopt;
+    LinkClock link;
+    int records = 0;
+    std::string step, hands, style, erase, aspect, view;
+    in >> step >> link.timeStep >> hands >> link.handCount >> records >> style >> link.style >>
+        erase >> link.erase >> aspect >> link.keepAspect >> view >> link.centerX >> link.centerY >>
+        link.halfWidth >> link.halfHeight;
+    if (!in || step != "step" || hands != "hands" || style != "style" || erase != "erase" ||
+        aspect != "aspect" || view != "view" || records < 1 ||
+        records > TarvelClock::kMaxHandCapacity || link.handCount < 1 || link.handCount > records ||
+        !FindDisplayStyle(link.style) || (link.erase != 0 && link.erase != 1) ||
+        (link.keepAspect != 0 && link.keepAspect != 1) || !std::isfinite(link.timeStep) ||
+        !std::isfinite(link.centerX) || !std::isfinite(link.centerY) || !(link.halfWidth > 0.0) ||
+        !(link.halfHeight > 0.0) || !std::isfinite(link.halfWidth) ||
+        !std::isfinite(link.halfHeight))
+        return std::nullopt;
+    link.hands.resize(static_cast<std::size_t>(records));
+    for (Hand& h : link.hands) {
+        unsigned long color = 0;
+        in >> color >> h.length >> h.rate >> h.phase;
+        if (!in || color > 0xFFFFFFFFul || !std::isfinite(h.length) || !std::isfinite(h.rate) ||
+            !std::isfinite(h.phase))
+            return std::nullopt;
+        h.color = static_cast<Color>(color);
+    }
+    in >> std::ws;
+    if (!in.eof())
+        return std::nullopt;
+    return link;
 }
 
 }  // namespace
@@ -280,6 +340,80 @@ EMSCRIPTEN_KEEPALIVE const char* tv_view_text() {
                   v.halfHeight);
     return Keep(text);
 }
+// A link's clock: the whole clock as the page shows it, every number in 17 significant digits,
+// which read back as the same doubles, so that a link opens to the same picture:
+//
+//   tarvel-link 1
+//   step <time step>
+//   hands <active count> <records>
+//   style <id> erase <0|1> aspect <0|1>
+//   view <centre x> <centre y> <half width> <half height>
+//   then for every record, active and inactive: <colour> <length> <rate> <phase>
+EMSCRIPTEN_KEEPALIVE const char* tv_link_text() {
+    TarvelSession* s = Session();
+    if (!s)
+        return "";
+    const TarvelClock& c = s->clock;
+    const WorldWindow& v = s->view;
+    std::string text;
+    char line[160];
+    std::snprintf(line, sizeof line, "%s\nstep %.17g\nhands %d %d\nstyle %d erase %d aspect %d\n",
+                  kLinkHeader, c.timeStep, c.handCount, c.capacity(), c.displayStyle,
+                  c.eraseOldImages ? 1 : 0, v.keepAspect ? 1 : 0);
+    text += line;
+    std::snprintf(line, sizeof line, "view %.17g %.17g %.17g %.17g\n", v.center.x, v.center.y,
+                  v.halfWidth, v.halfHeight);
+    text += line;
+    for (const Hand& h : c.hands) {
+        std::snprintf(line, sizeof line, "%u %.17g %.17g %.17g\n", static_cast<unsigned>(h.color),
+                      h.length, h.rate, h.phase);
+        text += line;
+    }
+    return Keep(std::move(text));
+}
+
+// Opens a link's clock (tv_link_text's form) as one change: 1 applied; 0 no such clock (nothing
+// changed); -1 a clock that would need too long a trace (refused after the warning).
+EMSCRIPTEN_KEEPALIVE int tv_open_link(const char* text) {
+    TarvelSession* s = Session();
+    if (!s)
+        return 0;
+    std::optional<LinkClock> link = ReadLinkClock(text);
+    if (!link)
+        return 0;
+    const ClockChange change(*s, "Open Link");
+    TarvelClock& c = s->clock;
+    const bool kept = c.ChangeAsOne([&] {
+        if (!c.SetHandCount(static_cast<int>(link->hands.size())))
+            return;
+        c.SetTimeStep(link->timeStep);
+        for (std::size_t j = 0; j < link->hands.size(); ++j) {
+            const int i = static_cast<int>(j);
+            c.SetLength(i, link->hands[j].length);
+            c.SetRate(i, link->hands[j].rate);
+            c.SetPhase(i, link->hands[j].phase);
+            c.hands[j].color = link->hands[j].color;
+        }
+        c.SetHandCount(link->handCount);
+    });
+    if (!kept)
+        return -1;
+    c.SetDisplayStyle(link->style);
+    c.eraseOldImages = link->erase;
+    WorldWindow& v = s->view;
+    v.center = Vector2(link->centerX, link->centerY);
+    v.halfWidth = link->halfWidth;
+    v.halfHeight = link->halfHeight;
+    v.SetKeepAspect(link->keepAspect);
+    s->canvas.Clear();
+    return 1;
+}
+
+// Whether the text starts as a parameter file does (what an older link holds).
+EMSCRIPTEN_KEEPALIVE int tv_is_clock_text(const char* text) {
+    return IsClockText(text);
+}
+
 // 0: applied; 1: too long, or values needing too long a trace; 2: not a clock (the warning has
 // been shown).
 EMSCRIPTEN_KEEPALIVE int tv_paste_text(const char* text) {

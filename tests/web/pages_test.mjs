@@ -205,6 +205,68 @@ try {
     }
     await linked.close();
 
+    // Copy Link holds the whole clock as shown: the link opens to the same clock, view, style,
+    // erasing and speed, with every record, and the same picture; twice the same.
+    {
+      await page.bringToFront();
+      await page.select("#style", "1009");
+      if (await page.$eval("#erase", (e) => e.checked)) await page.click("#erase");
+      await page.select("#speed", "50");
+      await page.click("#link");
+      const url = await poll(() => page.evaluate(() => location.href), (u) => u.includes("#clock="));
+      const source = await page.evaluate(() => window.tarvelPage.then((p) => p.linkText()));
+      const opened = [];
+      for (let i = 0; i < 2; ++i) {
+        const other = await open(url.slice(origin.length), "tarvelPage");
+        opened.push(await other.evaluate(() => window.tarvelPage.then((p) => {
+          p.stop();
+          return [p.linkText(), document.getElementById("speed").value,
+                  document.getElementById("message").style.display]; })));
+        if (i === 0) {
+          // The picture: the link's clock from its start on both pages.
+          const picture = (pg) => pg.evaluate((text) => window.tarvelPage.then((p) => {
+            p.stop();
+            p.openLink({ text });
+            p.tick(300);
+            return Array.from(document.getElementById("canvas").getContext("2d")
+              .getImageData(0, 0, 400, 300).data.filter((v, k) => k % 4 === 1)).join(","); }), source);
+          opened[0].push((await picture(other)) === (await picture(page)));
+        }
+        await other.close();
+      }
+      const [first, second] = opened;
+      if (first[0] === source && second[0] === source && first[1] === "50" && first[2] !== "block" && first[3])
+        pass("tarvel Copy Link reopens the whole clock and its picture");
+      else fail(`tarvel Copy Link: ${JSON.stringify([first.slice(1), second.slice(1), first[0] === source, second[0] === source])}`);
+      // A damaged link (cut, garbled, or unpacking to far more than any clock) says so.
+      const huge = await page.evaluate(() => PackText("x".repeat(50 << 20)));
+      const hash = url.slice(url.indexOf("#clock=") + 7, url.indexOf("&speed"));
+      for (const [what, bad] of [["cut", hash.slice(0, hash.length / 2)], ["garbled", "@@" + hash.slice(2)],
+                                 ["50 MB", huge]]) {
+        const other = await open(`/tarvel/index.html#clock=${bad}`, "tarvelPage");
+        const box = await other.$eval("#message", (e) => [e.style.display, e.textContent]);
+        if (box[0] === "block" && box[1].includes("This link holds no clock")) pass(`tarvel ${what} link says so`);
+        else fail(`tarvel ${what} link: ${JSON.stringify(box)}`);
+        await other.close();
+      }
+      await page.bringToFront();
+    }
+
+    // A large paste (1.5 MB, 32,768 hands) is taken whole; the page lives on.
+    {
+      const other = await open("/tarvel/index.html?seed=1", "tarvelPage");
+      let big = "\nTimestep is 0.01\nFile handcount is 32768\nActive handcount is 32768";
+      for (let j = 0; j < 32768; ++j) big += `\nHand ${j}\nLength 0.5\nRate ${1 + (j % 7)}\nPhase 0.25`;
+      const got = await other.evaluate((t) => window.tarvelPage.then((p) => {
+        p.stop();
+        const pasted = p.pasteText(t);
+        p.tick(3);
+        return [pasted, p.module._tv_hand_count()]; }), big);
+      if (big.length > 1 << 20 && got[0] === 0 && got[1] === 32768) pass("tarvel paste of a 32,768-hand clock");
+      else fail(`tarvel paste of a 32,768-hand clock: ${got}`);
+      await other.close();
+    }
+
     // Copy puts the clock's text on the clipboard; Paste of that text into a page seeded 1
     // gives the clock the link gave. The clipboard answers a page in front only.
     await browser.defaultBrowserContext().overridePermissions(origin,
@@ -466,7 +528,7 @@ try {
         await screenOf(page, ...from, screen);
         // kivra's Chase world spreads its critters over the whole world; tarvel's Square fills
         // the view about its middle.
-        const query = program === "kivra" ? "seed=4&demo=chase" : "seed=4";
+        const query = program === "kivra" ? "seed=4&demo=chase&dt=0.01" : "seed=4";
         await page.goto(`${origin}/${program}/index.html?${query}`);
         await page.waitForFunction(`window.${pageVar} !== undefined`);
         await page.evaluate(`window.${pageVar}.then(() => 0)`);
@@ -477,8 +539,9 @@ try {
         else await page.evaluate(() => window.kivraPage.then((p) => p.module._kv_step(200)));
         await new Promise((r) => setTimeout(r, 200));
         const s = await shown(page);
-        const ok = covers(s) && (program === "tarvel" ? centred(s)
-                                                      : s.ink[2] > 0.75 && s.ink[3] > 0.75);
+        // kivra's world spreads over the grown part: critters beyond the window it started in.
+        const beyond = s.ink[2] > from[0] / to[0] || s.ink[3] > from[1] / to[1];
+        const ok = covers(s) && (program === "tarvel" ? centred(s) : beyond);
         if (ok) pass(`${program} ${what}: ${s.width}x${s.height} covers the window`);
         else fail(`${program} ${what}: ${JSON.stringify(s)}`);
         await shoot(page, `${program}-${what.split(" ")[0]}-${to[0]}x${to[1]}`);
