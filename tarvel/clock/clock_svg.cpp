@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <numbers>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/number_text.h"
 #include "common/piece_writer.h"
@@ -111,7 +114,9 @@ bool XorStyle(int style) {
 void WriteHeader(SvgText& svg, const TarvelClock& clock, const Page& page,
                  const FigureOptions& options) {
     svg << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
-           "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"";
+           "<svg xmlns=\"http://www.w3.org/2000/svg\"\n"
+           "     xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" version=\"1.1\" "
+           "width=\"";
     svg.Number(page.widthMm) << "mm\" height=\"";
     svg.Number(page.heightMm) << "mm\"\n     viewBox=\"";
     svg.Point(page.left, -page.top) << " ";
@@ -170,8 +175,10 @@ void WriteTrace(SvgText& svg, const TarvelClock& clock, const WorldWindow& view,
     svg << "\"/>\n";
 }
 
-void WriteHandSegments(SvgText& svg, const TarvelClock& clock, const Page& page) {
+void WriteHandSegments(SvgText& svg, const TarvelClock& clock, const Page& page, Color pen) {
     for (int i = 0; i < clock.handCount; ++i) {
+        if (clock.hands[i].color != pen)
+            continue;
         svg << "<path";
         svg.Stroke(clock.hands[i].color, kHandPen * page.pixelWorld) << " d=\"M ";
         svg.Point(Pivot(clock, i)) << " L ";
@@ -218,9 +225,12 @@ void WritePie(SvgText& svg, const Outline& outline, const PlotPoint& centre, dou
 
 // Each hand's disk or pie around its pivot, of radius |length|, outlined in its colour; a hand
 // of length 0 has no outline.
-void WriteXorOutlines(SvgText& svg, const TarvelClock& clock, const Page& page, bool pies) {
+void WriteXorOutlines(SvgText& svg, const TarvelClock& clock, const Page& page, bool pies,
+                      Color pen) {
     for (int i = 0; i < clock.handCount; ++i) {
         const Hand& hand = clock.hands[i];
+        if (hand.color != pen)
+            continue;
         const double radius = std::fabs(hand.length);
         if (!(radius > 0.0))
             continue;
@@ -254,20 +264,46 @@ void WriteThinChain(SvgText& svg, const TarvelClock& clock, const Page& page) {
     svg << "\"/>\n";
 }
 
-void WriteHands(SvgText& svg, const TarvelClock& clock, const Page& page) {
-    switch (clock.displayStyle) {
-        case DISPLAY_HANDS:
-            WriteHandSegments(svg, clock, page);
-            break;
-        case DISPLAY_PIES:
-            WriteXorOutlines(svg, clock, page, true);
-            break;
-        case DISPLAY_DISKS:
-            WriteXorOutlines(svg, clock, page, false);
-            WriteThinChain(svg, clock, page);
-            break;
-        default:
-            break;
+// A layer as Inkscape and plotter programs take one: a pen, numbered and named in the order
+// the pens are used. The flip to the world's y-up is each layer's own, so that the layers stay
+// children of the document.
+void OpenLayer(SvgText& svg, int& layer, std::string_view name) {
+    ++layer;
+    svg << "<g inkscape:groupmode=\"layer\" id=\"layer" << std::to_string(layer)
+        << "\" inkscape:label=\"" << std::to_string(layer) << " " << name
+        << "\" transform=\"scale(1,-1)\" fill=\"none\" stroke-linecap=\"round\" "
+           "stroke-linejoin=\"round\">\n";
+}
+
+// The hands' colours, each once, in the order of the hands.
+std::vector<Color> PensOfHands(const TarvelClock& clock) {
+    std::vector<Color> pens;
+    for (int i = 0; i < clock.handCount; ++i) {
+        if (std::find(pens.begin(), pens.end(), clock.hands[i].color) == pens.end())
+            pens.push_back(clock.hands[i].color);
+    }
+    return pens;
+}
+
+// One layer a colour the hands are drawn in ("2 hands #rrggbb"), then, for disks, the thin chain.
+void WriteHands(SvgText& svg, const TarvelClock& clock, const Page& page, int& layer) {
+    if (clock.displayStyle != DISPLAY_HANDS && !XorStyle(clock.displayStyle))
+        return;
+    for (const Color pen : PensOfHands(clock)) {
+        char name[16];
+        std::snprintf(name, sizeof name, "hands #%02x%02x%02x", ColorRed(pen), ColorGreen(pen),
+                      ColorBlue(pen));
+        OpenLayer(svg, layer, name);
+        if (clock.displayStyle == DISPLAY_HANDS)
+            WriteHandSegments(svg, clock, page, pen);
+        else
+            WriteXorOutlines(svg, clock, page, clock.displayStyle == DISPLAY_PIES, pen);
+        svg << "</g>\n";
+    }
+    if (clock.displayStyle == DISPLAY_DISKS) {
+        OpenLayer(svg, layer, "chain");
+        WriteThinChain(svg, clock, page);
+        svg << "</g>\n";
     }
 }
 
@@ -285,12 +321,13 @@ FigureOptions Clamped(FigureOptions options) {
 void WriteDocument(SvgText& svg, const TarvelClock& clock, const WorldWindow& view,
                    const Page& page, const FigureOptions& options) {
     WriteHeader(svg, clock, page, options);
-    svg << "<g transform=\"scale(1,-1)\" fill=\"none\" stroke-linecap=\"round\" "
-           "stroke-linejoin=\"round\">\n";
+    int layer = 0;
+    OpenLayer(svg, layer, "trace");
     WriteTrace(svg, clock, view, page);
+    svg << "</g>\n";
     if (options.hands)
-        WriteHands(svg, clock, page);
-    svg << "</g>\n</svg>\n";
+        WriteHands(svg, clock, page, layer);
+    svg << "</svg>\n";
 }
 
 }  // namespace

@@ -218,6 +218,57 @@ TEST(ClockFigure, HandsByStyleWithTheOutlineNoteForPiesAndDisks) {
     }
 }
 
+// One Inkscape layer a pen: the trace first, then one a colour of the hands in the order the
+// hands use them (two hands share the first colour here), the disks' thin chain last; every
+// mark of ink inside a layer, and no <polyline> anywhere.
+TEST(ClockFigure, OneLayerAPenTraceFirst) {
+    struct Case {
+        int style;
+        bool hands;
+        std::vector<std::string> labels;
+    };
+    const std::vector<std::string> handPens = {"2 hands #102030", "3 hands #405060",
+                                               "4 hands #708090", "5 hands #a0b0c0"};
+    std::vector<std::string> withHands = {"1 trace"};
+    withHands.insert(withHands.end(), handPens.begin(), handPens.end());
+    std::vector<std::string> withChain = withHands;
+    withChain.push_back("6 chain");
+    for (const Case& c :
+         {Case{DISPLAY_HANDS, false, {"1 trace"}}, Case{DISPLAY_HANDS, true, withHands},
+          Case{DISPLAY_PIES, true, withHands}, Case{DISPLAY_DISKS, true, withChain}}) {
+        SCOPED_TRACE(c.style);
+        Figure figure(3, c.style);
+        const Color pens[] = {MakeColor(0x10, 0x20, 0x30), MakeColor(0x40, 0x50, 0x60),
+                              MakeColor(0x10, 0x20, 0x30), MakeColor(0x70, 0x80, 0x90),
+                              MakeColor(0xa0, 0xb0, 0xc0)};
+        for (int i = 0; i < 5; ++i)
+            figure.clock.hands[i].color = pens[i];
+        const std::string text = figure.Text({c.hands, 0.25});
+        EXPECT_NE(RootElement(text).find(
+                      "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\""),
+                  std::string::npos);
+        std::vector<std::string> labels;
+        for (std::size_t at = text.find("<g "); at != std::string::npos;
+             at = text.find("<g ", at + 1)) {
+            const std::string group = text.substr(at, text.find('>', at) - at);
+            EXPECT_EQ(Attribute(group, "inkscape:groupmode"), "layer");
+            EXPECT_EQ(Attribute(group, "transform"), "scale(1,-1)");
+            labels.push_back(Attribute(group, "inkscape:label"));
+            // The layer holds ink and ends before the next one starts.
+            const std::size_t end = text.find("</g>", at);
+            EXPECT_LT(end, text.find("<g ", at + 1));
+            const std::string inside = text.substr(at, end - at);
+            EXPECT_GT(Count(inside, "<path") + Count(inside, "<circle"), 0);
+        }
+        EXPECT_EQ(labels, c.labels);
+        EXPECT_EQ(Count(text, "<polyline"), 0);
+        // Nothing is drawn outside a layer.
+        const std::size_t lastLayerEnd = text.rfind("</g>");
+        EXPECT_EQ(text.find("<path", lastLayerEnd), std::string::npos);
+        EXPECT_GT(text.find("<path"), text.find("<g "));
+    }
+}
+
 // A pie's arc runs counter-clockwise in the world from its starting direction for a positive
 // rate, from the tip for any other: the angle the hand has swept, the long way past half a turn.
 TEST(ClockFigure, PieArcsFollowTheSweptAngle) {
