@@ -39,7 +39,7 @@ struct KivraBatchOptions {
     // Kinds' parameters set on every critter of the kind after the demo is set up
     // (--parameter KIND.FIELD=V, which may be given more than once), in the order given.
     struct ParameterSetting {
-        std::string name;  // "ChaseCritter.chaseStrength"
+        std::string name;  // "KIND.FIELD": the kind's class name and the parameter's key
         double value = 0.0;
         bool operator==(const ParameterSetting&) const = default;
     };

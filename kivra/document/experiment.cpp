@@ -160,8 +160,8 @@ class Reader {
                 axis.kind = ExperimentAxis::Kind::kCursor;
             else if (!FindKindParameter(key))
                 return Fail("\"vary\": unknown parameter \"" + key +
-                            "\" (expected runSpeed, cursor or a kind's parameter such as "
-                            "ChaseCritter.chaseStrength)");
+                            "\" (expected runSpeed, cursor or a kind's parameter, "
+                            "KIND.FIELD as world files name them)");
             if (!values.is_array() || values.empty())
                 return Fail("\"vary\": \"" + key + "\" is no list of one value or more");
             for (const Json& v : values) {

@@ -14,7 +14,7 @@
 //   {"demo": ID|NAME  or  "world": FILE,   the world (a world file: no seeds)
 //    "steps": N, "dt": D, "size": "WxH",   as --steps, --dt, --size (dt and size optional)
 //    "seeds": [S, ...]  or  "seeds": N,     a list, or a count meaning 1 ... N (default 1)
-//    "vary": {"runSpeed": [...], "cursor": [[x, y], ...], "ChaseCritter.chaseStrength": [...]}}
+//    "vary": {"runSpeed": [...], "cursor": [[x, y], ...], "KIND.FIELD": [...]}}
 // The runs come in this order: the first key of "vary" changes slowest, the seeds fastest.
 struct ExperimentAxis {
     enum class Kind { kRunSpeed, kCursor, kParameter };

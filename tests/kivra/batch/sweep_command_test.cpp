@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{R"({"demo": "chase", "vary": {"ChaseCritter.speed": [1]}})",
                   {},
                   "E: \"vary\": unknown parameter \"ChaseCritter.speed\" (expected runSpeed, "
-                  "cursor or a kind's parameter such as ChaseCritter.chaseStrength)"},
+                  "cursor or a kind's parameter, KIND.FIELD as world files name them)"},
         Malformed{R"({"demo": "chase", "vary": {"runSpeed": []}})",
                   {},
                   "E: \"vary\": \"runSpeed\" is no list of one value or more"},
