@@ -50,6 +50,15 @@ function CloseMessage() {
   document.getElementById("message").style.display = "none";
 }
 
+// While the message box is up it has the keys, as a dialog does: Enter or Escape closes it, and
+// no key reaches the page behind it. (Captured on the window, before the pages' own handlers.)
+window.addEventListener("keydown", (e) => {
+  if (document.getElementById("message").style.display !== "block") return;
+  if (e.key === "Enter" || e.key === "Escape") CloseMessage();
+  e.preventDefault();
+  e.stopImmediatePropagation();
+}, true);
+
 // The bytes as a file of the module's file system, for the readers, under the file's own name
 // (the readers' warnings name it).
 async function FileIntoModule(module, file) {

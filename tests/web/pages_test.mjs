@@ -331,6 +331,44 @@ try {
       else fail(`tarvel Undo after a style: ${length0} -> ${length1}, then ${once}, then ${twice}`);
     }
 
+    // The message box has the keys: a key behind it does nothing, Enter and Escape close it.
+    // Ctrl+Z and Ctrl+Y undo and redo. Choosing the preset just chosen applies it again.
+    {
+      const clock = () => page.evaluate(() => window.tarvelPage.then((p) => p.clockText()));
+      const boxUp = () => page.$eval("#message", (e) => e.style.display === "block");
+      const closes = [];
+      for (const key of ["Enter", "Escape"]) {
+        await page.evaluate(() => window.tarvelPage.then((p) => p.pasteText("not a clock at all")));
+        const before = await clock();
+        await page.keyboard.press("r");
+        const same = (await clock()) === before && await boxUp();
+        await page.keyboard.press(key);
+        closes.push(same && !(await boxUp()));
+      }
+      if (closes.every(Boolean)) pass("tarvel message box: keys stay off the page, Enter and Escape close it");
+      else fail(`tarvel message box: ${closes}`);
+      const hands = () => page.$eval("#hands", (e) => Number(e.textContent));
+      const h0 = await hands();
+      await page.click("#more");
+      await page.keyboard.down("Control");
+      await page.keyboard.press("z");
+      const undone = await hands();
+      await page.keyboard.press("y");
+      await page.keyboard.up("Control");
+      const redone = await hands();
+      if (undone === h0 && redone === h0 + 1) pass("tarvel Ctrl+Z and Ctrl+Y");
+      else fail(`tarvel Ctrl+Z and Ctrl+Y: ${h0}, undone ${undone}, redone ${redone}`);
+      await page.select("#preset", "3");
+      const preset = await clock();
+      await page.$eval('[data-field="1017"]', (e) => { e.value = ""; });
+      await page.type('[data-field="1017"]', "7.5\n");
+      const edited = await clock();
+      await page.select("#preset", "3");
+      if (edited !== preset && (await clock()) === preset && await page.$eval("#preset", (e) => e.value) === "")
+        pass("tarvel choosing the same preset again applies it");
+      else fail("tarvel choosing the same preset again did not apply it");
+    }
+
     // Save downloads the parameter file, every time: what tarvel-batch loads as this clock.
     {
       const downloads = mkdtempSync(join(tmpdir(), "kt-downloads-"));
