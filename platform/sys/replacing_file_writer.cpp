@@ -225,10 +225,13 @@ class EarlierContent {
     // in full.
     bool Keep(int target, off_t length, const fs::path& folder, const std::string& name,
               std::vector<char>& piece) {
-        fd_ = MakeTemporary(folder, name, 0600, path_);
-        if (fd_ < 0)
-            return false;
-        slot_ = RegisterTemporary(path_.c_str());
+        {
+            const TerminationSignalsHeld held;  // until the copy is registered for removal
+            fd_ = MakeTemporary(folder, name, 0600, path_);
+            if (fd_ < 0)
+                return false;
+            slot_ = RegisterTemporary(path_.c_str());
+        }
         for (off_t done = 0; done < length;) {
             const ssize_t n = pread(target, piece.data(), piece.size(), done);
             if (n < 0 && errno == EINTR)
@@ -345,7 +348,9 @@ std::unique_ptr<ReplacingFileWriter> ReplacingFileWriter::Create(const std::stri
         mode = NewFileMode();
     }
 
-    // A hidden name beside the target, so that the rename stays within one file system.
+    // A hidden name beside the target, so that the rename stays within one file system. A
+    // termination signal waits until the temporary is registered for removal.
+    const TerminationSignalsHeld held;
     std::string temporary;
     const int fd = MakeTemporary(FolderOf(target), target.filename().string(), mode, temporary);
     if (fd < 0)
@@ -391,7 +396,9 @@ std::unique_ptr<ReplacingFileWriter> ReplacingFileWriter::OpenStaged(const std::
         targetFd = open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (targetFd < 0)
         return nullptr;
-    // Private to this user: it holds the content of a file that may be another's.
+    // Private to this user: it holds the content of a file that may be another's. A termination
+    // signal waits until the temporary is registered for removal.
+    const TerminationSignalsHeld held;
     const std::string name = fs::path(target).filename().string();
     const fs::path folder = FolderOf(target);
     std::string temporary;

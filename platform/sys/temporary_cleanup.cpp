@@ -1,9 +1,11 @@
 #include "platform/sys/temporary_cleanup.h"
 
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstring>
 #include <initializer_list>
 
 namespace {
@@ -45,8 +47,10 @@ void RemoveRegisteredTemporaries() {
     }
 }
 
+constexpr int kTerminationSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
 void RemoveTemporariesOnTerminationSignals() {
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    for (const int signal : kTerminationSignals) {
         struct sigaction previous {};
         if (sigaction(signal, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN)
             continue;
@@ -55,4 +59,21 @@ void RemoveTemporariesOnTerminationSignals() {
         sigemptyset(&action.sa_mask);
         sigaction(signal, &action, nullptr);
     }
+}
+
+TerminationSignalsHeld::TerminationSignalsHeld() {
+    static_assert(sizeof(sigset_t) <= sizeof previous_);
+    sigset_t held;
+    sigemptyset(&held);
+    for (const int signal : kTerminationSignals)
+        sigaddset(&held, signal);
+    sigset_t previous;
+    pthread_sigmask(SIG_BLOCK, &held, &previous);
+    std::memcpy(previous_, &previous, sizeof previous);
+}
+
+TerminationSignalsHeld::~TerminationSignalsHeld() {
+    sigset_t previous;
+    std::memcpy(&previous, previous_, sizeof previous);
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }

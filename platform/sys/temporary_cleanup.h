@@ -19,3 +19,18 @@ void RemoveRegisteredTemporaries();
 // by the same signal, as it would have ended without the handler. A signal that is ignored (as
 // SIGHUP under nohup) stays ignored.
 void RemoveTemporariesOnTerminationSignals();
+
+// While one lives, this thread holds back the termination signals above (they wait, and come
+// when it goes): so that a temporary is never made and then left unregistered by a signal that
+// comes in between. Only for the few steps from making a temporary to registering it; never
+// around anything that can wait (opening a FIFO), which the user could then not interrupt.
+class TerminationSignalsHeld {
+  public:
+    TerminationSignalsHeld();
+    ~TerminationSignalsHeld();
+    TerminationSignalsHeld(const TerminationSignalsHeld&) = delete;
+    TerminationSignalsHeld& operator=(const TerminationSignalsHeld&) = delete;
+
+  private:
+    unsigned char previous_[128];  // the thread's earlier signal mask (a sigset_t)
+};

@@ -261,6 +261,30 @@ TEST_F(FileFolder, ATemporaryIsRemovedWhenTheProgramIsStoppedBySignal) {
     }
 }
 
+// A signal that comes between a temporary's making and its registration waits until the
+// temporary is registered, and then removes it: no moment leaves one behind.
+TEST_F(FileFolder, ASignalWhileATemporaryIsMadeWaitsUntilItIsRegistered) {
+    const std::string path = Path(".made~1.tmp");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        RemoveTemporariesOnTerminationSignals();
+        {
+            const TerminationSignalsHeld held;
+            WriteWhole(path, "made");
+            raise(SIGTERM);  // held back: the process goes on
+            if (!std::filesystem::exists(path))
+                _exit(4);
+            RegisterTemporary(path.c_str());
+        }
+        _exit(3);  // not reached: the signal comes as the hold ends
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_TRUE(Entries().empty());
+}
+
 // A process killed outright leaves its temporary; the next save to the same name removes it,
 // and leaves alone what is not such a leftover.
 TEST_F(FileFolder, TheNextSaveRemovesTheTemporaryOfAKilledProcess) {
