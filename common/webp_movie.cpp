@@ -144,40 +144,32 @@ class WebPMovieEncoder final : public MovieEncoder {
             FrameStart(frames_ + 1, fps_, 1000) - FrameStart(frames_, fps_, 1000);
         PutLe(head + 20, static_cast<std::uint32_t>(duration), 3);
         head[23] = 0x02;  // no blending, no disposal
-        const bool pad = (imageSize & 1) != 0;
-        const std::uint8_t zero = 0;
-        size_ += kFrameHeaderSize + imageSize + (pad ? 1 : 0);
         ++frames_;
-        if (seekable_) {
-            return out_.Append(head, kFrameHeaderSize) && out_.Append(image, imageSize) &&
-                   (!pad || out_.Append(&zero, 1));
-        }
-        try {
-            kept_.insert(kept_.end(), head, head + kFrameHeaderSize);
-            kept_.insert(kept_.end(), image, image + imageSize);
-            if (pad)
-                kept_.push_back(0);
-        } catch (const std::bad_alloc&) {
-            reason = kOutOfMemoryReason;
-            return false;
-        }
-        return true;
+        return PutChunk(head, kFrameHeaderSize, image, imageSize, reason);
     }
 
     // The chunk of XMP metadata, after the last frame as the container orders it.
     bool AddMetadata(std::string& reason) {
         std::uint8_t head[8] = {'X', 'M', 'P', ' '};
         PutLe(head + 4, static_cast<std::uint32_t>(xmp_.size()), 4);
-        const bool pad = (xmp_.size() & 1) != 0;
+        return PutChunk(head, sizeof head, reinterpret_cast<const std::uint8_t*>(xmp_.data()),
+                        xmp_.size(), reason);
+    }
+
+    // A chunk's header and data, padded to an even length as RIFF wants: into the file, or kept
+    // for Finish where the file cannot be rewound.
+    bool PutChunk(const std::uint8_t* head, std::size_t headSize, const std::uint8_t* data,
+                  std::size_t dataSize, std::string& reason) {
+        const bool pad = (dataSize & 1) != 0;
         const std::uint8_t zero = 0;
-        const auto* data = reinterpret_cast<const std::uint8_t*>(xmp_.data());
-        size_ += 8 + xmp_.size() + (pad ? 1 : 0);
-        if (seekable_)
-            return out_.Append(head, 8) && out_.Append(data, xmp_.size()) &&
+        size_ += headSize + dataSize + (pad ? 1 : 0);
+        if (seekable_) {
+            return out_.Append(head, headSize) && out_.Append(data, dataSize) &&
                    (!pad || out_.Append(&zero, 1));
+        }
         try {
-            kept_.insert(kept_.end(), head, head + 8);
-            kept_.insert(kept_.end(), data, data + xmp_.size());
+            kept_.insert(kept_.end(), head, head + headSize);
+            kept_.insert(kept_.end(), data, data + dataSize);
             if (pad)
                 kept_.push_back(0);
         } catch (const std::bad_alloc&) {

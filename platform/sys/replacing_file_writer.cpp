@@ -199,6 +199,22 @@ bool WriteAllAt(int fd, const char* bytes, std::size_t count, off_t offset) {
     return true;
 }
 
+// Copies the whole of from, from its first byte, over to at the same offsets, through piece;
+// copied tells how many bytes went. False with errno set when a read or a write fails.
+bool CopyWhole(int from, int to, std::vector<char>& piece, off_t& copied) {
+    copied = 0;
+    for (;;) {
+        const ssize_t n = pread(from, piece.data(), piece.size(), copied);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n == 0;
+        if (!WriteAllAt(to, piece.data(), static_cast<std::size_t>(n), copied))
+            return false;
+        copied += n;
+    }
+}
+
 std::unique_ptr<StdFile> StreamOn(int fd, const char* mode) {
     std::FILE* stream = fdopen(fd, mode);
     return stream ? std::make_unique<StdFile>(stream) : nullptr;
@@ -220,10 +236,9 @@ class EarlierContent {
         }
     }
 
-    // Copies the first length bytes of target into a temporary in folder (beside the staged
-    // bytes), named after name; false when the target cannot be read or the copy cannot be written
-    // in full.
-    bool Keep(int target, off_t length, const fs::path& folder, const std::string& name,
+    // Copies the content of target into a temporary in folder (beside the staged bytes), named
+    // after name; false when the target cannot be read or the copy cannot be written in full.
+    bool Keep(int target, const fs::path& folder, const std::string& name,
               std::vector<char>& piece) {
         {
             const TerminationSignalsHeld held;  // until the copy is registered for removal
@@ -232,15 +247,8 @@ class EarlierContent {
                 return false;
             slot_ = RegisterTemporary(path_.c_str());
         }
-        for (off_t done = 0; done < length;) {
-            const ssize_t n = pread(target, piece.data(), piece.size(), done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0 || !WriteAllAt(fd_, piece.data(), static_cast<std::size_t>(n), done))
-                return Drop();
-            done += n;
-        }
-        length_ = length;
+        if (!CopyWhole(target, fd_, piece, length_))
+            return Drop();
         return fsync(fd_) == 0 || Drop();
     }
 
@@ -250,14 +258,8 @@ class EarlierContent {
         if (fd_ < 0)
             return;
         const int saved = errno;
-        for (off_t done = 0; done < length_;) {
-            const ssize_t n = pread(fd_, piece.data(), piece.size(), done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0 || !WriteAllAt(target, piece.data(), static_cast<std::size_t>(n), done))
-                break;
-            done += n;
-        }
+        off_t copied = 0;
+        CopyWhole(fd_, target, piece, copied);
         if (ftruncate(target, length_) == 0)
             fsync(target);
         errno = saved;
@@ -505,8 +507,7 @@ bool ReplacingFileWriter::CommitStaged() {
     bool ok = file_->Flush() || fail();
     const int from = file_->Descriptor();
     struct stat staged {};
-    struct stat earlier {};
-    ok = ok && ((fstat(from, &staged) == 0 && fstat(targetFd_, &earlier) == 0) || fail());
+    ok = ok && (fstat(from, &staged) == 0 || fail());
     std::vector<char> piece;
     try {
         piece.resize(std::size_t{1} << 16);
@@ -526,24 +527,13 @@ bool ReplacingFileWriter::CommitStaged() {
     }
     EarlierContent backup;
     if (ok &&
-        !backup.Keep(targetFd_, earlier.st_size, FolderOf(temporary_),
+        !backup.Keep(targetFd_, FolderOf(temporary_),
                      fs::path(target_).filename().string() + ".earlier", piece) &&
         !reserved)
         ok = fail();
     // Only from here on is the target's earlier content overwritten.
     off_t done = 0;
-    bool copied = ok;
-    while (copied) {
-        const ssize_t n = pread(from, piece.data(), piece.size(), done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            copied = n == 0 || fail();
-            break;
-        }
-        copied = WriteAllAt(targetFd_, piece.data(), static_cast<std::size_t>(n), done) || fail();
-        done += n;
-    }
+    bool copied = ok && (CopyWhole(from, targetFd_, piece, done) || fail());
     copied = copied && ((ftruncate(targetFd_, done) == 0 && fsync(targetFd_) == 0) || fail());
     if (ok && !copied)
         backup.PutBack(targetFd_, piece);
