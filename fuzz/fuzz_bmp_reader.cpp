@@ -20,6 +20,7 @@
 #include "common/dib_layout.h"
 #include "common/memory_bitmap.h"
 #include "common/quilddib_messages.h"
+#include "fuzz/fuzz_pixels.h"
 #include "fuzz/fuzz_support.h"
 #include "kivra/sprites/transparent_bitmap.h"
 #include "platform/gfx/bitmap.h"
@@ -35,18 +36,6 @@ using Bytes = std::vector<std::uint8_t>;
 // few bytes may announce a megapixel (kRlePixelAllowance); decoding those on every such input
 // would make the run slow without testing anything more.
 constexpr std::int64_t kMaxDecodedPixels = std::int64_t{1} << 16;
-
-FUZZ_NOT_EXPLORED bool SamePixels(const Bitmap& a, const Bitmap& b) {
-    if (a.Width() != b.Width() || a.Height() != b.Height() || a.BitCount() != 32 ||
-        b.BitCount() != 32)
-        return false;
-    const std::size_t rowBytes = static_cast<std::size_t>(a.Width()) * sizeof(Pixel32);
-    for (int y = 0; y < a.Height(); ++y) {
-        if (std::memcmp(a.Row32(y), b.Row32(y), rowBytes) != 0)
-            return false;
-    }
-    return true;
-}
 
 // A copy of a memory bitmap's pixels, to compare with after a refused load.
 FUZZ_NOT_EXPLORED std::vector<Pixel32> PixelsOf(const MemoryBitmap& bitmap) {
@@ -102,7 +91,7 @@ void CheckPaletteRoundTrip(const Bitmap& decoded, int bitCount) {
     FillIndexed(decoded, *indexed, *expected);
     const std::unique_ptr<Bitmap> back = RoundTrip(*indexed);
     FUZZ_CHECK(back != nullptr);
-    FUZZ_CHECK(SamePixels(*back, *expected));
+    FUZZ_CHECK(fuzz::SamePixels(*back, *expected));
 }
 
 // The BMP routines on their own; the decoded picture, or nullptr when it is refused.
@@ -141,7 +130,7 @@ std::unique_ptr<Bitmap> CheckRoutines(const Bytes& bytes, std::optional<DibLayou
 void CheckWriterRoundTrips(const Bitmap& decoded) {
     const std::unique_ptr<Bitmap> back = RoundTrip(decoded);
     FUZZ_CHECK(back != nullptr);
-    FUZZ_CHECK(SamePixels(*back, decoded));
+    FUZZ_CHECK(fuzz::SamePixels(*back, decoded));
     CheckPaletteRoundTrip(decoded, 8);
     CheckPaletteRoundTrip(decoded, 4);
 }
@@ -182,7 +171,7 @@ void CheckKeepSize(const Bytes& bytes, const Bitmap* decoded) {
     FUZZ_CHECK(loaded == (decoded != nullptr));
     if (loaded) {
         FUZZ_CHECK(bitmap.Width() == decoded->Width() && bitmap.Height() == decoded->Height());
-        FUZZ_CHECK(bitmap.Picture() && SamePixels(*bitmap.Picture(), *decoded));
+        FUZZ_CHECK(bitmap.Picture() && fuzz::SamePixels(*bitmap.Picture(), *decoded));
         FUZZ_CHECK(sink.warnings == 0);
     } else {
         CheckRefusal(sink);

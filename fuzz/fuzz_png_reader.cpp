@@ -15,6 +15,7 @@
 
 #include "common/picture_format.h"
 #include "common/png_file.h"
+#include "fuzz/fuzz_pixels.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/sys/file.h"
@@ -24,17 +25,6 @@ namespace {
 // Pictures larger than this are only checked as far as their size: decoding a few megapixels
 // on every such input would slow the run without testing anything more.
 constexpr std::uint64_t kMaxCheckedPixels = std::uint64_t{1} << 16;
-
-FUZZ_NOT_EXPLORED bool SamePixels(const Bitmap& a, const Bitmap& b) {
-    if (a.Width() != b.Width() || a.Height() != b.Height())
-        return false;
-    const std::size_t rowBytes = static_cast<std::size_t>(a.Width()) * sizeof(Pixel32);
-    for (int y = 0; y < a.Height(); ++y) {
-        if (std::memcmp(a.Row32(y), b.Row32(y), rowBytes) != 0)
-            return false;
-    }
-    return true;
-}
 
 FUZZ_NOT_EXPLORED bool Opaque(const Bitmap& bitmap) {
     for (int y = 0; y < bitmap.Height(); ++y) {
@@ -71,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::vector<std::uint8_t> bytes;
             FUZZ_CHECK(EncodePng(*decoded, bytes, reason));
             const std::unique_ptr<Bitmap> again = DecodePng(bytes.data(), bytes.size(), reason);
-            FUZZ_CHECK(again && SamePixels(*again, *decoded));
+            FUZZ_CHECK(again && fuzz::SamePixels(*again, *decoded));
         }
     }
     if (size >= 8 && std::memcmp(data, "\x89PNG\r\n\x1a\n", 8) == 0) {
@@ -79,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::unique_ptr<Bitmap> read = ReadPicture(file);
         FUZZ_CHECK((read != nullptr) == (decoded != nullptr));
         if (read)
-            FUZZ_CHECK(SamePixels(*read, *decoded));
+            FUZZ_CHECK(fuzz::SamePixels(*read, *decoded));
         else
             FUZZ_CHECK(sink.warnings >= 1);
     }
