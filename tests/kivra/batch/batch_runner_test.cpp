@@ -20,6 +20,7 @@
 #include "platform/sys/clock.h"
 #include "platform/sys/screen_metrics.h"
 #include "platform/sys/warning_capture.h"
+#include "tests/kivra/batch/batch_run.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/picture_decoders.h"
 #include "tests/support/temp_folder_test.h"
@@ -27,20 +28,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-using Args = std::vector<std::string>;
-
-struct BatchRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-BatchRun RunBatch(const Args& args) {
-    std::ostringstream out, err;
-    const int status = KivraBatchMain(args, out, err);
-    return {status, out.str(), err.str()};
-}
 
 // A clock whose every reading is `step` milliseconds after the one before: the step timer's
 // measurements then depend on how often it is read, as they depend on the machine's speed.

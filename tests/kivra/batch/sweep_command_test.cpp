@@ -8,23 +8,10 @@
 #include <vector>
 
 #include "kivra/batch/batch_main.h"
+#include "tests/kivra/batch/batch_run.h"
 #include "tests/support/temp_folder_test.h"
 
 namespace {
-
-using Args = std::vector<std::string>;
-
-struct BatchRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-BatchRun RunBatch(const Args& args) {
-    std::ostringstream out, err;
-    const int status = KivraBatchMain(args, out, err);
-    return {status, out.str(), err.str()};
-}
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;

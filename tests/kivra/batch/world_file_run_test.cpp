@@ -7,24 +7,11 @@
 
 #include "kivra/batch/batch_main.h"
 #include "kivra/batch/batch_options.h"
+#include "tests/kivra/batch/batch_run.h"
 #include "tests/kivra/demo_params.h"
 #include "tests/support/temp_folder_test.h"
 
 namespace {
-
-using Args = std::vector<std::string>;
-
-struct BatchResult {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-BatchResult RunBatch(const Args& args) {
-    std::ostringstream out, err;
-    const int status = KivraBatchMain(args, out, err);
-    return {status, out.str(), err.str()};
-}
 
 class WorldFileRun : public TempFolderTest, public testing::WithParamInterface<int> {};
 
@@ -33,14 +20,14 @@ class WorldFileRun : public TempFolderTest, public testing::WithParamInterface<i
 TEST_P(WorldFileRun, SavedAndLoadedRunsOnAsOneRun) {
     const std::string demo = std::to_string(GetParam());
     const std::string world = Path("w.json");
-    const BatchResult first = RunBatch({"--demo", demo, "--seed", "5", "--dt", "0.01", "--steps",
-                                        "100", "--size", "160x120", "--save-world", world});
+    const BatchRun first = RunBatch({"--demo", demo, "--seed", "5", "--dt", "0.01", "--steps",
+                                     "100", "--size", "160x120", "--save-world", world});
     ASSERT_EQ(first.status, kBatchOk) << first.err;
-    const BatchResult second = RunBatch({"--load-world", world, "--dt", "0.01", "--steps", "100",
-                                         "--size", "160x120", "--state", "-"});
+    const BatchRun second = RunBatch({"--load-world", world, "--dt", "0.01", "--steps", "100",
+                                      "--size", "160x120", "--state", "-"});
     ASSERT_EQ(second.status, kBatchOk) << second.err;
-    const BatchResult whole = RunBatch({"--demo", demo, "--seed", "5", "--dt", "0.01", "--steps",
-                                        "200", "--size", "160x120", "--state", "-"});
+    const BatchRun whole = RunBatch({"--demo", demo, "--seed", "5", "--dt", "0.01", "--steps",
+                                     "200", "--size", "160x120", "--state", "-"});
     ASSERT_EQ(whole.status, kBatchOk) << whole.err;
     EXPECT_EQ(second.out, whole.out);
 }
@@ -51,7 +38,7 @@ TEST_P(WorldFileRun, APictureOfTheRunLoadsAsItsWorld) {
     const std::string demo = std::to_string(GetParam());
     const std::string picture = Path("k.png");
     const std::string world = Path("w.json");
-    const BatchResult first =
+    const BatchRun first =
         RunBatch({"--demo", demo, "--seed", "5", "--dt", "0.01", "--steps", "100", "--size",
                   "160x120", "--out", picture, "--save-world", world});
     ASSERT_EQ(first.status, kBatchOk) << first.err;
@@ -60,7 +47,7 @@ TEST_P(WorldFileRun, APictureOfTheRunLoadsAsItsWorld) {
     Args fromWorld = {"--load-world", world};
     fromPicture.insert(fromPicture.end(), onward.begin(), onward.end());
     fromWorld.insert(fromWorld.end(), onward.begin(), onward.end());
-    const BatchResult second = RunBatch(fromPicture);
+    const BatchRun second = RunBatch(fromPicture);
     ASSERT_EQ(second.status, kBatchOk) << second.err;
     EXPECT_EQ(second.out, RunBatch(fromWorld).out);
 }
@@ -72,16 +59,16 @@ class WorldFileBatchOptions : public TempFolderTest {};
 TEST_F(WorldFileBatchOptions, ALoadedWorldIsNotSetUpAgainAndAFaultyOneEndsTheRun) {
     const std::string bad = Path("bad.json");
     WriteWhole(bad, "{\"format\": \"kivra-world\", \"version\": 9}");
-    const BatchResult run = RunBatch({"--load-world", bad, "--steps", "1", "--state", "-"});
+    const BatchRun run = RunBatch({"--load-world", bad, "--steps", "1", "--state", "-"});
     EXPECT_EQ(run.status, kBatchFailed);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "kivra-batch: " + bad + ": version: unknown version 9\n");
 
-    const BatchResult missing = RunBatch({"--load-world", Path("none.json"), "--state", "-"});
+    const BatchRun missing = RunBatch({"--load-world", Path("none.json"), "--state", "-"});
     EXPECT_EQ(missing.status, kBatchFailed);
     EXPECT_EQ(missing.err, "kivra-batch: " + Path("none.json") +
                                ": the file cannot be opened: No such file or directory\n");
-    const BatchResult folder = RunBatch({"--load-world", Path(""), "--state", "-"});
+    const BatchRun folder = RunBatch({"--load-world", Path(""), "--state", "-"});
     EXPECT_EQ(folder.status, kBatchFailed);
     EXPECT_EQ(folder.err,
               "kivra-batch: " + Path("") + ": the file cannot be opened: it is a folder\n");
@@ -94,7 +81,7 @@ TEST_F(WorldFileBatchOptions, APictureWithoutAWorldSaysSo) {
         RunBatch({"--demo", "600", "--seed", "1", "--steps", "1", "--out", Path("p.bmp")}).status,
         kBatchOk);
     ASSERT_EQ(RunBatch({"convert", Path("p.bmp"), picture}).status, kBatchOk);
-    const BatchResult run = RunBatch({"--load-world", picture, "--state", "-"});
+    const BatchRun run = RunBatch({"--load-world", picture, "--state", "-"});
     EXPECT_EQ(run.status, kBatchFailed);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "kivra-batch: plain.png was not made by kivra: it holds no world\n");
@@ -104,7 +91,7 @@ TEST_F(WorldFileBatchOptions, APictureWithoutAWorldSaysSo) {
 TEST_F(WorldFileBatchOptions, AnEmptyWorldFileRunsANewWorldAndSaysSo) {
     const std::string empty = Path("empty.json");
     WriteWhole(empty, "");
-    const BatchResult run = RunBatch({"--load-world", empty, "--steps", "1", "--state", "-"});
+    const BatchRun run = RunBatch({"--load-world", empty, "--steps", "1", "--state", "-"});
     EXPECT_EQ(run.status, kBatchOk);
     EXPECT_EQ(run.err, "kivra-batch: " + empty + ": the file is empty; it opens as a new world\n");
     EXPECT_NE(run.out.find("\"step\""), std::string::npos);
@@ -143,12 +130,12 @@ TEST_F(WorldFileBatchOptions, EmbedBackgroundIsASwitchOfTheSavedWorld) {
 // opened that way keeps its picture embedded when saved again.
 TEST_F(WorldFileBatchOptions, AWorldWithItsBackgroundEmbeddedDrawsTheSameFrameWithoutTheFile) {
     const std::string bmp = Path("back.bmp");
-    const BatchResult made = RunBatch({"--demo", "homework", "--seed", "2", "--dt", "0.01",
-                                       "--steps", "3", "--size", "64x48", "--out", bmp});
+    const BatchRun made = RunBatch({"--demo", "homework", "--seed", "2", "--dt", "0.01", "--steps",
+                                    "3", "--size", "64x48", "--out", bmp});
     ASSERT_EQ(made.status, kBatchOk) << made.err;
     auto run = [&](Args args, const std::string& steps) {
         args.insert(args.end(), {"--dt", "0.01", "--steps", steps, "--size", "96x64"});
-        const BatchResult result = RunBatch(args);
+        const BatchRun result = RunBatch(args);
         EXPECT_EQ(result.status, kBatchOk) << result.err;
     };
     run({"--demo", "chase", "--seed", "4", "--background", bmp, "--out", Path("whole.bmp")}, "40");
