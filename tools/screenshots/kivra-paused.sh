@@ -23,15 +23,6 @@ command -v python3 >/dev/null || { echo "$name.sh: python3 is missing" >&2; exit
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_session.bash"
 start_openbox
 
-failures=0
-check() {
-    if eval "$2"; then
-        echo "  ok: $1"
-    else
-        echo "  FAILED: $1" >&2
-        failures=$((failures + 1))
-    fi
-}
 shot() {
     import -window root "$OUT/kivra-paused-$1.png"
     echo "  kivra-paused-$1.png"

@@ -25,15 +25,6 @@ command -v xwininfo >/dev/null || { echo "$name.sh: xwininfo is missing" >&2; ex
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_session.bash"
 start_openbox
 
-failures=0
-check() {
-    if eval "$2"; then
-        echo "  ok: $1"
-    else
-        echo "  FAILED: $1" >&2
-        failures=$((failures + 1))
-    fi
-}
 
 # --- Driving the program --------------------------------------------------------------------
 

@@ -35,15 +35,6 @@ shot() {
     import -window root "$OUT/pictures-$1.png"
 }
 
-failures=0
-check() {
-    if eval "$2"; then
-        echo "  ok: $1"
-    else
-        echo "  FAILED: $1" >&2
-        failures=$((failures + 1))
-    fi
-}
 
 # Types a whole path into the focused field, replacing what it holds.
 type_path() {

@@ -21,6 +21,18 @@ export DISPLAY=":$number"
 work="$(mktemp -d)"
 xvfb_pid=""
 app_pid=""
+# check WHAT CONDITION: prints "ok: WHAT", or "FAILED: WHAT" on standard error and counts the
+# failure in $failures, for the script's exit status.
+failures=0
+check() {
+    if eval "$2"; then
+        echo "  ok: $1"
+    else
+        echo "  FAILED: $1" >&2
+        failures=$((failures + 1))
+    fi
+}
+
 cleanup() {
     stop_program
     if [ -n "$xvfb_pid" ]; then
