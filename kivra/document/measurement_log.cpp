@@ -7,19 +7,37 @@
 
 void MeasurementLog::Record(const CKivraDoc& doc, double dt, std::int64_t first) {
     const std::int64_t step = doc.m_nStepCount;
-    while (!rows_.empty() && rows_.back().step >= step)
-        rows_.pop_back();
-    while (!rows_.empty() && rows_.front().step < first)
-        rows_.pop_front();
-    rows_.emplace_back();
-    MeasureWorld(doc, dt, rows_.back());
+    while (count_ > 0 && At(count_ - 1).step >= step)
+        --count_;
+    while (count_ > 0 && At(0).step < first) {
+        first_ = (first_ + 1) % ring_.size();
+        --count_;
+    }
+    if (count_ == ring_.size())
+        Grow();
+    MeasureWorld(doc, dt, At(count_++));
+}
+
+void MeasurementLog::Grow() {
+    std::vector<WorldMeasurement> grown(std::max<std::size_t>(64, 2 * ring_.size()));
+    for (std::size_t i = 0; i < count_; ++i)
+        grown[i] = std::move(At(i));
+    ring_ = std::move(grown);
+    first_ = 0;
 }
 
 std::size_t MeasurementLog::CountUpTo(std::int64_t step) const {
-    return static_cast<std::size_t>(
-        std::upper_bound(rows_.begin(), rows_.end(), step,
-                         [](std::int64_t s, const WorldMeasurement& m) { return s < m.step; }) -
-        rows_.begin());
+    // Rows are in step order: the first row after step, by halving.
+    std::size_t low = 0;
+    std::size_t high = count_;
+    while (low < high) {
+        const std::size_t mid = low + (high - low) / 2;
+        if (Row(mid).step <= step)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return low;
 }
 
 std::string MeasurementLog::Text(std::int64_t upTo, MeasurementFormat format) const {
@@ -27,7 +45,7 @@ std::string MeasurementLog::Text(std::int64_t upTo, MeasurementFormat format) co
     std::string text = rows.WorldHeader();
     const std::size_t n = CountUpTo(upTo);
     for (std::size_t i = 0; i < n; ++i)
-        rows.AppendWorld(rows_[i], text);
+        rows.AppendWorld(Row(i), text);
     return text;
 }
 

@@ -2,8 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <string>
+#include <vector>
 
 #include "kivra/document/measurements.h"
 
@@ -17,10 +17,13 @@ class MeasurementLog {
   public:
     // After a step ran with dt; first is the first step the history still keeps.
     void Record(const CKivraDoc& doc, double dt, std::int64_t first);
-    void Clear() { rows_.clear(); }
+    void Clear() {
+        first_ = 0;
+        count_ = 0;
+    }
 
-    std::size_t Size() const { return rows_.size(); }
-    const WorldMeasurement& Row(std::size_t i) const { return rows_[i]; }
+    std::size_t Size() const { return count_; }
+    const WorldMeasurement& Row(std::size_t i) const { return ring_[(first_ + i) % ring_.size()]; }
     // How many rows belong to steps up to step: the rows the shown step has behind it.
     std::size_t CountUpTo(std::int64_t step) const;
 
@@ -28,7 +31,16 @@ class MeasurementLog {
     std::string Text(std::int64_t upTo, MeasurementFormat format) const;
 
   private:
-    std::deque<WorldMeasurement> rows_;
+    WorldMeasurement& At(std::size_t i) { return ring_[(first_ + i) % ring_.size()]; }
+    // Twice the room (at least some), the rows kept in order from the start.
+    void Grow();
+
+    // The rows in a ring that only ever grows: a step that drops the oldest row and adds one
+    // reuses that row's storage, so once the log holds the history's steps a step allocates
+    // nothing for it.
+    std::vector<WorldMeasurement> ring_;
+    std::size_t first_ = 0;  // index in ring_ of row 0
+    std::size_t count_ = 0;
 };
 
 // Writes the log's rows up to a step to path (the format by its name, as --record chooses),
