@@ -6,7 +6,8 @@
 import { execFileSync, spawnSync } from "node:child_process";
 import { mkdtempSync, mkdirSync, readdirSync, readFileSync, unlinkSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join, resolve } from "node:path";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath, pathToFileURL } from "node:url";
 import puppeteer from "puppeteer-core";
 import { launchChromium, serveFiles } from "./local_browser.mjs";
 
@@ -599,6 +600,17 @@ try {
       pass(`${program} canvas too big for memory: "${box[1]}: ${box[2]}"`);
     else fail(`${program} canvas too big for memory: ${JSON.stringify(box)}`);
     await page.close();
+  }
+
+  // --- Checks kept in their own files beside this one (NAME.checks.mjs), one per area -------
+  {
+    const here = dirname(fileURLToPath(import.meta.url));
+    const context = { browser, origin, work, webDir, kivraBatch, tarvelBatch, fail, pass, open,
+                      poll, shoot, canvasPixels, readBmp, compare, checkFrame };
+    for (const file of readdirSync(here).filter((f) => f.endsWith(".checks.mjs")).sort()) {
+      const checks = await import(pathToFileURL(join(here, file)).href);
+      await checks.default(context);
+    }
   }
 
   // --- Figures: module sizes, time to first frame, step and tick speed ----------------------
