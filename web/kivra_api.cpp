@@ -18,6 +18,7 @@
 #include "kivra/world/demo_worlds.h"
 #include "kivra/world/wander_critter.h"
 #include "platform/sys/screen_metrics.h"
+#include "web/api_guard.h"
 #include "web/frame_rows.h"
 #include "web/page_warnings.h"
 
@@ -51,7 +52,7 @@ extern "C" {
 // A new document with a width x height canvas, the generator seeded (from the time when not
 // `seeded`), the demo set up and the world fitted to the canvas: kivra-batch's start. False
 // when the canvas cannot be had (the warning says so).
-EMSCRIPTEN_KEEPALIVE int kv_start(int width, int height, int demo, int seeded, unsigned seed) {
+EMSCRIPTEN_KEEPALIVE int kv_start(int width, int height, int demo, int seeded, unsigned seed) try {
     Page& page = ThePage();
     InstallPageWarnings();
     page.doc.reset();
@@ -76,67 +77,85 @@ EMSCRIPTEN_KEEPALIVE int kv_start(int width, int height, int demo, int seeded, u
     page.clientWidth = width;
     page.clientHeight = height;
     return 1;
+} catch (...) {
+    return ApiFailed(0);
 }
 
 // The demos as "id name menu text" lines.
-EMSCRIPTEN_KEEPALIVE const char* kv_demos() {
+EMSCRIPTEN_KEEPALIVE const char* kv_demos() try {
     std::string& list = ThePage().demoList;
     list.clear();
     for (const DemoEntry& d : DemoWorlds()) {
         list += std::to_string(d.id) + ' ' + d.batchName + ' ' + d.menuText + '\n';
     }
     return list.c_str();
+} catch (...) {
+    return ApiFailed<const char*>("");
 }
 
 // The fit modes as "id name page text" lines, in menu order.
-EMSCRIPTEN_KEEPALIVE const char* kv_fit_modes() {
+EMSCRIPTEN_KEEPALIVE const char* kv_fit_modes() try {
     std::string& list = ThePage().fitModeList;
     list.clear();
     for (const FitModeEntry& mode : FitModes())
         list += std::to_string(mode.id) + ' ' + mode.name + ' ' + mode.pageText + '\n';
     return list.c_str();
+} catch (...) {
+    return ApiFailed<const char*>("");
 }
 
-EMSCRIPTEN_KEEPALIVE void kv_step(int count) {
+EMSCRIPTEN_KEEPALIVE void kv_step(int count) try {
     if (CKivraDoc* doc = Doc()) {
         for (int n = 0; n < count; ++n)
             doc->Step();
     }
+} catch (...) {
+    ApiFailed();
 }
 
-EMSCRIPTEN_KEEPALIVE void kv_set_fixed_dt(int fixed, double dt) {
+EMSCRIPTEN_KEEPALIVE void kv_set_fixed_dt(int fixed, double dt) try {
     if (CKivraDoc* doc = Doc())
         doc->m_world.SetFixedTimeStep(fixed ? std::optional<double>(dt) : std::nullopt);
+} catch (...) {
+    ApiFailed();
 }
 
-EMSCRIPTEN_KEEPALIVE void kv_set_run_speed(double speed) {
+EMSCRIPTEN_KEEPALIVE void kv_set_run_speed(double speed) try {
     if (CKivraDoc* doc = Doc())
         doc->m_world.SetRunSpeed(speed);
+} catch (...) {
+    ApiFailed();
 }
 
-EMSCRIPTEN_KEEPALIVE double kv_run_speed() {
+EMSCRIPTEN_KEEPALIVE double kv_run_speed() try {
     CKivraDoc* doc = Doc();
     return doc ? doc->m_world.runSpeed : 0.0;
+} catch (...) {
+    return ApiFailed(0.0);
 }
 
 // The world's cursor point as "x y", in 17 significant digits, which read back as the same
 // doubles: for tests.
-EMSCRIPTEN_KEEPALIVE const char* kv_cursor_text() {
+EMSCRIPTEN_KEEPALIVE const char* kv_cursor_text() try {
     static char text[2 * 32];
     const CKivraDoc* doc = Doc();
     if (!doc)
         return "";
     std::snprintf(text, sizeof text, "%.17g %.17g", doc->m_world.cursor.x, doc->m_world.cursor.y);
     return text;
+} catch (...) {
+    return ApiFailed<const char*>("");
 }
 
-EMSCRIPTEN_KEEPALIVE void kv_set_cursor(double x, double y) {
+EMSCRIPTEN_KEEPALIVE void kv_set_cursor(double x, double y) try {
     if (CKivraDoc* doc = Doc())
         doc->m_world.cursor = Vector2(x, y);
+} catch (...) {
+    ApiFailed();
 }
 
 // The mouse at element pixel (x, y) sets the world's cursor point as the view does.
-EMSCRIPTEN_KEEPALIVE void kv_set_cursor_pixel(int x, int y) {
+EMSCRIPTEN_KEEPALIVE void kv_set_cursor_pixel(int x, int y) try {
     Page& page = ThePage();
     CKivraDoc* doc = Doc();
     if (!doc)
@@ -146,25 +165,33 @@ EMSCRIPTEN_KEEPALIVE void kv_set_cursor_pixel(int x, int y) {
     double wy = 0.0;
     doc->m_window.PixelToWorld(canvas.x, canvas.y, wx, wy);
     doc->m_world.cursor = Vector2(wx, wy);
+} catch (...) {
+    ApiFailed();
 }
 
-EMSCRIPTEN_KEEPALIVE void kv_set_running(int running) {
+EMSCRIPTEN_KEEPALIVE void kv_set_running(int running) try {
     if (CKivraDoc* doc = Doc())
         doc->SetRunning(running != 0);
+} catch (...) {
+    ApiFailed();
 }
 
-EMSCRIPTEN_KEEPALIVE int kv_running() {
+EMSCRIPTEN_KEEPALIVE int kv_running() try {
     CKivraDoc* doc = Doc();
     return doc && doc->m_bRunning;
+} catch (...) {
+    return ApiFailed(0);
 }
 
-EMSCRIPTEN_KEEPALIVE int kv_demo() {
+EMSCRIPTEN_KEEPALIVE int kv_demo() try {
     CKivraDoc* doc = Doc();
     return doc ? doc->m_nDemo : 0;
+} catch (...) {
+    return ApiFailed(0);
 }
 
 // The element is cx x cy now: the world refitted as the view's resize refits it.
-EMSCRIPTEN_KEEPALIVE void kv_resize(int cx, int cy) {
+EMSCRIPTEN_KEEPALIVE void kv_resize(int cx, int cy) try {
     Page& page = ThePage();
     CKivraDoc* doc = Doc();
     if (!doc)
@@ -173,10 +200,12 @@ EMSCRIPTEN_KEEPALIVE void kv_resize(int cx, int cy) {
     page.clientHeight = cy;
     if (const std::optional<ImageArea> area = ApplyFitResize(*doc, page.fitMode, cx, cy))
         page.image = *area;
+} catch (...) {
+    ApiFailed();
 }
 
 // The Fit command: an id of no mode is ignored.
-EMSCRIPTEN_KEEPALIVE void kv_set_fit(int mode) {
+EMSCRIPTEN_KEEPALIVE void kv_set_fit(int mode) try {
     Page& page = ThePage();
     CKivraDoc* doc = Doc();
     if (!doc || !FindFitMode(mode))
@@ -184,51 +213,63 @@ EMSCRIPTEN_KEEPALIVE void kv_set_fit(int mode) {
     page.fitMode = mode;
     if (ApplyFitCommand(*doc, mode, page.clientWidth, page.clientHeight))
         kv_resize(page.clientWidth, page.clientHeight);
+} catch (...) {
+    ApiFailed();
 }
 
-EMSCRIPTEN_KEEPALIVE int kv_fit() {
-    return ThePage().fitMode;
+EMSCRIPTEN_KEEPALIVE int kv_fit() try { return ThePage().fitMode; } catch (...) {
+    return ApiFailed(0);
 }
 
 // The mode after the current one in menu order (the F key).
-EMSCRIPTEN_KEEPALIVE int kv_next_fit() {
-    return NextFitMode(ThePage().fitMode);
+EMSCRIPTEN_KEEPALIVE int kv_next_fit() try { return NextFitMode(ThePage().fitMode); } catch (...) {
+    return ApiFailed(0);
 }
 
 // Whether the whole canvas is stretched into the image area (the page then scales the element).
-EMSCRIPTEN_KEEPALIVE int kv_fit_stretches() {
+EMSCRIPTEN_KEEPALIVE int kv_fit_stretches() try {
     return FitStretches(ThePage().fitMode);
+} catch (...) {
+    return ApiFailed(0);
 }
 
 // The new critters get the sprite scale and fit of the current mode.
-EMSCRIPTEN_KEEPALIVE void kv_set_demo(int id) {
+EMSCRIPTEN_KEEPALIVE void kv_set_demo(int id) try {
     Page& page = ThePage();
     if (CKivraDoc* doc = Doc()) {
         doc->SetUpDemo(id);
         kv_resize(page.clientWidth, page.clientHeight);
     }
+} catch (...) {
+    ApiFailed();
 }
 
-EMSCRIPTEN_KEEPALIVE int kv_load_background(const char* path) {
+EMSCRIPTEN_KEEPALIVE int kv_load_background(const char* path) try {
     CKivraDoc* doc = Doc();
     return doc && doc->LoadBackground(path);
+} catch (...) {
+    return ApiFailed(0);
 }
 
-EMSCRIPTEN_KEEPALIVE int kv_save_screen_bitmap(const char* path) {
+EMSCRIPTEN_KEEPALIVE int kv_save_screen_bitmap(const char* path) try {
     CKivraDoc* doc = Doc();
     return doc && doc->SaveScreenBitmap(path);
+} catch (...) {
+    return ApiFailed(0);
 }
 
-EMSCRIPTEN_KEEPALIVE int kv_score() {
+EMSCRIPTEN_KEEPALIVE int kv_score() try {
     CKivraDoc* doc = Doc();
     if (!doc || !doc->m_pCritters->Focus())
         return 0;
     return doc->m_pCritters->Focus()->score;
+} catch (...) {
+    return ApiFailed(0);
 }
 
 // What the element shows: the canvas part the world uses, or the whole canvas when it is
 // squeezed into the element (the page scales it).
-EMSCRIPTEN_KEEPALIVE int kv_frame(int whole) {
+EMSCRIPTEN_KEEPALIVE int kv_frame(int whole) try {
     Page& page = ThePage();
     CKivraDoc* doc = Doc();
     if (!doc)
@@ -238,25 +279,29 @@ EMSCRIPTEN_KEEPALIVE int kv_frame(int whole) {
     page.rows.Update(canvas, all ? canvas.Width() : page.clientWidth,
                      all ? canvas.Height() : page.clientHeight);
     return page.rows.Count();
+} catch (...) {
+    return ApiFailed(0);
 }
 
-EMSCRIPTEN_KEEPALIVE const std::uint8_t* kv_frame_pixels() {
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* kv_frame_pixels() try {
     return ThePage().rows.Pixels();
+} catch (...) {
+    return ApiFailed<const std::uint8_t*>(nullptr);
 }
-EMSCRIPTEN_KEEPALIVE int kv_frame_width() {
-    return ThePage().rows.Width();
+EMSCRIPTEN_KEEPALIVE int kv_frame_width() try { return ThePage().rows.Width(); } catch (...) {
+    return ApiFailed(0);
 }
-EMSCRIPTEN_KEEPALIVE int kv_frame_height() {
-    return ThePage().rows.Height();
+EMSCRIPTEN_KEEPALIVE int kv_frame_height() try { return ThePage().rows.Height(); } catch (...) {
+    return ApiFailed(0);
 }
-EMSCRIPTEN_KEEPALIVE int kv_frame_top() {
-    return ThePage().rows.Top();
+EMSCRIPTEN_KEEPALIVE int kv_frame_top() try { return ThePage().rows.Top(); } catch (...) {
+    return ApiFailed(0);
 }
-EMSCRIPTEN_KEEPALIVE int kv_image_width() {
-    return ThePage().image.width;
+EMSCRIPTEN_KEEPALIVE int kv_image_width() try { return ThePage().image.width; } catch (...) {
+    return ApiFailed(0);
 }
-EMSCRIPTEN_KEEPALIVE int kv_image_height() {
-    return ThePage().image.height;
+EMSCRIPTEN_KEEPALIVE int kv_image_height() try { return ThePage().image.height; } catch (...) {
+    return ApiFailed(0);
 }
 
 }  // extern "C"
@@ -265,5 +310,6 @@ EMSCRIPTEN_KEEPALIVE int kv_image_height() {
 // the mask, and the module's file system starts with one that leaves no permission at all.
 int main() {
     umask(022);
+    SetApiFailureCaption("kivra");
     return 0;
 }

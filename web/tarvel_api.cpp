@@ -26,6 +26,7 @@
 #include "tarvel/session/clock_text.h"
 #include "tarvel/session/parameter_fields.h"
 #include "tarvel/session/tarvel_session.h"
+#include "web/api_guard.h"
 #include "web/frame_rows.h"
 #include "web/page_warnings.h"
 
@@ -114,7 +115,7 @@ extern "C" {
 // height, seeded (from the time when not `seeded`): tarvel-batch's start when both are its size.
 // False when the canvas cannot be had.
 EMSCRIPTEN_KEEPALIVE int tv_start(int screenWidth, int screenHeight, int width, int height,
-                                  int seeded, unsigned seed) {
+                                  int seeded, unsigned seed) try {
     Page& page = ThePage();
     InstallPageWarnings();
     ClearFatalRequest();
@@ -130,144 +131,192 @@ EMSCRIPTEN_KEEPALIVE int tv_start(int screenWidth, int screenHeight, int width, 
         return 0;
     }
     return 1;
+} catch (...) {
+    return ApiFailed(0);
 }
 
-EMSCRIPTEN_KEEPALIVE void tv_tick(int count) {
+EMSCRIPTEN_KEEPALIVE void tv_tick(int count) try {
     if (TarvelSession* s = Session()) {
         for (int n = 0; n < count && !FatalRequested(); ++n)
             s->Tick();
     }
+} catch (...) {
+    ApiFailed();
 }
 
 // The bare model operations, as tarvel-batch's actions make them.
-EMSCRIPTEN_KEEPALIVE void tv_preset(int type) {
+EMSCRIPTEN_KEEPALIVE void tv_preset(int type) try {
     if (TarvelSession* s = Session())
         s->clock.ApplyPreset(type);
+} catch (...) {
+    ApiFailed();
 }
-EMSCRIPTEN_KEEPALIVE void tv_randomize(int flags) {
+EMSCRIPTEN_KEEPALIVE void tv_randomize(int flags) try {
     if (TarvelSession* s = Session())
         s->clock.Randomize(flags);
+} catch (...) {
+    ApiFailed();
 }
-EMSCRIPTEN_KEEPALIVE void tv_permute() {
+EMSCRIPTEN_KEEPALIVE void tv_permute() try {
     if (TarvelSession* s = Session())
         s->clock.Permute();
+} catch (...) {
+    ApiFailed();
 }
-EMSCRIPTEN_KEEPALIVE int tv_set_hands(int count) {
+EMSCRIPTEN_KEEPALIVE int tv_set_hands(int count) try {
     TarvelSession* s = Session();
     return s && s->clock.SetHandCount(count);
+} catch (...) {
+    return ApiFailed(0);
 }
-EMSCRIPTEN_KEEPALIVE void tv_set_time_step(double v) {
+EMSCRIPTEN_KEEPALIVE void tv_set_time_step(double v) try {
     if (TarvelSession* s = Session())
         s->clock.SetTimeStep(v);
+} catch (...) {
+    ApiFailed();
 }
-EMSCRIPTEN_KEEPALIVE void tv_set_style(int style) {
+EMSCRIPTEN_KEEPALIVE void tv_set_style(int style) try {
     if (TarvelSession* s = Session())
         s->clock.SetDisplayStyle(style);
+} catch (...) {
+    ApiFailed();
 }
-EMSCRIPTEN_KEEPALIVE void tv_set_erase(int on) {
+EMSCRIPTEN_KEEPALIVE void tv_set_erase(int on) try {
     if (TarvelSession* s = Session())
         s->clock.eraseOldImages = on;
+} catch (...) {
+    ApiFailed();
 }
-EMSCRIPTEN_KEEPALIVE void tv_set_keep_aspect(int on) {
+EMSCRIPTEN_KEEPALIVE void tv_set_keep_aspect(int on) try {
     if (TarvelSession* s = Session())
         s->view.SetKeepAspect(on);
+} catch (...) {
+    ApiFailed();
 }
-EMSCRIPTEN_KEEPALIVE void tv_fit() {
+EMSCRIPTEN_KEEPALIVE void tv_fit() try {
     if (TarvelSession* s = Session())
         s->clock.FitView(s->view);
+} catch (...) {
+    ApiFailed();
 }
-EMSCRIPTEN_KEEPALIVE void tv_zoom(int px, int py, double factor) {
+EMSCRIPTEN_KEEPALIVE void tv_zoom(int px, int py, double factor) try {
     if (TarvelSession* s = Session())
         s->view.ZoomAtPixel(px, py, factor);
+} catch (...) {
+    ApiFailed();
 }
 
 // The commands as the desktop program's menus and dialogs make them: each one change of the
 // history, the view refitted where the program refits it.
-EMSCRIPTEN_KEEPALIVE void tv_command_preset(int type) {
+EMSCRIPTEN_KEEPALIVE void tv_command_preset(int type) try {
     if (TarvelSession* s = Session()) {
         const ClockChange change(*s, PresetChangeName(type));
         s->clock.ApplyPreset(type);
         s->clock.FitView(s->view);
     }
+} catch (...) {
+    ApiFailed();
 }
-EMSCRIPTEN_KEEPALIVE void tv_command_randomize(int flags) {
+EMSCRIPTEN_KEEPALIVE void tv_command_randomize(int flags) try {
     if (TarvelSession* s = Session()) {
         const ClockChange change(*s, "Randomize");
         s->clock.Randomize(flags);
         s->clock.FitView(s->view);
     }
+} catch (...) {
+    ApiFailed();
 }
-EMSCRIPTEN_KEEPALIVE void tv_command_permute() {
+EMSCRIPTEN_KEEPALIVE void tv_command_permute() try {
     if (TarvelSession* s = Session()) {
         const ClockChange change(*s, "Rearrange");
         s->clock.Permute();
     }
+} catch (...) {
+    ApiFailed();
 }
-EMSCRIPTEN_KEEPALIVE int tv_command_add_hands(int delta) {
+EMSCRIPTEN_KEEPALIVE int tv_command_add_hands(int delta) try {
     TarvelSession* s = Session();
     if (!s)
         return 0;
     const ClockChange change(*s, "Hand Count");
     return s->clock.AddHands(delta);
+} catch (...) {
+    return ApiFailed(0);
 }
 // A click: the point becomes the centre, the old picture is at the wrong scale now.
-EMSCRIPTEN_KEEPALIVE void tv_command_zoom(int px, int py, double factor) {
+EMSCRIPTEN_KEEPALIVE void tv_command_zoom(int px, int py, double factor) try {
     if (TarvelSession* s = Session()) {
         const ClockChange change(*s, "Zoom");
         s->view.ZoomAtPixel(px, py, factor);
         s->canvas.Clear();
     }
+} catch (...) {
+    ApiFailed();
 }
 // The View dialog's choices: each one change of the history, the old picture cleared (it was
 // drawn in the old way).
-EMSCRIPTEN_KEEPALIVE void tv_command_style(int style) {
+EMSCRIPTEN_KEEPALIVE void tv_command_style(int style) try {
     if (TarvelSession* s = Session()) {
         const ClockChange change(*s, "Display");
         s->clock.SetDisplayStyle(style);
         s->canvas.Clear();
     }
+} catch (...) {
+    ApiFailed();
 }
-EMSCRIPTEN_KEEPALIVE void tv_command_erase(int on) {
+EMSCRIPTEN_KEEPALIVE void tv_command_erase(int on) try {
     if (TarvelSession* s = Session()) {
         const ClockChange change(*s, "Erase Old Images");
         s->clock.eraseOldImages = on;
         s->canvas.Clear();
     }
+} catch (...) {
+    ApiFailed();
 }
-EMSCRIPTEN_KEEPALIVE void tv_command_keep_aspect(int on) {
+EMSCRIPTEN_KEEPALIVE void tv_command_keep_aspect(int on) try {
     if (TarvelSession* s = Session()) {
         const ClockChange change(*s, "Preserve Circles");
         s->view.SetKeepAspect(on);
         s->canvas.Clear();
     }
+} catch (...) {
+    ApiFailed();
 }
-EMSCRIPTEN_KEEPALIVE int tv_undo() {
+EMSCRIPTEN_KEEPALIVE int tv_undo() try {
     TarvelSession* s = Session();
     return s && s->Undo();
+} catch (...) {
+    return ApiFailed(0);
 }
-EMSCRIPTEN_KEEPALIVE int tv_redo() {
+EMSCRIPTEN_KEEPALIVE int tv_redo() try {
     TarvelSession* s = Session();
     return s && s->Redo();
+} catch (...) {
+    return ApiFailed(0);
 }
 // The window's client is w x h: the scales follow it, the world rectangle stays.
-EMSCRIPTEN_KEEPALIVE void tv_resize(int w, int h) {
+EMSCRIPTEN_KEEPALIVE void tv_resize(int w, int h) try {
     if (TarvelSession* s = Session())
         s->view.SetPixelSize(w, h);
+} catch (...) {
+    ApiFailed();
 }
 
 // The pens' width in pixels, as the desktop window sets it from the screen's density: a new
 // width repaints the whole picture.
-EMSCRIPTEN_KEEPALIVE void tv_set_pen_scale(int scale) {
+EMSCRIPTEN_KEEPALIVE void tv_set_pen_scale(int scale) try {
     TarvelSession* s = Session();
     if (!s || scale < 1 || s->clock.penScale == scale)
         return;
     s->clock.penScale = scale;
     s->canvas.Clear();
     s->InvalidateCanvas();
+} catch (...) {
+    ApiFailed();
 }
 
 // The display styles as "id key name" lines, in the View dialog's order.
-EMSCRIPTEN_KEEPALIVE const char* tv_styles() {
+EMSCRIPTEN_KEEPALIVE const char* tv_styles() try {
     static const std::string list = [] {
         std::string text;
         for (const DisplayStyleEntry& style : DisplayStyles())
@@ -275,39 +324,53 @@ EMSCRIPTEN_KEEPALIVE const char* tv_styles() {
         return text;
     }();
     return list.c_str();
+} catch (...) {
+    return ApiFailed<const char*>("");
 }
 
-EMSCRIPTEN_KEEPALIVE int tv_style() {
+EMSCRIPTEN_KEEPALIVE int tv_style() try {
     TarvelSession* s = Session();
     return s ? s->clock.displayStyle : 0;
+} catch (...) {
+    return ApiFailed(0);
 }
-EMSCRIPTEN_KEEPALIVE int tv_erase() {
+EMSCRIPTEN_KEEPALIVE int tv_erase() try {
     TarvelSession* s = Session();
     return s ? s->clock.eraseOldImages : 0;
+} catch (...) {
+    return ApiFailed(0);
 }
-EMSCRIPTEN_KEEPALIVE int tv_keep_aspect() {
+EMSCRIPTEN_KEEPALIVE int tv_keep_aspect() try {
     TarvelSession* s = Session();
     return s ? s->view.keepAspect : 0;
+} catch (...) {
+    return ApiFailed(0);
 }
-EMSCRIPTEN_KEEPALIVE int tv_hand_count() {
+EMSCRIPTEN_KEEPALIVE int tv_hand_count() try {
     TarvelSession* s = Session();
     return s ? s->clock.handCount : 0;
+} catch (...) {
+    return ApiFailed(0);
 }
 
 // A Parameters field applied with its text, as the dialog applies it.
-EMSCRIPTEN_KEEPALIVE void tv_apply_field(int field, const char* typed) {
+EMSCRIPTEN_KEEPALIVE void tv_apply_field(int field, const char* typed) try {
     if (TarvelSession* s = Session())
         ApplyParameterField(*s, field, typed);
+} catch (...) {
+    ApiFailed();
 }
 
 // A field's text as the dialog shows it.
-EMSCRIPTEN_KEEPALIVE const char* tv_field_text(int field) {
+EMSCRIPTEN_KEEPALIVE const char* tv_field_text(int field) try {
     const TarvelSession* s = Session();
     return s ? Keep(ParameterFieldText(s->clock, field)) : "";
+} catch (...) {
+    return ApiFailed<const char*>("");
 }
 
 // Open: the file read, then the view fitted, as one change.
-EMSCRIPTEN_KEEPALIVE int tv_open(const char* path) {
+EMSCRIPTEN_KEEPALIVE int tv_open(const char* path) try {
     TarvelSession* s = Session();
     if (!s)
         return 0;
@@ -315,22 +378,30 @@ EMSCRIPTEN_KEEPALIVE int tv_open(const char* path) {
     const int read = s->clock.Load(path);
     s->clock.FitView(s->view);
     return read;
+} catch (...) {
+    return ApiFailed(0);
 }
-EMSCRIPTEN_KEEPALIVE int tv_load(const char* path) {
+EMSCRIPTEN_KEEPALIVE int tv_load(const char* path) try {
     TarvelSession* s = Session();
     return s && s->clock.Load(path);
+} catch (...) {
+    return ApiFailed(0);
 }
-EMSCRIPTEN_KEEPALIVE int tv_save(const char* path) {
+EMSCRIPTEN_KEEPALIVE int tv_save(const char* path) try {
     TarvelSession* s = Session();
     return s && s->clock.Save(path);
+} catch (...) {
+    return ApiFailed(0);
 }
-EMSCRIPTEN_KEEPALIVE const char* tv_clock_text() {
+EMSCRIPTEN_KEEPALIVE const char* tv_clock_text() try {
     TarvelSession* s = Session();
     return s ? Keep(ClockFileText(s->clock)) : "";
+} catch (...) {
+    return ApiFailed<const char*>("");
 }
 // The view as "centreX centreY halfWidth halfHeight", in 17 significant digits, which read back
 // as the same doubles: what a test compares with tarvel-batch's state.
-EMSCRIPTEN_KEEPALIVE const char* tv_view_text() {
+EMSCRIPTEN_KEEPALIVE const char* tv_view_text() try {
     TarvelSession* s = Session();
     if (!s)
         return "";
@@ -339,6 +410,8 @@ EMSCRIPTEN_KEEPALIVE const char* tv_view_text() {
     std::snprintf(text, sizeof text, "%.17g %.17g %.17g %.17g", v.center.x, v.center.y, v.halfWidth,
                   v.halfHeight);
     return Keep(text);
+} catch (...) {
+    return ApiFailed<const char*>("");
 }
 // A link's clock: the whole clock as the page shows it, every number in 17 significant digits,
 // which read back as the same doubles, so that a link opens to the same picture:
@@ -349,7 +422,7 @@ EMSCRIPTEN_KEEPALIVE const char* tv_view_text() {
 //   style <id> erase <0|1> aspect <0|1>
 //   view <centre x> <centre y> <half width> <half height>
 //   then for every record, active and inactive: <colour> <length> <rate> <phase>
-EMSCRIPTEN_KEEPALIVE const char* tv_link_text() {
+EMSCRIPTEN_KEEPALIVE const char* tv_link_text() try {
     TarvelSession* s = Session();
     if (!s)
         return "";
@@ -370,11 +443,13 @@ EMSCRIPTEN_KEEPALIVE const char* tv_link_text() {
         text += line;
     }
     return Keep(std::move(text));
+} catch (...) {
+    return ApiFailed<const char*>("");
 }
 
 // Opens a link's clock (tv_link_text's form) as one change: 1 applied; 0 no such clock (nothing
 // changed); -1 a clock that would need too long a trace (refused after the warning).
-EMSCRIPTEN_KEEPALIVE int tv_open_link(const char* text) {
+EMSCRIPTEN_KEEPALIVE int tv_open_link(const char* text) try {
     TarvelSession* s = Session();
     if (!s)
         return 0;
@@ -407,16 +482,20 @@ EMSCRIPTEN_KEEPALIVE int tv_open_link(const char* text) {
     v.SetKeepAspect(link->keepAspect);
     s->canvas.Clear();
     return 1;
+} catch (...) {
+    return ApiFailed(0);
 }
 
 // Whether the text starts as a parameter file does (what an older link holds).
-EMSCRIPTEN_KEEPALIVE int tv_is_clock_text(const char* text) {
+EMSCRIPTEN_KEEPALIVE int tv_is_clock_text(const char* text) try {
     return IsClockText(text);
+} catch (...) {
+    return ApiFailed(0);
 }
 
 // 0: applied; 1: too long, or values needing too long a trace; 2: not a clock (the warning has
 // been shown).
-EMSCRIPTEN_KEEPALIVE int tv_paste_text(const char* text) {
+EMSCRIPTEN_KEEPALIVE int tv_paste_text(const char* text) try {
     TarvelSession* s = Session();
     if (!s)
         return 2;
@@ -429,27 +508,33 @@ EMSCRIPTEN_KEEPALIVE int tv_paste_text(const char* text) {
         default:
             return 2;
     }
+} catch (...) {
+    return ApiFailed(0);
 }
 
-EMSCRIPTEN_KEEPALIVE int tv_frame(int width, int height) {
+EMSCRIPTEN_KEEPALIVE int tv_frame(int width, int height) try {
     Page& page = ThePage();
     TarvelSession* s = Session();
     if (!s || !s->canvas.Picture())
         return 0;
     page.rows.Update(*s->canvas.Picture(), width, height);
     return page.rows.Count();
+} catch (...) {
+    return ApiFailed(0);
 }
-EMSCRIPTEN_KEEPALIVE const std::uint8_t* tv_frame_pixels() {
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* tv_frame_pixels() try {
     return ThePage().rows.Pixels();
+} catch (...) {
+    return ApiFailed<const std::uint8_t*>(nullptr);
 }
-EMSCRIPTEN_KEEPALIVE int tv_frame_width() {
-    return ThePage().rows.Width();
+EMSCRIPTEN_KEEPALIVE int tv_frame_width() try { return ThePage().rows.Width(); } catch (...) {
+    return ApiFailed(0);
 }
-EMSCRIPTEN_KEEPALIVE int tv_frame_height() {
-    return ThePage().rows.Height();
+EMSCRIPTEN_KEEPALIVE int tv_frame_height() try { return ThePage().rows.Height(); } catch (...) {
+    return ApiFailed(0);
 }
-EMSCRIPTEN_KEEPALIVE int tv_frame_top() {
-    return ThePage().rows.Top();
+EMSCRIPTEN_KEEPALIVE int tv_frame_top() try { return ThePage().rows.Top(); } catch (...) {
+    return ApiFailed(0);
 }
 
 }  // extern "C"
@@ -458,5 +543,6 @@ EMSCRIPTEN_KEEPALIVE int tv_frame_top() {
 // the mask, and the module's file system starts with one that leaves no permission at all.
 int main() {
     umask(022);
+    SetApiFailureCaption("tarvel");
     return 0;
 }

@@ -1,0 +1,66 @@
+// What both pages share: failures inside the module, the clipboard, the phone's panel, long
+// fixed frames, the installed page offline.
+import { readFileSync } from "node:fs";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
+
+const sourceDir = join(dirname(fileURLToPath(import.meta.url)), "../../web");
+const pages = [["kivra", "kivraPage"], ["tarvel", "tarvelPage"]];
+
+// The message box as [shown, caption, text].
+const messageOf = (page) => page.$eval("#message", (e) => [e.style.display === "block",
+  e.querySelector("h3").textContent, e.querySelector("p").textContent]);
+
+export default async function (ctx) {
+  const { fail, pass, open, poll } = ctx;
+
+  // --- Every function a page calls catches what its work throws -----------------------------
+  for (const file of ["kivra_api.cpp", "tarvel_api.cpp"]) {
+    const source = readFileSync(join(sourceDir, file), "utf8");
+    const open = [...source.matchAll(/^EMSCRIPTEN_KEEPALIVE[^{;]*?(\w+)\(([^)]*)\)\s*(try\s*)?\{/gm)];
+    const bare = open.filter((m) => !m[3]).map((m) => m[1]);
+    if (open.length > 0 && bare.length === 0) pass(`${file}: all ${open.length} exported functions guarded`);
+    else fail(`${file}: unguarded exported functions: ${bare.join(", ") || "none found"}`);
+  }
+
+  // --- Memory that cannot be had: a message, and the page goes on --------------------------
+  // The module's heap is taken up to its last few kilobytes (as on a device short of memory),
+  // a request is made that needs more, then the heap is given back.
+  const hog = (M) => {
+    const taken = [];
+    for (let size = 1 << 28; size >= 1 << 12;) {
+      const a = M._malloc(size);
+      if (a) taken.push(a);
+      else size >>= 1;
+    }
+    return taken;
+  };
+  const shortCases = [
+    // page, query, the request, the message, a request that must work afterwards
+    ["tarvel", "seed=3", "the link's text of a 30,000-hand clock",
+     (p) => { p.module._tv_set_hands(30000); return () => p.linkText(); },
+     ["tarvel", "Memory Problems!"], (p) => p.linkText().startsWith("tarvel-link 1")],
+    ["kivra", "seed=3&demo=chase", "a new demo world",
+     (p) => () => p.module._kv_set_demo(p.demos()[0].id),
+     ["Failure in Bitmap Allocation!", "Memory Problems!"], (p) => (p.step(5), p.module._kv_score() >= 0)],
+  ];
+  for (const [program, query, what, prepare, message, after] of shortCases) {
+    const pageVar = program + "Page";
+    const page = await open(`/${program}/index.html?${query}`, pageVar);
+    await page.evaluate(`window.hog = ${hog.toString()}`);
+    const result = await page.evaluate(`window.${pageVar}.then((p) => {
+      const request = (${prepare.toString()})(p);
+      const taken = hog(p.module);
+      let threw = null;
+      try { request(); } catch (e) { threw = String(e); }
+      for (const a of taken) p.module._free(a);
+      return threw;
+    })`);
+    const box = await poll(() => messageOf(page), (b) => b[0]);
+    const afterwards = await page.evaluate(`window.${pageVar}.then((p) => (${after.toString()})(p))`);
+    if (result === null && box[0] && box[1] === message[0] && box[2] === message[1] && afterwards)
+      pass(`${program}, memory short for ${what}: "${box[1]}: ${box[2]}", then the page goes on`);
+    else fail(`${program}, memory short for ${what}: threw ${result}, box ${JSON.stringify(box)}, after ${afterwards}`);
+    await page.close();
+  }
+}
