@@ -29,7 +29,8 @@ void LinesBetween(Dc& dc, const TarvelClock& clock, const WorldWindow& view, int
 }
 
 // The trace in copy mode: a polyline through the recorded marks, closed once the trace is
-// complete; with smoothTrace, through the chain's path between them.
+// complete; with smoothTrace, through the chain's path between them. Over a lifted segment the
+// pen only moves on, so it ends where the whole polyline would.
 void DrawTrace(Dc& dc, const TarvelClock& clock, const WorldWindow& view) {
     if (clock.markCount() <= 0)
         return;
@@ -37,13 +38,23 @@ void DrawTrace(Dc& dc, const TarvelClock& clock, const WorldWindow& view) {
     dc.SelectPen(SolidPen(kTracePenWidth * clock.penScale, kWhite));
     MoveTo(dc, clock.marks[0]);
     for (int i = 0; i < clock.markCount(); ++i) {
+        // The first line, from the first mark to itself, belongs to the segment after it.
+        const int segment = i > 0 ? i - 1 : 0;
+        if (!clock.PenDownAfter(segment)) {
+            MoveTo(dc, clock.marks[i]);
+            continue;
+        }
         if (i > 0)
             LinesBetween(dc, clock, view, i - 1, pieces);
         LineTo(dc, clock.marks[i]);
     }
     if (clock.markCount() == clock.markCapacity) {
-        LinesBetween(dc, clock, view, clock.markCount() - 1, pieces);
-        LineTo(dc, clock.marks[0]);
+        if (clock.PenDownAfter(clock.markCount() - 1)) {
+            LinesBetween(dc, clock, view, clock.markCount() - 1, pieces);
+            LineTo(dc, clock.marks[0]);
+        } else {
+            MoveTo(dc, clock.marks[0]);
+        }
     }
     dc.SelectPen(kWhitePen);
 }

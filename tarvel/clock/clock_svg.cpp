@@ -20,6 +20,7 @@
 #include "tarvel/clock/display_style.h"
 #include "tarvel/clock/smooth_trace.h"
 #include "tarvel/clock/tarvel_clock.h"
+#include "tarvel/clock/trace_strokes.h"
 
 namespace {
 
@@ -145,32 +146,30 @@ void WriteHeader(SvgText& svg, const TarvelClock& clock, const Page& page,
     svg << "</" << kSvgClockElement << ">\n</metadata>\n";
 }
 
-// One path through the marks, as the picture draws it: a line from the first mark to every
-// later one in turn (to itself when there is only one), closed once the trace is complete; with
-// smoothTrace, through the chain's path between them, as finely as the view draws it.
+// One path of the trace, as the picture draws it: a subpath for each stroke, through the marks
+// (a line from the first mark to every later one in turn, to itself when there is only one),
+// closed once a trace never lifted is complete; with smoothTrace, through the chain's path
+// between them, as finely as the view draws it.
 void WriteTrace(SvgText& svg, const TarvelClock& clock, const WorldWindow& view, const Page& page) {
-    const int count = clock.markCount();
-    if (count <= 0)
-        return;
     const int pieces = SmoothPieces(clock, view);
+    const std::vector<TraceStroke> strokes = TraceStrokes(clock, pieces);
+    if (strokes.empty())
+        return;
     svg << "<path fill=\"none\"";
-    svg.Stroke(kBlack, kTracePen * page.pixelWorld) << " d=\"M ";
-    svg.Point(clock.marks[0]) << " L";
-    int written = 0;
-    const auto point = [&](double x, double y) {
-        svg << (written++ % kPointsPerLine == 0 ? "\n" : " ");
-        svg.Point(x, y);
-    };
-    for (int i = count == 1 ? 0 : 1; i < count; ++i) {
-        if (i > 0)
-            ForEachPointBetween(clock, i - 1, pieces, point);
-        if (pieces == 1)
-            written = i;  // the marks' own line breaks
-        point(clock.marks[i].x, clock.marks[i].y);
-    }
-    if (count == clock.markCapacity) {
-        ForEachPointBetween(clock, count - 1, pieces, point);
-        svg << " Z";
+    svg.Stroke(kBlack, kTracePen * page.pixelWorld) << " d=\"";
+    for (std::size_t s = 0; s < strokes.size(); ++s) {
+        const std::vector<Vector2>& points = strokes[s].points;
+        svg << (s == 0 ? "M " : "\nM ");
+        svg.Point(points[0].x, points[0].y) << " L";
+        // A line break before every kPointsPerLine-th point: counted by mark for the marks
+        // alone (the first mark is point 0), by point through the chain's path.
+        int written = pieces == 1 && clock.markCount() > 1 ? 1 : 0;
+        for (std::size_t j = 1; j < points.size(); ++j) {
+            svg << (written++ % kPointsPerLine == 0 ? "\n" : " ");
+            svg.Point(points[j].x, points[j].y);
+        }
+        if (strokes[s].closed)
+            svg << " Z";
     }
     svg << "\"/>\n";
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "platform/sys/warning.h"
 #include "tarvel/clock/clock_constants.h"
@@ -143,9 +144,11 @@ std::optional<double> TarvelClock::TryChange(const std::function<void()>& change
     // the end, which a refused change does not make; a growth may replace the tips, though.
     std::vector<Hand> keptHands;
     std::vector<PlotPoint> keptTips;
+    std::vector<PenUpSpan> keptSpans;
     try {
         keptHands = hands;
         keptTips = tips;
+        keptSpans = penUpSpans;
     } catch (const std::bad_alloc&) {
         ShowFatal("Out of Memory!", "TarvelClock::ChangeAsOne");
         return std::nullopt;
@@ -164,6 +167,7 @@ std::optional<double> TarvelClock::TryChange(const std::function<void()>& change
     if (!TraceFits(length)) {
         hands.swap(keptHands);
         tips.swap(keptTips);
+        penUpSpans.swap(keptSpans);
         timeStep = keptTimeStep;
         handCount = keptHandCount;
         selectedHand = keptSelectedHand;
@@ -361,6 +365,8 @@ void TarvelClock::Randomize(int flags) {
             SetHandCount(2 + static_cast<int>(RandomBelow(6)));
         for (int i = 0; i < handCount; ++i)
             hands[i].RandomizeHand(flags);
+        if (flags & (RANDOM_HAND_COUNT | RANDOM_RATES | RANDOM_LENGTHS | RANDOM_PHASES))
+            penUpSpans.clear();
         if (flags != 0)
             Reset();
     });
@@ -373,8 +379,17 @@ void TarvelClock::ApplyPreset(int type) {
             hands[i].phase = 0.0;
         }
         presetType = type;
+        penUpSpans.clear();
     }
     Reset();
+}
+
+bool TarvelClock::SetPenUpSpans(std::vector<PenUpSpan> spans) {
+    if (!ArePenUpSpans(spans))
+        return false;
+    penUpSpans = std::move(spans);
+    Reset();
+    return true;
 }
 
 void TarvelClock::Permute() {

@@ -8,6 +8,7 @@
 
 #include "tarvel/clock/display_style.h"
 #include "tarvel/clock/hand.h"
+#include "tarvel/clock/pen_up_spans.h"
 #include "tarvel/clock/plot_point.h"
 
 class Dc;
@@ -74,6 +75,17 @@ class TarvelClock {
     double SelectedPhase() const;
 
     void SetDisplayStyle(int style) { displayStyle = style; }
+
+    // Takes spans that ArePenUpSpans accepts (none: the pen is never lifted), then Resets;
+    // refuses others with nothing changed. A preset, and a Randomize that changes the hands'
+    // shape, lift the pen nowhere: the spans belong to the figure they were made for.
+    bool SetPenUpSpans(std::vector<PenUpSpan> spans);
+    // Whether the trace draws the segment from mark `mark` to the next one, at times mark *
+    // timeStep and one step later: not when it overlaps a pen-up span.
+    bool PenDownAfter(int mark) const {
+        return penUpSpans.empty() ||
+               !OverlapsPenUp(penUpSpans, mark * timeStep, (mark + 1.0) * timeStep);
+    }
 
     // RANDOM_HAND_COUNT first sets 2 + RandomBelow(6) hands; then every active hand, in index
     // order, gets RandomizeHand(flags); then, for any non-zero flags, Reset. All as one change.
@@ -170,6 +182,8 @@ class TarvelClock {
     int eraseOldImages = 1;  // clear the picture before each frame
     int smoothTrace = 0;     // draw the chain's real path between the marks (smooth_trace.h)
     int presetType = 0;      // preset applied last
+    // Where the trace lifts the pen (SetPenUpSpans), in order: a drawing of several strokes.
+    std::vector<PenUpSpan> penUpSpans;
     // Device pixels per picture pixel of a high-density screen, whole: every pen width of
     // Draw (and of the session's changed-part boxes) is multiplied by it. 1 everywhere else.
     int penScale = 1;

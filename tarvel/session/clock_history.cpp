@@ -26,12 +26,23 @@ bool SameHands(const std::vector<Hand>& a, const std::vector<Hand>& b) {
     return true;
 }
 
+bool SameSpans(const std::vector<PenUpSpan>& a, const std::vector<PenUpSpan>& b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (!Same(a[i].start, b[i].start) || !Same(a[i].end, b[i].end))
+            return false;
+    }
+    return true;
+}
+
 bool SameClockSettings(const TarvelClock& a, const TarvelClock& b) {
     return Same(a.timeStep, b.timeStep) && Same(a.origin.x, b.origin.x) &&
            Same(a.origin.y, b.origin.y) && a.handCount == b.handCount &&
            a.selectedHand == b.selectedHand && a.displayStyle == b.displayStyle &&
            a.eraseOldImages == b.eraseOldImages && a.smoothTrace == b.smoothTrace &&
-           a.presetType == b.presetType && SameHands(a.hands, b.hands);
+           a.presetType == b.presetType && SameHands(a.hands, b.hands) &&
+           SameSpans(a.penUpSpans, b.penUpSpans);
 }
 
 bool SameView(const WorldWindow& a, const WorldWindow& b) {
@@ -51,7 +62,8 @@ bool ClockState::SameSettings(const TarvelClock& otherClock, const WorldWindow& 
 
 std::size_t ClockState::Bytes() const {
     return sizeof(ClockState) + clock.hands.capacity() * sizeof(Hand) +
-           (clock.tips.capacity() + clock.marks.capacity()) * sizeof(PlotPoint);
+           (clock.tips.capacity() + clock.marks.capacity()) * sizeof(PlotPoint) +
+           clock.penUpSpans.capacity() * sizeof(PenUpSpan);
 }
 
 ClockState CaptureState(TarvelClock& clock, const WorldWindow& view) {

@@ -79,18 +79,21 @@ void TraceLayer::AddSegments(const TarvelClock& clock, const WorldWindow& view, 
     for (int i = drawnMarks_; i < count; ++i) {
         const int from = i == 0 ? 0 : i - 1;
         const int between = i == 0 ? 1 : pieces;  // the first line is from the mark to itself
+        if (!clock.PenDownAfter(from))
+            continue;
         Segment(dc_, clock, view, from, between, clock.marks[from], clock.marks[i]);
         if (canvas)
             Segment(*canvas, clock, view, from, between, clock.marks[from], clock.marks[i]);
     }
     drawnMarks_ = count;
-    if (closes) {
+    if (closes && clock.PenDownAfter(count - 1)) {
         Segment(dc_, clock, view, count - 1, pieces, clock.marks[count - 1], clock.marks[0]);
         if (canvas)
             Segment(*canvas, clock, view, count - 1, pieces, clock.marks[count - 1],
                     clock.marks[0]);
-        closed_ = true;
     }
+    if (closes)
+        closed_ = true;
     dc_.SelectPen(kWhitePen);
     if (canvas)
         canvas->SelectPen(kWhitePen);

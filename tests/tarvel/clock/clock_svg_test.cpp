@@ -20,6 +20,7 @@
 #include "platform/sys/warning_capture.h"
 #include "tarvel/clock/smooth_trace.h"
 #include "tarvel/clock/tarvel_clock.h"
+#include "tarvel/clock/trace_strokes.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/temp_folder_test.h"
 
@@ -147,6 +148,30 @@ TEST(ClockFigure, TraceIsOnePathThroughEveryMarkClosedWhenComplete) {
         EXPECT_EQ(complete, steps >= 1255);
         EXPECT_EQ(d.ends_with(" Z"), complete) << d.substr(d.size() - 40);
     }
+}
+
+// A lifted trace is still one path: a subpath for each stroke, each point the stroke's own.
+TEST(ClockFigure, LiftedTraceIsASubpathAStroke) {
+    Figure figure(1300);
+    const double t = figure.clock.timeStep;
+    ASSERT_TRUE(figure.clock.SetPenUpSpans({{100.5 * t, 200.5 * t}, {700.5 * t, 701.5 * t}}));
+    for (int i = 0; i < 1300; ++i)
+        figure.clock.Step();
+    const std::vector<TraceStroke> strokes = TraceStrokes(figure.clock);
+    ASSERT_EQ(strokes.size(), 2u);
+    const std::string text = figure.Text();
+    EXPECT_EQ(Count(text, "<path"), 1);
+    const std::string d = FirstPathData(text);
+    EXPECT_EQ(Count(d, "M "), 2);
+    EXPECT_EQ(Count(d, "Z"), 0);
+    std::vector<double> expected;
+    for (const TraceStroke& stroke : strokes) {
+        for (const Vector2& p : stroke.points) {
+            expected.push_back(p.x);
+            expected.push_back(p.y);
+        }
+    }
+    EXPECT_EQ(Numbers(d), expected);
 }
 
 // With smoothTrace the path passes through every mark and, between them, through the points

@@ -195,6 +195,13 @@ const Event kEvents[] = {
          s.canvas.color = kWhite;
          w.color = kWhite;
      }},
+    // A drawing of several strokes: the pen lifted over a few segments, and no more.
+    {"PenLifted",
+     [](TarvelSession& s, ScreenCanvas&) {
+         const double t = s.clock.timeStep;
+         s.clock.SetPenUpSpans({{3.5 * t, 9.5 * t}, {20.5 * t, 21.5 * t}});
+     }},
+    {"PenDownEverywhere", [](TarvelSession& s, ScreenCanvas&) { s.clock.SetPenUpSpans({}); }},
     {"MarkMovedInPlace",
      [](TarvelSession& s, ScreenCanvas&) {
          s.clock.marks[s.clock.markCount() / 2].x += 0.5;
