@@ -163,3 +163,75 @@ function WithCString(module, text, f) {
     module._free(address);
   }
 }
+
+// --- The clipboard, and a text box where the browser gives none ---------------------------
+// navigator.clipboard exists only on pages served over https or from this computer, and the
+// browser may refuse it; the text then goes through a box the user copies from or pastes into,
+// which says why.
+
+// Why the clipboard could not be used, for the box.
+function ClipboardTrouble(err) {
+  if (!navigator.clipboard)
+    return "This browser gives the page no clipboard here (it does on pages served over https or from this computer).";
+  const why = err && err.message ? " (" + err.message + ")" : "";
+  return "The browser refused the page the clipboard" + why + ".";
+}
+
+// The box: { title, why, text, pasting }; resolves to the box's text on OK, null when cancelled.
+function ClipboardBox(options) {
+  document.getElementById("clipboard")?.remove();
+  const box = document.createElement("div");
+  box.id = "clipboard";
+  box.setAttribute("role", "dialog");
+  const title = document.createElement("h3");
+  title.textContent = options.title;
+  const why = document.createElement("p");
+  why.textContent = options.why + (options.pasting ? " Paste the text here, then OK." : " Copy the text from here.");
+  const area = document.createElement("textarea");
+  area.value = options.text || "";
+  area.spellcheck = false;
+  const buttons = document.createElement("div");
+  const ok = document.createElement("button");
+  ok.textContent = options.pasting ? "OK" : "Close";
+  buttons.append(ok);
+  let cancel = null;
+  if (options.pasting) {
+    cancel = document.createElement("button");
+    cancel.textContent = "Cancel";
+    buttons.append(cancel);
+  }
+  box.append(title, why, area, buttons);
+  document.body.append(box);
+  area.focus();
+  area.select();
+  return new Promise((resolve) => {
+    const close = (value) => { box.remove(); resolve(value); };
+    ok.onclick = () => close(options.pasting ? area.value : null);
+    if (cancel) cancel.onclick = () => close(null);
+    // The box has the keys: the page's own keys do not act on what is typed into it.
+    box.addEventListener("keydown", (e) => {
+      if (e.key === "Escape") close(null);
+      e.stopPropagation();
+    });
+  });
+}
+
+// Puts the text on the clipboard, or into the box; resolves once it is there or the box is up.
+async function CopyText(title, text) {
+  try {
+    await navigator.clipboard.writeText(text);
+    return true;
+  } catch (err) {
+    ClipboardBox({ title, why: ClipboardTrouble(err), text });
+    return false;
+  }
+}
+
+// The clipboard's text, or what the user pasted into the box; null when cancelled.
+async function PasteText(title) {
+  try {
+    return await navigator.clipboard.readText();
+  } catch (err) {
+    return await ClipboardBox({ title, why: ClipboardTrouble(err), pasting: true });
+  }
+}

@@ -63,4 +63,61 @@ export default async function (ctx) {
     else fail(`${program}, memory short for ${what}: threw ${result}, box ${JSON.stringify(box)}, after ${afterwards}`);
     await page.close();
   }
+
+  // --- The clipboard missing (plain http on a LAN address) or refused ----------------------
+  // Copy and Copy Link put their text into a box that says why; Paste takes what is pasted
+  // into the box.
+  const clipboards = [
+    ["missing", "no clipboard", () => { delete Navigator.prototype.clipboard; }],
+    ["refused", "refused", () => {
+      const no = () => Promise.reject(new DOMException("Read permission denied.", "NotAllowedError"));
+      navigator.clipboard.readText = no;
+      navigator.clipboard.writeText = no;
+    }],
+  ];
+  const boxOf = (page) => page.evaluate(() => {
+    const box = document.getElementById("clipboard");
+    return box && { title: box.querySelector("h3").textContent, why: box.querySelector("p").textContent,
+                    text: box.querySelector("textarea").value };
+  });
+  for (const [how, words, clipboard] of clipboards) {
+    const page = await ctx.browser.newPage();
+    page.on("pageerror", (e) => fail(`tarvel, clipboard ${how}: ${e.message}`));
+    await page.evaluateOnNewDocument(clipboard);
+    await page.goto(`${ctx.origin}/tarvel/index.html?seed=5`);
+    await page.waitForFunction("window.tarvelPage !== undefined");
+    const clock = await page.evaluate(() => window.tarvelPage.then((p) => { p.stop(); return p.clockText(); }));
+    await page.click("#copy");
+    const copied = await poll(() => boxOf(page), (b) => b);
+    if (copied && copied.title === "Clipboard" && copied.why.includes(words) && copied.text === clock)
+      pass(`tarvel Copy, clipboard ${how}: the clock in a box that says "${copied.why}"`);
+    else fail(`tarvel Copy, clipboard ${how}: ${JSON.stringify(copied)?.slice(0, 200)}`);
+    await page.click("#clipboard button");
+    await page.click("#link");
+    const link = await poll(() => boxOf(page), (b) => b);
+    if (link && link.title === "Copy Link" && link.text === await page.evaluate(() => location.href))
+      pass(`tarvel Copy Link, clipboard ${how}: the link in the box`);
+    else fail(`tarvel Copy Link, clipboard ${how}: ${JSON.stringify(link)?.slice(0, 200)}`);
+    await page.keyboard.press("Escape");
+    // Paste: another clock typed into the box (keys that are also the page's own: "r", "3").
+    const other = await page.evaluate(() => window.tarvelPage.then((p) => {
+      p.module._tv_preset(2); const t = p.clockText(); p.module._tv_preset(0); return t; }));
+    await page.click("#paste");
+    await poll(() => boxOf(page), (b) => b);
+    await page.$eval("#clipboard textarea", (a, t) => { a.value = t.slice(0, -8); }, other);
+    const before = await page.evaluate(() => window.tarvelPage.then((p) => p.clockText()));
+    await page.type("#clipboard textarea", other.slice(-8) + "r3");
+    await page.keyboard.press("Backspace");
+    await page.keyboard.press("Backspace");
+    if (await page.evaluate(() => window.tarvelPage.then((p) => p.clockText())) !== before)
+      fail(`tarvel Paste, clipboard ${how}: keys typed into the box acted on the clock`);
+    await page.click("#clipboard button");
+    // The active hands: those beyond are the page's own.
+    const active = (t) => t.slice(0, t.indexOf(`\nHand ${/Active handcount is (\d+)/.exec(t)[1]}\n`));
+    const pasted = await page.evaluate(() => window.tarvelPage.then((p) => p.clockText()));
+    if (active(pasted) === active(other) && !(await boxOf(page)))
+      pass(`tarvel Paste, clipboard ${how}: the clock pasted into the box`);
+    else fail(`tarvel Paste, clipboard ${how}: the clock is now "${active(pasted).slice(0, 80)}"`);
+    await page.close();
+  }
 }
