@@ -1,14 +1,16 @@
 // How a kivra world's step and load times grow with its critters: worlds made by repeating a
 // demo side by side (the density kept, links within each copy), from 24 to 100,000 critters.
 //
-//   bench_scaling [--quick]
+//   bench_scaling [--quick] [MIX...]      (all mixes unless named)
 //
 // Per world: the load time (the world file's text read into a document, as File > Open does
 // after reading the file), the step time with drawing at 1920 x 1080 through the grid, the
 // same step with the passes over all pairs (up to 10,000 critters), the heap the loaded world
 // takes per critter, and the growth exponent of the step time from the size before. Two
 // mixes: "chase", the chase demo (every critter searches its prey, predators and nearest
-// neighbour each step), and "wander", the same count of wanderers that look at nobody.
+// neighbour each step), "wander", the same count of wanderers that look at nobody, and
+// "cluster", the chase mix with a few of its critters moved far off (a hundred times the
+// world's width), so that nearly all of them crowd a small part of the positions' spread.
 
 #include <malloc.h>
 
@@ -47,9 +49,16 @@ std::size_t HeapInUse() {
     return mallinfo2().uordblks;
 }
 
+struct Mix {
+    const char* name;
+    bool wanderers;  // wanderers in the chase critters' places
+    int farOff;      // critters moved far from the others
+};
+constexpr Mix kMixes[] = {{"chase", false, 0}, {"wander", true, 0}, {"cluster", false, 8}};
+
 // A demo's world repeated `copies` times over a square of copies, each copy 8 x 6 units.
 std::unique_ptr<CritterList> Repeated(int demo, int count, const SpritePictures& pictures,
-                                      World& world, bool wanderers) {
+                                      World& world, const Mix& mix) {
     auto big = std::make_unique<CritterList>();
     const int perCopy = 24;
     const int copies = (count + perCopy - 1) / perCopy;
@@ -66,7 +75,7 @@ std::unique_ptr<CritterList> Repeated(int demo, int count, const SpritePictures&
             scores.push_back({e.a + base, e.b + base, e.value});
         while (built.critters->Count() > 0 && big->Count() < count) {
             std::unique_ptr<Critter> c = built.critters->Remove(0);
-            if (wanderers) {
+            if (mix.wanderers) {
                 auto w = std::make_unique<WanderCritter>();
                 w->position = c->position;
                 w->velocity = c->velocity;
@@ -88,6 +97,14 @@ std::unique_ptr<CritterList> Repeated(int demo, int count, const SpritePictures&
     for (const ScoreEntry& e : scores)
         if (e.a < big->Count() && e.b < big->Count())
             big->SetScore(e.a, e.b, e.value);
+    const RealRect near = world.bounds;
+    const double far = 100.0 * (near.Width());
+    for (int k = 0; k < mix.farOff && k < big->Count(); ++k) {
+        Critter& c = *(*big)(big->Count() - 1 - k);
+        c.position = Vector2(near.lo.x + far * (1 + k % 2), near.lo.y + far * (k / 2 % 2));
+    }
+    if (mix.farOff > 0)
+        world.bounds = RealRect(near.lo.x, near.lo.y, near.lo.x + 2.5 * far, near.lo.y + 1.5 * far);
     return big;
 }
 
@@ -106,12 +123,12 @@ double StepMs(CKivraDoc& doc, int steps) {
     return 1000.0 * SecondsSince(t) / steps;
 }
 
-Figures Measure(int demo, int count, bool wanderers, const SpritePictureSet& pictures, bool quick) {
+Figures Measure(int demo, int count, const Mix& mix, const SpritePictureSet& pictures, bool quick) {
     Figures f;
     std::string text;
     {
         CKivraDoc maker(pictures.Pictures());
-        maker.ReplaceCritters(Repeated(demo, count, maker.Pictures(), maker.m_world, wanderers));
+        maker.ReplaceCritters(Repeated(demo, count, maker.Pictures(), maker.m_world, mix));
         maker.m_pCritters->SetWorld(maker.m_world);
         maker.m_world.SetFixedTimeStep(0.01);
         text = WorldFileText(maker);
@@ -141,7 +158,14 @@ Figures Measure(int demo, int count, bool wanderers, const SpritePictureSet& pic
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+    bool quick = false;
+    std::vector<std::string> only;
+    for (int a = 1; a < argc; ++a) {
+        if (std::strcmp(argv[a], "--quick") == 0)
+            quick = true;
+        else
+            only.emplace_back(argv[a]);
+    }
     RegisterKivraResources();
     SetScreenMetrics(CanvasMetrics(kWidth, kHeight));
     const SpritePictureSet pictures;
@@ -150,12 +174,13 @@ int main(int argc, char** argv) {
                 kHeight);
     std::printf("%-7s %8s %10s %11s %14s %9s %10s %9s\n", "mix", "critters", "load s", "step ms",
                 "all-pairs ms", "steps/s", "heap B/crt", "exponent");
-    for (const char* mix : {"chase", "wander"}) {
-        const bool wanderers = std::strcmp(mix, "wander") == 0;
+    for (const Mix& mix : kMixes) {
+        if (!only.empty() && std::find(only.begin(), only.end(), mix.name) == only.end())
+            continue;
         double lastMs = 0;
         int lastCount = 0;
         for (int count : counts) {
-            const Figures f = Measure(DEMO_CHASE, count, wanderers, pictures, quick);
+            const Figures f = Measure(DEMO_CHASE, count, mix, pictures, quick);
             char allPairs[32] = "-";
             if (f.allPairsMs >= 0)
                 std::snprintf(allPairs, sizeof allPairs, "%.3f", f.allPairsMs);
@@ -163,8 +188,9 @@ int main(int argc, char** argv) {
             if (lastCount > 0 && lastMs > 0)
                 std::snprintf(exponent, sizeof exponent, "%.2f",
                               std::log(f.stepMs / lastMs) / std::log(double(count) / lastCount));
-            std::printf("%-7s %8d %10.3f %11.3f %14s %9.0f %10.0f %9s\n", mix, count, f.loadSeconds,
-                        f.stepMs, allPairs, 1000.0 / f.stepMs, f.bytesPerCritter, exponent);
+            std::printf("%-7s %8d %10.3f %11.3f %14s %9.0f %10.0f %9s\n", mix.name, count,
+                        f.loadSeconds, f.stepMs, allPairs, 1000.0 / f.stepMs, f.bytesPerCritter,
+                        exponent);
             std::fflush(stdout);
             lastMs = f.stepMs;
             lastCount = count;

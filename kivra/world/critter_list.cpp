@@ -214,7 +214,8 @@ int CritterList::HandleContactsInGrid() {
             for (int y = std::max(0, row - 1); y <= std::min(grid_.Rows() - 1, row + 1); ++y) {
                 for (int x = std::max(0, column - 1);
                      x <= std::min(grid_.Columns() - 1, column + 1); ++x) {
-                    for (const int* p = grid_.CellBegin(x, y); p != grid_.CellEnd(x, y); ++p) {
+                    const PositionGrid::Run run = grid_.Cell(x, y);
+                    for (const int* p = run.begin; p != run.end; ++p) {
                         // A cell's run ascends: nothing further in it comes before i.
                         if (*p >= i)
                             break;
@@ -299,15 +300,21 @@ Critter* CritterList::NearestOfAll(const Critter& self) const {
 // pass over all elements would return the smallest distance, of equal ones the earliest
 // index, and so does this. A critter beyond ring k lies more than k cell sides away along
 // one axis; once the best distance is below that (with room for rounding), no critter
-// outside can equal or beat it.
+// outside can equal or beat it. A critter far from all others (small cells around a crowd
+// elsewhere) would look into more cells than there are critters: past that it takes the pass
+// over all elements, which returns the same critter.
 int CritterList::NearestOfAllInGrid(int self) const {
     const int column = grid_.CellColumn(self);
     const int row = grid_.CellRow(self);
     const double side = grid_.CellSide() * (1.0 - 1e-6);
+    const std::int64_t mostLooks = static_cast<std::int64_t>(grid_.OccupiedCells()) + 64;
+    std::int64_t looks = 0;
     int best = -1;
     double bestDistance = 0.0;
     auto consider = [&](int x, int y) {
-        for (const int* p = grid_.CellBegin(x, y); p != grid_.CellEnd(x, y); ++p) {
+        ++looks;
+        const PositionGrid::Run run = grid_.Cell(x, y);
+        for (const int* p = run.begin; p != run.end; ++p) {
             if (*p == self)
                 continue;
             const double d = SeparationOf(*p, self).distance;
@@ -340,5 +347,10 @@ int CritterList::NearestOfAllInGrid(int self) const {
             return best;
         if (x0 <= 0 && y0 <= 0 && x1 >= columns - 1 && y1 >= rows - 1)
             return best;
+        if (looks > mostLooks) {
+            const Critter* found =
+                NearestAmong(*this, *elements_[static_cast<std::size_t>(self)], elements_);
+            return found ? found->index : -1;
+        }
     }
 }

@@ -45,6 +45,7 @@ struct ScatterCase {
     double hugeRadius;  // > 0: critter 7 has this radius
     bool mixedRadii;    // radii from 0 to 0.6 instead of 0.3 each
     bool stacked;       // every third critter on the spot of the one before it
+    double crowd = 0;   // > 0: all but the first six drawn into this part of the world's width
 };
 
 // Chasers, each with a few prey and predators of the list, scores on many pairs, positions
@@ -68,6 +69,8 @@ void BuildScatter(const ScatterCase& c, World& world, CritterList& list) {
             critter.radius = RandomRange(0.0, 0.6);
         if (c.stacked && i % 3 == 2)
             critter.position = list(i - 1)->position;
+        if (c.crowd > 0 && i >= 6)
+            critter.position = critter.position * c.crowd;
         list.SetScore(i, (i * 13 + 1) % c.count, 1 + i % 3);
         list.SetScore(i, (i * 29 + 3) % c.count, -1);
     }
@@ -113,6 +116,8 @@ const ScatterCase kScatterCases[] = {
     {"MixedRadiiStacked", 250, 0, 30.0, 0.0, true, true},
     {"FewCritters", 20, 0, 6.0, 0.0, true, true},
     {"HugeCritterInAFewOnes", 40, 1, 10.0, 100.0, false, false},
+    {"CrowdAndFarOnes", 400, 0, 400.0, 0.0, true, false, 0.01},
+    {"CrowdAndFarOnesWrapping", 400, 1, 400.0, 0.0, false, true, 0.02},
 };
 
 INSTANTIATE_TEST_SUITE_P(Worlds, PairSearchTest, testing::ValuesIn(kScatterCases),
