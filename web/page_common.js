@@ -235,3 +235,32 @@ async function PasteText(title) {
     return await ClipboardBox({ title, why: ClipboardTrouble(err), pasting: true });
   }
 }
+
+// --- The control panel ----------------------------------------------------------------------
+// The control bar folds away behind a button that stays in the corner. A small touch screen
+// (a phone, either way up) starts with the panel folded, since it would cover much of the
+// picture; elsewhere it starts open. The H key folds it too.
+function SmallTouchScreen() {
+  return window.matchMedia("(pointer: coarse) and (max-width: 600px), " +
+                           "(pointer: coarse) and (max-height: 600px)").matches;
+}
+
+function ShowPanel() {
+  const bar = document.getElementById("bar");
+  let button = document.getElementById("panelButton");
+  if (!button) {
+    button = document.createElement("button");
+    button.id = "panelButton";
+    button.textContent = "\u2630";
+    button.title = "Controls";
+    button.setAttribute("aria-label", "Controls");
+    button.setAttribute("aria-controls", "bar");
+    button.onclick = () => bar.classList.toggle("hidden");
+    const label = () => button.setAttribute("aria-expanded", String(!bar.classList.contains("hidden")));
+    new MutationObserver(label).observe(bar, { attributes: true, attributeFilter: ["class"] });
+    document.body.append(button);
+    if (SmallTouchScreen()) bar.classList.add("hidden");
+    else bar.classList.remove("hidden");
+    label();
+  }
+}

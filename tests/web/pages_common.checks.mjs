@@ -120,4 +120,48 @@ export default async function (ctx) {
     else fail(`tarvel Paste, clipboard ${how}: the clock is now "${active(pasted).slice(0, 80)}"`);
     await page.close();
   }
+
+  // --- A phone: the panel folds behind a button; a finger's size for every control ---------
+  // Upright and on its side, folded (as it starts) and open; the controls at least 44 CSS
+  // pixels tall (check boxes through their labels), the open panel within the window.
+  const phones = [["portrait", 390, 844], ["landscape", 844, 390]];
+  const panelOf = (page) => page.evaluate(() => {
+    const box = (e) => { const r = e.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; };
+    const bar = document.getElementById("bar"), button = document.getElementById("panelButton");
+    const shown = (e) => e.offsetParent !== null && getComputedStyle(e).visibility !== "hidden";
+    const controls = [...bar.querySelectorAll("button, select, input")].filter(shown)
+      .map((e) => [e.id || e.dataset.flag || e.dataset.field || e.textContent, box(e.type === "checkbox" ? e.closest("label") : e)]);
+    return { open: shown(bar), bar: box(bar), button: shown(button) && box(button), controls,
+             window: [innerWidth, innerHeight] };
+  });
+  for (const [program, pageVar] of pages) {
+    for (const [how, width, height] of phones) {
+      const viewport = { width, height, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+      const page = await open(`/${program}/index.html?seed=2`, pageVar, viewport);
+      const folded = await panelOf(page);
+      await ctx.shoot(page, `${program}-phone-${how}-folded`);
+      await page.tap("#panelButton");
+      const opened = await panelOf(page);
+      await ctx.shoot(page, `${program}-phone-${how}-open`);
+      const small = opened.controls.filter(([, r]) => r[3] < 44).map(([name, r]) => `${name} ${r[3]}px`);
+      const [x, y, w, h] = opened.bar;
+      const within = x >= 0 && y >= 0 && x + w <= width + 0.5 && y + h <= height + 0.5;
+      if (!folded.open && folded.button && folded.button[3] >= 44 && opened.open && small.length === 0 &&
+          opened.controls.length > 0 && within)
+        pass(`${program} phone ${how}: folded at start, a ${folded.button[3]} px button opens the panel ` +
+             `(${w}x${h} CSS px), ${opened.controls.length} controls at least 44 px tall`);
+      else fail(`${program} phone ${how}: folded ${JSON.stringify(folded).slice(0, 200)}, small ${small.join(", ")}, bar ${opened.bar}`);
+      await page.tap("#panelButton");
+      if ((await panelOf(page)).open) fail(`${program} phone ${how}: the button does not fold the panel`);
+      await page.close();
+    }
+    // A desktop window: the panel starts open, its button folds it.
+    const page = await open(`/${program}/index.html?seed=2`, pageVar);
+    const desk = await panelOf(page);
+    await page.click("#panelButton");
+    const after = await panelOf(page);
+    if (desk.open && desk.button && !after.open) pass(`${program} desktop: the panel starts open and its button folds it`);
+    else fail(`${program} desktop: panel ${desk.open} then ${after.open}`);
+    await page.close();
+  }
 }
