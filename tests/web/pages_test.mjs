@@ -487,8 +487,8 @@ try {
   }
 
   // --- kivra: touch ----------------------------------------------------------------------
-  // A touch starts tracking and the cursor follows the finger to where it leaves; the next
-  // touch stops tracking, leaving the cursor where it came down.
+  // A finger steers: the cursor follows it to where it leaves, drag after drag, and tracking
+  // (the mouse's) stays as it was.
   {
     const page = await open("/kivra/index.html?seed=2", "kivraPage",
                             { width: 900, height: 700, deviceScaleFactor: 1, hasTouch: true });
@@ -509,11 +509,12 @@ try {
     const under = (x, y) => page.evaluate((x, y) => window.kivraPage.then((p) => {
       p.module._kv_set_cursor_pixel(x, y);
       return p.module.UTF8ToString(p.module._kv_cursor_text()); }), x, y);
-    const [end, down] = [await under(400, 260), await under(500, 400)];
+    const tracking = await page.evaluate(() => window.kivraPage.then((p) => p.tracking()));
+    const [end, end2] = [await under(400, 260), await under(560, 460)];
     if (followed === end) pass("kivra touch drag: the cursor follows the finger");
     else fail(`kivra touch drag: cursor ${followed}, under the finger ${end}`);
-    if (left === down) pass("kivra second touch stops tracking");
-    else fail(`kivra second touch: cursor ${left}, where it came down ${down}`);
+    if (left === end2 && !tracking) pass("kivra second drag steers too, tracking left off");
+    else fail(`kivra second drag: cursor ${left}, under the finger ${end2}, tracking ${tracking}`);
     await page.close();
   }
 
