@@ -2,8 +2,8 @@
 // a file it has read.
 //
 // Checked on every input: the clock keeps its invariants (counts, selection, trace, every hand
-// field within its setter's range), a few steps run, and the text the clock then writes reads
-// back into a copy of it to the very same text.
+// field within its setter's range, pen-up spans the clock takes), a few steps run, and the text the
+// clock then writes reads back into a copy of it to the very same text.
 
 #include <cmath>
 #include <cstddef>
@@ -38,6 +38,7 @@ void CheckClock(const TarvelClock& clock) {
         FUZZ_CHECK(Within(hand.rate, -1000.0, 1000.0));
         FUZZ_CHECK(Within(hand.phase, -kClockTwoPi, kClockTwoPi));
     }
+    FUZZ_CHECK(ArePenUpSpans(clock.penUpSpans));
 }
 
 }  // namespace
@@ -67,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ApplyClockFileText(copy, written);
     CheckClock(copy);
     FUZZ_CHECK(copy.capacity() == clock.capacity() && copy.handCount == clock.handCount);
+    FUZZ_CHECK(copy.penUpSpans.size() == clock.penUpSpans.size());
     FUZZ_CHECK(ClockFileText(copy) == written);
     return 0;
 }

@@ -109,6 +109,9 @@ int main(int argc, char** argv) {
     clock.ApplyPreset(4);  // Pentagon
     clock.SetTimeStep(0.02);
     ok = WriteClockFile(tvl / "pentagon.TVL", clock) && ok;
+    clock.SetPenUpSpans({{0.5, 1.25}, {4.71238898, 5.5}});
+    ok = WriteClockFile(tvl / "pentagon-lifted.TVL", clock) && ok;
+    clock.SetPenUpSpans({});
     clock.SetHandCount(25);
     ok = WriteClockFile(tvl / "twenty-five-hands.TVL", clock) && ok;
     clock.SetHandCount(1);

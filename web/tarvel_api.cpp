@@ -66,7 +66,26 @@ struct LinkClock {
     double halfWidth = 0.0;
     double halfHeight = 0.0;
     std::vector<Hand> hands;
+    std::vector<PenUpSpan> penUpSpans;
 };
+
+// After the records, a clock that lifts its pen: "pen-up <count>" and then <start> <end> for
+// each span; the spans as the clock takes them (ArePenUpSpans), nothing after them.
+bool ReadLinkSpans(std::istringstream& in, std::vector<PenUpSpan>& spans) {
+    std::string label;
+    int count = 0;
+    in >> label >> count;
+    if (!in || label != "pen-up" || count < 1 || count > kMaxPenUpSpans)
+        return false;
+    for (int i = 0; i < count; ++i) {
+        PenUpSpan span;
+        in >> span.start >> span.end;
+        if (!in)
+            return false;
+        spans.push_back(span);
+    }
+    return ArePenUpSpans(spans);
+}
 
 // The words of a link's clock, or nothing when the text is not one in every part: its header,
 // its labels, finite numbers, counts within the clock's bounds and one record for each.
@@ -101,6 +120,9 @@ std::optional<LinkClock> ReadLinkClock(const char* text) {
             return std::nullopt;
         h.color = static_cast<Color>(color);
     }
+    in >> std::ws;
+    if (!in.eof() && !ReadLinkSpans(in, link.penUpSpans))
+        return std::nullopt;
     in >> std::ws;
     if (!in.eof())
         return std::nullopt;
@@ -422,6 +444,7 @@ EMSCRIPTEN_KEEPALIVE const char* tv_view_text() try {
 //   style <id> erase <0|1> aspect <0|1>
 //   view <centre x> <centre y> <half width> <half height>
 //   then for every record, active and inactive: <colour> <length> <rate> <phase>
+//   and, when the clock lifts its pen, pen-up <count>, then <start> <end> for each span
 EMSCRIPTEN_KEEPALIVE const char* tv_link_text() try {
     TarvelSession* s = Session();
     if (!s)
@@ -441,6 +464,13 @@ EMSCRIPTEN_KEEPALIVE const char* tv_link_text() try {
         std::snprintf(line, sizeof line, "%u %.17g %.17g %.17g\n", static_cast<unsigned>(h.color),
                       h.length, h.rate, h.phase);
         text += line;
+    }
+    if (!c.penUpSpans.empty()) {
+        text += "pen-up " + std::to_string(c.penUpSpans.size()) + "\n";
+        for (const PenUpSpan& span : c.penUpSpans) {
+            std::snprintf(line, sizeof line, "%.17g %.17g\n", span.start, span.end);
+            text += line;
+        }
     }
     return Keep(std::move(text));
 } catch (...) {
@@ -470,6 +500,7 @@ EMSCRIPTEN_KEEPALIVE int tv_open_link(const char* text) try {
             c.hands[j].color = link->hands[j].color;
         }
         c.SetHandCount(link->handCount);
+        c.SetPenUpSpans(std::move(link->penUpSpans));
     });
     if (!kept)
         return -1;

@@ -44,6 +44,26 @@ void AppendLine(std::string& text, std::string_view label, int value) {
     AppendInteger(text, value);
 }
 
+// Span times keep nine digits: the pen must lift between the very marks it lifted between,
+// also far into a long turn.
+void AppendSpanTime(std::string& text, std::string_view label, double value) {
+    text += '\n';
+    text += label;
+    text += FormatNumber(value, 9).view();
+}
+
+// After the hand records, only when the pen is lifted somewhere: a file of a clock that never
+// lifts it is the same as without pen-up spans at all.
+void AppendPenUpSpans(std::string& text, const std::vector<PenUpSpan>& spans) {
+    if (spans.empty())
+        return;
+    AppendLine(text, kPenUpSpansLabel, static_cast<int>(spans.size()));
+    for (const PenUpSpan& span : spans) {
+        AppendSpanTime(text, "Pen up ", span.start);
+        AppendSpanTime(text, "Pen down ", span.end);
+    }
+}
+
 // --- Reading ------------------------------------------------------------------------------------
 
 // The C locale's white space, whatever the process locale is.
@@ -131,6 +151,29 @@ void ApplyHandCount(TarvelClock& clock, int count, std::size_t remainingBytes) {
     clock.SetHandCount(count);
 }
 
+// The pen-up spans after the hand records, which start with their own label. Any other words
+// there are no spans and are passed over, as before. Spans that cannot be read whole, or that
+// the clock does not take, are all dropped and the line of the first fault is noted.
+void ReadPenUpSpans(TarvelClock& clock, WordReader& in, ClockFileReading& reading) {
+    constexpr std::string_view kFirst = kPenUpSpansLabel.substr(0, kPenUpSpansLabel.find(' '));
+    constexpr std::string_view kSecond =
+        kPenUpSpansLabel.substr(kFirst.size() + 1, kPenUpSpansLabel.size() - kFirst.size() - 2);
+    if (in.Next() != kFirst || in.Next() != kSecond)
+        return;
+    const auto bad = [&] { reading.badSpanLine = in.WordLine(); };
+    int count = 0;
+    if (!in.ReadInteger(count) || count < 1 || count > kMaxPenUpSpans ||
+        static_cast<std::size_t>(count) > in.RemainingBytes() / kMinPenUpSpanBytes)
+        return bad();
+    std::vector<PenUpSpan> spans(static_cast<std::size_t>(count));
+    for (PenUpSpan& span : spans) {
+        if (!in.Skip(2) || !in.ReadReal(span.start) || !in.Skip(2) || !in.ReadReal(span.end))
+            return bad();
+    }
+    if (!clock.SetPenUpSpans(std::move(spans)))
+        bad();
+}
+
 // Applies the values in file order up to the first word that is missing or not a number, after
 // which nothing more is applied; says where that was.
 ClockFileReading ApplyValues(TarvelClock& clock, std::string_view text) {
@@ -148,6 +191,8 @@ ClockFileReading ApplyValues(TarvelClock& clock, std::string_view text) {
     if (!in.Skip(2) || !in.ReadReal(timeStep))
         return stopped(Stop::kTimeStep);
     clock.SetTimeStep(timeStep);
+    // The file's hands lift the pen where the file says, and nowhere when it says nothing.
+    clock.penUpSpans.clear();
 
     int fileCount = 0;
     if (!in.Skip(3) || !in.ReadInteger(fileCount))
@@ -183,6 +228,7 @@ ClockFileReading ApplyValues(TarvelClock& clock, std::string_view text) {
             return stoppedInRecord();
         clock.SetPhase(i, phase);
     }
+    ReadPenUpSpans(clock, in, reading);
     return reading;
 }
 
@@ -270,6 +316,7 @@ std::string ClockFileText(const TarvelClock& clock) {
         AppendLine(text, "Rate ", hand.rate);
         AppendLine(text, "Phase ", hand.phase);
     }
+    AppendPenUpSpans(text, clock.penUpSpans);
     return text;
 }
 
@@ -301,9 +348,15 @@ ClockFileReading ApplyClockFileText(TarvelClock& clock, std::string_view text) {
 
 std::string ClockFileNotice(std::string_view name, const ClockFileReading& reading) {
     using Stop = ClockFileReading::Stop;
-    if (reading.refusedTrace || reading.stop == Stop::kNone)
+    if (reading.refusedTrace)
         return std::string();
     std::string text(name);
+    if (reading.stop == Stop::kNone) {
+        if (reading.badSpanLine == 0)
+            return std::string();
+        return text + " has a pen-up span at line " + std::to_string(reading.badSpanLine) +
+               " that cannot be read: the trace is drawn without lifting the pen.";
+    }
     if (reading.YieldsNothing())
         return text + " holds no clock: nothing was loaded.";
     text += reading.atEnd ? " ends at line " : " has no number at line ";

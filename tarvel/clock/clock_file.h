@@ -45,6 +45,22 @@ class TarvelClock;
 // goes and then reported (ClockFileNotice): the user is told that nothing came of it, or where
 // it stopped and which hands kept the values they had.
 
+// A clock that lifts its pen (TarvelClock::penUpSpans) has, after the last record, lines the
+// hand reading above never reaches:
+//
+//   Pen-up spans <int>             the number of spans, 1 ... kMaxPenUpSpans
+//   Pen up <real>                  } for each span in order: its start and its end in clock
+//   Pen down <real>                } time, written with nine significant digits
+//
+// A clock that never lifts it writes none of them. The reader takes them only behind that
+// first label, whole and as the clock accepts them (ArePenUpSpans); otherwise it takes none,
+// keeps the hands and notes where the reading failed (badSpanLine). Any file without them lifts the
+// pen nowhere.
+inline constexpr std::string_view kPenUpSpansLabel = "Pen-up spans ";
+// The shortest text a span can take: four one-letter words and two numbers, each after a
+// separator.
+inline constexpr std::size_t kMinPenUpSpanBytes = 12;
+
 // The shortest text a hand record can take: eight one-letter words, each after a separator.
 inline constexpr std::size_t kMinHandRecordBytes = 16;
 // The longest parameter file read. A full clock of kMaxHandCapacity hands with the written
@@ -74,6 +90,9 @@ struct ClockFileReading {
     // Hands hand + 1 ... lastKept would have taken values from the records left unread and kept
     // what they had (the setters take hands up to the active count only); none when it is less.
     int lastKept = -1;
+    // The line where the reading of the pen-up spans failed (for spans the clock does not take,
+    // their last line); 0 when they were read or there were none.
+    int badSpanLine = 0;
 
     bool YieldsNothing() const { return stop == Stop::kTimeStep; }
 };
@@ -86,7 +105,9 @@ ClockFileReading ApplyClockFileText(TarvelClock& clock, std::string_view text);
 // The words that tell the user of a text that yields nothing or stops early, named `name` (the
 // file's name, or "The clipboard"): "NAME holds no clock: nothing was loaded.", "NAME ends at
 // line 7, inside hand 0: hands 1–3 were kept.", "NAME has no number at line 9, inside hand
-// 1: ...". Empty for a text read whole (and for refused values, which have their own warning).
+// 1: ...", "NAME has a pen-up span at line 90 that cannot be read: the trace is drawn without
+// lifting the pen.". Empty for a text read whole (and for refused values, which have their own
+// warning).
 std::string ClockFileNotice(std::string_view name, const ClockFileReading& reading);
 
 // The words for a picture or drawing that holds no parameter file: "NAME was not made by
