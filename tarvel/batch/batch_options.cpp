@@ -8,8 +8,11 @@
 #include "common/option_values.h"
 #include "tarvel/clock/clock_svg.h"
 #include "tarvel/clock/display_style.h"
+#include "tarvel/clock/figure_page.h"
 #include "tarvel/clock/hand.h"
 #include "tarvel/clock/presets.h"
+#include "tarvel/plot/plot_drawing.h"
+#include "tarvel/plot/plot_formats.h"
 
 namespace {
 
@@ -85,6 +88,29 @@ const std::string& StyleValuesText() {
     return text;
 }
 
+// A paper's key, with "-landscape" to lay it on its side or "-portrait" to stand it up.
+bool ParsePaper(std::string_view text, BatchAction& action) {
+    action.px = 0;
+    for (const auto& [suffix, landscape] : {std::pair{std::string_view("-landscape"), 1},
+                                            std::pair{std::string_view("-portrait"), 0}}) {
+        if (text.size() > suffix.size() &&
+            EqualsIgnoringCase(text.substr(text.size() - suffix.size()), suffix)) {
+            text.remove_suffix(suffix.size());
+            action.px = landscape;
+            break;
+        }
+    }
+    const PaperSize* paper = FindPaperSize(text);
+    if (paper == nullptr)
+        return false;
+    action.integer = static_cast<int>(paper - PaperSizes().data());
+    return true;
+}
+
+bool ParseInRange(std::string_view text, double low, double high, double& value) {
+    return ParseFiniteNumber(text, value) && value >= low && value <= high;
+}
+
 bool ParseOnOff(std::string_view text, int& flag) {
     if (text == "on") {
         flag = 1;
@@ -112,9 +138,16 @@ enum class ValueType {
     kOnOff,
     kZoom,
     kMillimetres,  // a page size of a pixel the figure takes
-    kPath,         // a file name or "-"
-    kFile,         // a file name
-    kMovie,        // a file name with an animation extension
+    kPenMm,        // a pen's width
+    kPlotFile,     // a file name with a plot format's extension
+    kPaper,
+    kMargin,
+    kTolerance,
+    kPenCommand,
+    kFeed,
+    kPath,   // a file name or "-"
+    kFile,   // a file name
+    kMovie,  // a file name with an animation extension
     kFrames,
     kEvery,
     kFps,
@@ -162,6 +195,19 @@ constexpr OptionInfo kOptions[] = {
     {"--svg", ValueType::kFile, BatchActionKind::kSvg, "a file name"},
     {"--svg-hands", ValueType::kOnOff, BatchActionKind::kSvgHands, "on or off"},
     {"--svg-px-mm", ValueType::kMillimetres, BatchActionKind::kSvgPxMm, "a number 0.001 ... 100"},
+    {"--svg-pen-mm", ValueType::kPenMm, BatchActionKind::kSvgPenMm, "a number 0 ... 10"},
+    {"--plot", ValueType::kPlotFile, BatchActionKind::kPlot,
+     "a file name ending in .hpgl, .plt or .gcode"},
+    {"--plot-page", ValueType::kPaper, BatchActionKind::kPlotPage,
+     "A4, A3 or letter, with -landscape to lay it on its side"},
+    {"--plot-margin", ValueType::kMargin, BatchActionKind::kPlotMargin, "a number 0 ... 100"},
+    {"--plot-tolerance", ValueType::kTolerance, BatchActionKind::kPlotTolerance,
+     "a number 0 ... 10"},
+    {"--plot-pen-up", ValueType::kPenCommand, BatchActionKind::kPlotPenUp,
+     "one line of printable text, 1 ... 80 characters"},
+    {"--plot-pen-down", ValueType::kPenCommand, BatchActionKind::kPlotPenDown,
+     "one line of printable text, 1 ... 80 characters"},
+    {"--plot-feed", ValueType::kFeed, BatchActionKind::kPlotFeed, "a number 1 ... 100000"},
     {"--movie", ValueType::kMovie, BatchActionKind::kMovie, kMovieNameExpected},
     {"--frames", ValueType::kFrames, BatchActionKind::kMovie, kMovieFramesExpected},
     {"--every", ValueType::kEvery, BatchActionKind::kMovie, kMovieEveryExpected},
@@ -233,6 +279,29 @@ bool ApplyValue(const OptionInfo& info, std::string_view value, BatchOptions& op
             ok = ParseFiniteNumber(value, action.value) &&
                  action.value >= FigureOptions::kMinMillimetresPerPixel &&
                  action.value <= FigureOptions::kMaxMillimetresPerPixel;
+            break;
+        case ValueType::kPenMm:
+            ok = ParseInRange(value, 0.0, FigureOptions::kMaxPenMillimetres, action.value);
+            break;
+        case ValueType::kPlotFile:
+            action.path = std::string(value);
+            ok = PlotFormatForName(value) != nullptr;
+            break;
+        case ValueType::kPaper:
+            ok = ParsePaper(value, action);
+            break;
+        case ValueType::kMargin:
+            ok = ParseInRange(value, 0.0, FigurePage::kMaxMarginMm, action.value);
+            break;
+        case ValueType::kTolerance:
+            ok = ParseInRange(value, 0.0, PlotSettings::kMaxToleranceMm, action.value);
+            break;
+        case ValueType::kPenCommand:
+            action.path = std::string(value);
+            ok = IsPenCommand(value);
+            break;
+        case ValueType::kFeed:
+            ok = ParseInRange(value, PlotSettings::kMinFeed, PlotSettings::kMaxFeed, action.value);
             break;
         case ValueType::kPath:
             action.path = std::string(value);
@@ -368,7 +437,23 @@ constexpr const char* kUsageTail =
     "  --svg-hands on|off    include the hands at the current time in later --svg\n"
     "                        files (default off; pies and disks as outlines)\n"
     "  --svg-px-mm V         millimetres a picture pixel in later --svg files\n"
-    "                        (default 0.25)\n";
+    "                        (default 0.25)\n"
+    "  --svg-pen-mm V        every stroke's width in millimetres in later --svg\n"
+    "                        files (default 0: the picture's pens at --svg-px-mm)\n"
+    "  --plot FILE           write the figure for a pen plotter: HPGL for a name\n"
+    "                        ending in .hpgl or .plt, G-code for .gcode. The figure\n"
+    "                        is fitted and centred on the page; strokes that meet\n"
+    "                        are joined, simplified and ordered for less pen-up\n"
+    "                        travel, which standard error reports. With\n"
+    "                        --svg-hands on the hands go with it, a pen a colour\n"
+    "  --plot-page PAPER     A4, A3 or letter (add -landscape to lay it on its\n"
+    "                        side) for later --plot files (default A4), and lays\n"
+    "                        later --svg files out on it too\n"
+    "  --plot-margin MM      margin around the figure on the page (default 10)\n"
+    "  --plot-tolerance MM   how far simplifying may move a line (default 0.05)\n"
+    "  --plot-pen-up TEXT    G-code line that lifts the pen (default \"M3 S30\")\n"
+    "  --plot-pen-down TEXT  G-code line that lowers the pen (default \"M5\")\n"
+    "  --plot-feed V         G-code feed rate in mm a minute (default 2000)\n";
 
 }  // namespace
 

@@ -17,32 +17,40 @@
 // next argument or after '=' ("--hands 7", "--hands=7").
 
 enum class BatchActionKind {
-    kHands,       // integer: SetHandCount
-    kPreset,      // integer: preset index 0 ... 6
-    kRandomize,   // integer: RANDOM_* flags
-    kPermute,     //
-    kTimeStep,    // value
-    kSelect,      // integer: SelectHand
-    kLength,      // value: the selected hand, then Reset
-    kRate,        // value: the selected hand, then Reset
-    kPhase,       // value (radians): the selected hand, then Reset
-    kLoad,        // path: a parameter file read with Load
-    kSave,        // path: a parameter file written with Save
-    kStyle,       // integer: DISPLAY_HANDS, DISPLAY_PIES or DISPLAY_DISKS
-    kErase,       // integer: eraseOldImages, 1 on, 0 off
-    kSmooth,      // integer: smoothTrace, 1 on, 0 off
-    kKeepAspect,  // integer: 1 on, 0 off
-    kFit,         //
-    kZoom,        // px, py, value (factor): ZoomAtPixel
-    kSteps,       // integer: ticks to run (project, clear when erasing, draw, step)
-    kOut,         // path: the canvas as a BMP file (PNG for a name ending in ".png")
-    kState,       // path: state JSON, "-" for standard output
-    kFitPoints,   // path: a points file fitted with the active hand count
-    kFitSvg,      // path: an SVG file's strokes, joined, fitted with the active hand count
-    kSvg,         // path: the figure as an SVG file
-    kSvgHands,    // integer: the hands in later SVG files, 1 on, 0 off
-    kSvgPxMm,     // value: millimetres a picture pixel in later SVG files
-    kMovie,       // path: an animation (.webp or .gif) of BatchOptions::movie's frames
+    kHands,          // integer: SetHandCount
+    kPreset,         // integer: preset index 0 ... 6
+    kRandomize,      // integer: RANDOM_* flags
+    kPermute,        //
+    kTimeStep,       // value
+    kSelect,         // integer: SelectHand
+    kLength,         // value: the selected hand, then Reset
+    kRate,           // value: the selected hand, then Reset
+    kPhase,          // value (radians): the selected hand, then Reset
+    kLoad,           // path: a parameter file read with Load
+    kSave,           // path: a parameter file written with Save
+    kStyle,          // integer: DISPLAY_HANDS, DISPLAY_PIES or DISPLAY_DISKS
+    kErase,          // integer: eraseOldImages, 1 on, 0 off
+    kSmooth,         // integer: smoothTrace, 1 on, 0 off
+    kKeepAspect,     // integer: 1 on, 0 off
+    kFit,            //
+    kZoom,           // px, py, value (factor): ZoomAtPixel
+    kSteps,          // integer: ticks to run (project, clear when erasing, draw, step)
+    kOut,            // path: the canvas as a BMP file (PNG for a name ending in ".png")
+    kState,          // path: state JSON, "-" for standard output
+    kFitPoints,      // path: a points file fitted with the active hand count
+    kFitSvg,         // path: an SVG file's strokes, joined, fitted with the active hand count
+    kSvg,            // path: the figure as an SVG file
+    kSvgHands,       // integer: the hands in later SVG files, 1 on, 0 off
+    kSvgPxMm,        // value: millimetres a picture pixel in later SVG files
+    kMovie,          // path: an animation (.webp or .gif) of BatchOptions::movie's frames
+    kSvgPenMm,       // value: every stroke's width in later SVG files, 0: the picture's pens
+    kPlot,           // path: the figure as a plot (.hpgl, .plt or .gcode)
+    kPlotPage,       // integer: paper index in PaperSizes(), px: 1 landscape; later plots and SVGs
+    kPlotMargin,     // value: millimetres clear around later plots and SVGs on a page
+    kPlotTolerance,  // value: millimetres simplifying may move later plots' lines
+    kPlotPenUp,      // path: the G-code line that lifts the pen in later plots
+    kPlotPenDown,    // path: the G-code line that lowers it
+    kPlotFeed,       // value: millimetres a minute in later plots
 };
 
 struct BatchAction {

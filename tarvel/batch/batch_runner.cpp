@@ -18,6 +18,7 @@
 #include "tarvel/clock/curve_files.h"
 #include "tarvel/clock/curve_fit.h"
 #include "tarvel/clock/tarvel_clock.h"
+#include "tarvel/plot/clock_plot.h"
 #include "tarvel/session/tarvel_session.h"
 
 namespace {
@@ -60,6 +61,7 @@ struct Run {
     std::vector<FittedHand> fit;
     int fitMarks = 0;
     bool fitHeld = false;
+    PlotSettings plot;  // --plot's settings so far
 };
 
 // Everything that changes the hands or the time step otherwise ends the hold of a fit.
@@ -239,6 +241,40 @@ bool RunAction(Run& run, const BatchAction& a) {
         case BatchActionKind::kSvgPxMm:
             s.figureOptions.millimetresPerPixel = a.value;
             break;
+        case BatchActionKind::kSvgPenMm:
+            s.figureOptions.penMillimetres = a.value;
+            break;
+        case BatchActionKind::kPlot: {
+            // The warning names the file; a file not written ends the run.
+            run.plot.hands = s.figureOptions.hands;
+            PlotReport report;
+            if (!SaveClockPlot(a.path, clock, s.view, run.plot, report))
+                return false;
+            run.err << kProgram << ": " << a.path << ": "
+                    << PlotReportText(report, run.plot.feedMmPerMinute) << "\n";
+            break;
+        }
+        case BatchActionKind::kPlotPage:
+            run.plot.page = PageOf(PaperSizes()[a.integer], a.px != 0, run.plot.page.marginMm);
+            s.figureOptions.page = run.plot.page;
+            break;
+        case BatchActionKind::kPlotMargin:
+            run.plot.page.marginMm = a.value;
+            if (s.figureOptions.page)
+                s.figureOptions.page->marginMm = a.value;
+            break;
+        case BatchActionKind::kPlotTolerance:
+            run.plot.toleranceMm = a.value;
+            break;
+        case BatchActionKind::kPlotPenUp:
+            run.plot.penUp = a.path;
+            break;
+        case BatchActionKind::kPlotPenDown:
+            run.plot.penDown = a.path;
+            break;
+        case BatchActionKind::kPlotFeed:
+            run.plot.feedMmPerMinute = a.value;
+            break;
         case BatchActionKind::kMovie:
             if (!RecordCanvasMovie(s, movie, a.path))
                 return false;
@@ -271,8 +307,8 @@ int RunTarvelBatch(const BatchOptions& options, std::ostream& out, std::ostream&
         return kBatchFailed;
 
     WarningNotes warnings;
-    Run run{session,      warnings,         out, err, options.movie,
-            kBatchFailed, options.resample, {},  0,   false};
+    Run run{session, warnings, out,   err, options.movie, kBatchFailed, options.resample,
+            {},      0,        false, {}};
     for (const BatchAction& action : options.actions) {
         if (!RunAction(run, action))
             return run.failure;

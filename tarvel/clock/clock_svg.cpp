@@ -18,6 +18,8 @@
 #include "platform/sys/warning.h"
 #include "tarvel/clock/clock_file.h"
 #include "tarvel/clock/display_style.h"
+#include "tarvel/clock/figure_extent.h"
+#include "tarvel/clock/figure_strokes.h"
 #include "tarvel/clock/smooth_trace.h"
 #include "tarvel/clock/tarvel_clock.h"
 #include "tarvel/clock/trace_strokes.h"
@@ -83,6 +85,19 @@ struct Page {
     double pixelWorld = 0.0;  // world units a picture pixel, for the pens
     double widthMm = 0.0;
     double heightMm = 0.0;
+    bool onSheet = false;             // fitted on a sheet of paper rather than the view's pixels
+    double worldPerMillimetre = 0.0;  // for pens given in millimetres
+    double millimetresPerPixel = 0.0;
+    double penMillimetres = 0.0;  // every stroke's width; 0: the picture's pens
+
+    // A pen of the picture, `pixels` wide, in world units.
+    double Pen(double pixels) const {
+        if (penMillimetres > 0.0)
+            return penMillimetres * worldPerMillimetre;
+        if (onSheet)
+            return pixels * millimetresPerPixel * worldPerMillimetre;
+        return pixels * pixelWorld;
+    }
 };
 
 bool Positive(double v) {
@@ -91,7 +106,7 @@ bool Positive(double v) {
 
 // The world rectangle under the view's pixels: pixel (px, py) shows world (px - offsetX) /
 // scaleX, (offsetY - py) / scaleY.
-bool MakePage(const WorldWindow& view, double millimetresPerPixel, Page& page) {
+bool MakeViewPage(const WorldWindow& view, double millimetresPerPixel, Page& page) {
     page.left = -view.offsetX / view.scaleX;
     page.top = view.offsetY / view.scaleY;
     page.width = view.pixelWidth / view.scaleX;
@@ -99,9 +114,48 @@ bool MakePage(const WorldWindow& view, double millimetresPerPixel, Page& page) {
     page.pixelWorld = 1.0 / std::sqrt(view.scaleX * view.scaleY);
     page.widthMm = view.pixelWidth * millimetresPerPixel;
     page.heightMm = view.pixelHeight * millimetresPerPixel;
+    page.worldPerMillimetre = page.pixelWorld / millimetresPerPixel;
     return std::isfinite(page.left) && std::isfinite(page.top) && Positive(page.width) &&
            Positive(page.height) && Positive(page.pixelWorld) && Positive(page.widthMm) &&
            Positive(page.heightMm);
+}
+
+// The world rectangle the sheet covers once the figure drawn is fitted on it (the figure's
+// whole extent while nothing is drawn yet).
+bool MakeSheetPage(const TarvelClock& clock, const WorldWindow& view, const FigurePage& sheet,
+                   bool hands, Page& page) {
+    WorldBox box;
+    if (!BoxOfPens(FigurePens(clock, view, hands), box))
+        box = FigureExtent(clock);
+    PageFit fit;
+    if (!FitBoxOnPage(box, sheet, fit))
+        return false;
+    page.onSheet = true;
+    page.left = -fit.offsetX / fit.scale;
+    page.top = (sheet.heightMm - fit.offsetY) / fit.scale;
+    page.width = sheet.widthMm / fit.scale;
+    page.height = sheet.heightMm / fit.scale;
+    page.widthMm = sheet.widthMm;
+    page.heightMm = sheet.heightMm;
+    page.worldPerMillimetre = 1.0 / fit.scale;
+    return std::isfinite(page.left) && std::isfinite(page.top) && Positive(page.width) &&
+           Positive(page.height) && Positive(page.worldPerMillimetre);
+}
+
+// The page the options ask for; null, or why none can be made.
+const char* MakePage(const TarvelClock& clock, const WorldWindow& view,
+                     const FigureOptions& options, Page& page) {
+    page.millimetresPerPixel = options.millimetresPerPixel;
+    page.penMillimetres = options.penMillimetres;
+    if (!options.page) {
+        if (!MakeViewPage(view, options.millimetresPerPixel, page))
+            return "The view cannot be laid out on a page: it is zoomed beyond what a page can "
+                   "show.";
+        return nullptr;
+    }
+    if (!MakeSheetPage(clock, view, *options.page, options.hands, page))
+        return "The figure cannot be laid out on the page: the margins leave no room for it.";
+    return nullptr;
 }
 
 const PlotPoint& Pivot(const TarvelClock& clock, int i) {
@@ -124,8 +178,14 @@ void WriteHeader(SvgText& svg, const TarvelClock& clock, const Page& page,
     svg.Point(page.width, page.height) << "\" preserveAspectRatio=\"none\">\n";
     svg << "<!-- Tarvel Clock figure at clock time ";
     svg.Number(clock.time) << ". Coordinates are world units with y up, turned onto the page by "
-                              "the transform scale(1,-1); one picture pixel is ";
-    svg.Number(options.millimetresPerPixel) << " mm. -->\n";
+                              "the transform scale(1,-1); ";
+    if (page.onSheet) {
+        svg << "the figure is fitted on the sheet within a margin of ";
+        svg.Number(options.page->marginMm) << " mm. -->\n";
+    } else {
+        svg << "one picture pixel is ";
+        svg.Number(options.millimetresPerPixel) << " mm. -->\n";
+    }
     if (options.hands && XorStyle(clock.displayStyle)) {
         svg << "<!-- The window mixes the " << FindDisplayStyle(clock.displayStyle)->key
             << " by exclusive or, which has no exact vector form: this file holds the trace and "
@@ -156,7 +216,7 @@ void WriteTrace(SvgText& svg, const TarvelClock& clock, const WorldWindow& view,
     if (strokes.empty())
         return;
     svg << "<path fill=\"none\"";
-    svg.Stroke(kBlack, kTracePen * page.pixelWorld) << " d=\"";
+    svg.Stroke(kBlack, page.Pen(kTracePen)) << " d=\"";
     for (std::size_t s = 0; s < strokes.size(); ++s) {
         const std::vector<Vector2>& points = strokes[s].points;
         svg << (s == 0 ? "M " : "\nM ");
@@ -179,7 +239,7 @@ void WriteHandSegments(SvgText& svg, const TarvelClock& clock, const Page& page,
         if (clock.hands[i].color != pen)
             continue;
         svg << "<path";
-        svg.Stroke(clock.hands[i].color, kHandPen * page.pixelWorld) << " d=\"M ";
+        svg.Stroke(clock.hands[i].color, page.Pen(kHandPen)) << " d=\"M ";
         svg.Point(Pivot(clock, i)) << " L ";
         svg.Point(clock.tips[i]) << "\"/>\n";
     }
@@ -234,7 +294,7 @@ void WriteXorOutlines(SvgText& svg, const TarvelClock& clock, const Page& page, 
         if (!(radius > 0.0))
             continue;
         const PlotPoint& pivot = Pivot(clock, i);
-        const Outline outline{hand.color, kThinPen * page.pixelWorld};
+        const Outline outline{hand.color, page.Pen(kThinPen)};
         if (!pies) {
             WriteCircle(svg, outline, pivot, radius);
             continue;
@@ -254,7 +314,7 @@ void WriteThinChain(SvgText& svg, const TarvelClock& clock, const Page& page) {
     if (clock.handCount <= 0)
         return;
     svg << "<path";
-    svg.Stroke(kBlack, kThinPen * page.pixelWorld) << " d=\"M ";
+    svg.Stroke(kBlack, page.Pen(kThinPen)) << " d=\"M ";
     svg.Point(clock.origin) << " L";
     for (int i = 0; i < clock.handCount; ++i) {
         svg << " ";
@@ -314,6 +374,10 @@ FigureOptions Clamped(FigureOptions options) {
     options.millimetresPerPixel =
         std::clamp(options.millimetresPerPixel, FigureOptions::kMinMillimetresPerPixel,
                    FigureOptions::kMaxMillimetresPerPixel);
+    options.penMillimetres =
+        std::clamp(options.penMillimetres, 0.0, FigureOptions::kMaxPenMillimetres);
+    if (options.page)
+        options.page->marginMm = std::clamp(options.page->marginMm, 0.0, FigurePage::kMaxMarginMm);
     return options;
 }
 
@@ -335,7 +399,7 @@ bool WriteClockFigure(File& file, const TarvelClock& clock, const WorldWindow& v
                       const FigureOptions& requested) {
     const FigureOptions options = Clamped(requested);
     Page page;
-    if (!MakePage(view, options.millimetresPerPixel, page))
+    if (MakePage(clock, view, options, page) != nullptr)
         return false;
     SvgText svg(file);
     WriteDocument(svg, clock, view, page, options);
@@ -348,8 +412,8 @@ bool SaveClockFigure(const std::string& path, const TarvelClock& clock, const Wo
     Page page;
     int reason = 0;  // errno of the failure, 0 when the system gave none
     bool written = false;
-    const bool laidOut = MakePage(view, options.millimetresPerPixel, page);
-    if (laidOut) {
+    const char* layoutFailure = MakePage(clock, view, options, page);
+    if (layoutFailure == nullptr) {
         errno = 0;
         if (const std::unique_ptr<ReplacingFileWriter> file = ReplacingFileWriter::Create(path)) {
             errno = 0;
@@ -364,10 +428,8 @@ bool SaveClockFigure(const std::string& path, const TarvelClock& clock, const Wo
     }
     if (!written) {
         std::string text = "Can't write file!";
-        if (!laidOut)
-            text.append(
-                "\nThe view cannot be laid out on a page: it is zoomed beyond what a "
-                "page can show.");
+        if (layoutFailure != nullptr)
+            text.append("\n").append(layoutFailure);
         else if (reason != 0)
             text.append("\n").append(std::strerror(reason));
         ShowWarning(path, text);

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "tarvel/clock/figure_page.h"
+
 class File;
 class TarvelClock;
 class WorldWindow;
@@ -28,14 +30,23 @@ class WorldWindow;
 // picture mixes pies and disks by exclusive or, which has no exact vector form; the file says
 // so in a comment.
 //
+// With a page, the figure drawn (the box of FigurePens) is fitted and centred on the sheet
+// within its margins instead, circles round: the sheet is the document's size in millimetres
+// and the viewBox the world rectangle it then covers. A pen width in millimetres draws every
+// stroke with that one width; otherwise the picture's pens are as large as the picture pixels
+// would be at millimetresPerPixel.
+//
 // The document's <metadata> holds the clock's parameter file (ClockFileText) as the text of a
 // kSvgClockElement element, so that the drawing opens as the clock that drew it.
 struct FigureOptions {
     bool hands = false;                 // the hands at the current time too
     double millimetresPerPixel = 0.25;  // size of one picture pixel on the page
+    std::optional<FigurePage> page{};   // unset: the view's pixels at millimetresPerPixel
+    double penMillimetres = 0.0;        // every stroke's width; 0: the picture's pens
 
     static constexpr double kMinMillimetresPerPixel = 0.001;
     static constexpr double kMaxMillimetresPerPixel = 100.0;
+    static constexpr double kMaxPenMillimetres = 10.0;
 };
 
 // Writes the document into file, in pieces as it is made. False when a write fails, or
@@ -45,7 +56,8 @@ bool WriteClockFigure(File& file, const TarvelClock& clock, const WorldWindow& v
 
 // Writes the document to path, replacing an earlier file whole or not at all. False after the
 // warning "Can't write file!" (caption: the file name), followed on the next line by the
-// system's reason when it gave one; an earlier file then stays as it was.
+// system's reason when it gave one (or why the figure cannot be laid out); an earlier file then
+// stays as it was.
 bool SaveClockFigure(const std::string& path, const TarvelClock& clock, const WorldWindow& view,
                      const FigureOptions& options);
 

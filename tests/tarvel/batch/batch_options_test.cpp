@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "tarvel/clock/display_style.h"
+#include "tarvel/clock/figure_page.h"
 #include "tarvel/clock/hand.h"
+#include "tarvel/plot/plot_formats.h"
 
 namespace {
 
@@ -150,6 +152,43 @@ TEST(BatchOptions, FigureOptionsKeepTheirOrderAndValues) {
     EXPECT_EQ(a[5].value, 100.0);
 }
 
+TEST(BatchOptions, PlotOptionsKeepTheirOrderAndValues) {
+    const BatchOptions options = Parse(
+        {"--plot-page", "A3-landscape", "--plot-margin", "12.5", "--plot-tolerance=0.1",
+         "--plot-pen-up", "G0 Z5", "--plot-pen-down", "G1 Z0", "--plot-feed", "3000",
+         "--svg-pen-mm", "0.3", "--plot", "a.PLT", "--plot-page", "letter", "--plot", "b.gcode"});
+    const auto& a = options.actions;
+    ASSERT_EQ(a.size(), 10u);
+    EXPECT_EQ(a[0].kind, BatchActionKind::kPlotPage);
+    EXPECT_EQ(PaperSizes()[a[0].integer].key, "A3");
+    EXPECT_EQ(a[0].px, 1);
+    EXPECT_EQ(a[1].kind, BatchActionKind::kPlotMargin);
+    EXPECT_EQ(a[1].value, 12.5);
+    EXPECT_EQ(a[2].kind, BatchActionKind::kPlotTolerance);
+    EXPECT_EQ(a[2].value, 0.1);
+    EXPECT_EQ(a[3].kind, BatchActionKind::kPlotPenUp);
+    EXPECT_EQ(a[3].path, "G0 Z5");
+    EXPECT_EQ(a[4].kind, BatchActionKind::kPlotPenDown);
+    EXPECT_EQ(a[4].path, "G1 Z0");
+    EXPECT_EQ(a[5].kind, BatchActionKind::kPlotFeed);
+    EXPECT_EQ(a[5].value, 3000.0);
+    EXPECT_EQ(a[6].kind, BatchActionKind::kSvgPenMm);
+    EXPECT_EQ(a[6].value, 0.3);
+    EXPECT_EQ(a[7].kind, BatchActionKind::kPlot);
+    EXPECT_EQ(a[7].path, "a.PLT");
+    EXPECT_EQ(PaperSizes()[a[8].integer].key, "letter");
+    EXPECT_EQ(a[8].px, 0);
+    EXPECT_EQ(a[9].path, "b.gcode");
+    // The help and the messages name every paper and plot format there is.
+    const std::string usage = BatchUsage();
+    EXPECT_NE(usage.find(PaperKeysText(", ", " or ")), std::string::npos);
+    EXPECT_NE(usage.find("--plot-page"), std::string::npos);
+    std::string error;
+    BatchOptions refused;
+    EXPECT_FALSE(ParseBatchOptions(std::vector<std::string>{"--plot", "a.svg"}, refused, error));
+    EXPECT_NE(error.find("ending in " + PlotExtensionsText()), std::string::npos) << error;
+}
+
 TEST(BatchOptions, PresetNamesMatchIgnoringCase) {
     const struct {
         const char* text;
@@ -219,6 +258,25 @@ TEST(BatchOptions, BadArgumentsGiveAOneLineMessage) {
         {{"--svg-px-mm", "nan"}, "--svg-px-mm: invalid value"},
         {{"--svg-px-mm", "inf"}, "--svg-px-mm: invalid value"},
         {{"--svg-px-mm", "-0.25"}, "--svg-px-mm: invalid value"},
+        {{"--svg-pen-mm", "-0.1"},
+         "--svg-pen-mm: invalid value '-0.1' (expected a number 0 ... 10)"},
+        {{"--svg-pen-mm", "nan"}, "--svg-pen-mm: invalid value"},
+        {{"--plot", "-"}, "--plot: invalid value '-' (expected a file name ending in .hpgl"},
+        {{"--plot", "p.svg"}, "--plot: invalid value 'p.svg'"},
+        {{"--plot"}, "--plot needs a value"},
+        {{"--plot-page", "A5"}, "--plot-page: invalid value 'A5' (expected A4, A3 or letter"},
+        {{"--plot-page", "-landscape"}, "--plot-page: invalid value"},
+        {{"--plot-margin", "100.5"},
+         "--plot-margin: invalid value '100.5' (expected a number 0 ... 100)"},
+        {{"--plot-margin", "inf"}, "--plot-margin: invalid value"},
+        {{"--plot-tolerance", "-0.01"},
+         "--plot-tolerance: invalid value '-0.01' (expected a number 0 ... 10)"},
+        {{"--plot-pen-up", ""},
+         "--plot-pen-up: invalid value '' (expected one line of printable text"},
+        {{"--plot-pen-down", "M5\tM3"}, "--plot-pen-down: invalid value"},
+        {{"--plot-feed", "0.5"},
+         "--plot-feed: invalid value '0.5' (expected a number 1 ... 100000)"},
+        {{"--plot-feed", "1e6"}, "--plot-feed: invalid value"},
         {{"--state="}, "--state: invalid value ''"},
         {{"--fit-points"}, "--fit-points needs a value"},
         {{"--fit-points", "-"}, "--fit-points: invalid value '-' (expected a file name)"},

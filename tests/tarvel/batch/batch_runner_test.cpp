@@ -30,6 +30,7 @@
 #include "tarvel/clock/tarvel_clock.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/picture_decoders.h"
+#include "tests/tarvel/plot/plot_reader.h"
 
 namespace {
 
@@ -908,3 +909,109 @@ TEST_F(BatchFiles, AMovieThatCannotBeWrittenStopsTheRunAndSaysWhy) {
 }
 
 }  // namespace
+
+// --- Plots --------------------------------------------------------------------------------------
+
+namespace {
+
+// The number after `word` in the report line, as printed.
+double ReportedNumber(const std::string& report, const std::string& word) {
+    const std::size_t at = report.find(word);
+    return at == std::string::npos ? -1.0 : std::strtod(report.c_str() + at + word.size(), nullptr);
+}
+
+}  // namespace
+
+// A drawn star (a points file of its outline, fitted) as HPGL and G-code on the pages asked
+// for: a plotter reads both (every coordinate on the sheet, the pen lifted for every travel),
+// and standard error reports the travel, no longer after ordering than before.
+TEST_F(BatchFits, ADrawnStarPlotsOnThePageAskedFor) {
+    {
+        std::ofstream out(Path("star.txt"));
+        out.precision(17);
+        for (int i = 0; i < 10; ++i) {
+            const double angle = 3.141592653589793 * (0.5 + i / 5.0);
+            const double radius = i % 2 == 0 ? 10.0 : 4.0;
+            out << radius * std::cos(angle) << " " << radius * std::sin(angle) << "\n";
+        }
+    }
+    const struct {
+        const char* paper;
+        double width, height;
+    } pages[] = {{"A4", 210.0, 297.0}, {"letter-landscape", 279.4, 215.9}};
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.paper);
+        const BatchRun run = RunBatch({"--seed",
+                                       "4",
+                                       "--fit-points",
+                                       Path("star.txt"),
+                                       "--resample",
+                                       "--hands",
+                                       "40",
+                                       "--fit",
+                                       "--steps",
+                                       "1100",
+                                       "--svg-hands",
+                                       "on",
+                                       "--plot-page",
+                                       page.paper,
+                                       "--plot-margin",
+                                       "15",
+                                       "--plot-pen-up",
+                                       "G0 Z5",
+                                       "--plot-pen-down",
+                                       "G1 Z0",
+                                       "--plot",
+                                       Path("star.hpgl"),
+                                       "--plot",
+                                       Path("star.gcode")});
+        ASSERT_EQ(run.status, kBatchOk) << run.err;
+        std::istringstream lines(run.err);
+        for (const char* name : {"star.hpgl", "star.gcode"}) {
+            std::string line;
+            ASSERT_TRUE(std::getline(lines, line));
+            EXPECT_TRUE(line.starts_with("tarvel-batch: " + Path(name) + ": pen-up travel "))
+                << line;
+            const double before = ReportedNumber(line, "pen-up travel ");
+            const double after = ReportedNumber(line, "mm before ordering, ");
+            EXPECT_GT(before, 0.0) << line;
+            EXPECT_LE(after, before) << line;
+            EXPECT_NE(line.find(" mm/min"), std::string::npos) << line;
+        }
+        for (const ReadPlot& plot : {ReadHpgl(ReadAll(Path("star.hpgl"))),
+                                     ReadGcode(ReadAll(Path("star.gcode")), "G0 Z5", "G1 Z0")}) {
+            EXPECT_TRUE(plot.faults.empty()) << plot.faults.front();
+            EXPECT_TRUE(plot.endsLifted);
+            EXPECT_GE(plot.strokes.size(), 7u);  // the trace, five hands' colours, the chain
+            for (const Vector2& p : plot.visited) {
+                ASSERT_GE(p.x, 0.0);
+                ASSERT_GE(p.y, 0.0);
+                ASSERT_LE(p.x, page.width);
+                ASSERT_LE(p.y, page.height);
+            }
+        }
+    }
+}
+
+// The page asked for lays later SVG files out on it too, with the pen width asked for.
+TEST_F(BatchFiles, PlotPageAndPenWidthHoldForLaterSvgFiles) {
+    const fs::path before = dir_ / "before.svg";
+    const fs::path after = dir_ / "after.svg";
+    const BatchRun run =
+        RunBatch({"--seed", "3", "--preset", "3", "--fit", "--steps", "200", "--svg",
+                  before.string(), "--plot-page", "A3-landscape", "--plot-margin", "20",
+                  "--svg-pen-mm", "0.35", "--svg", after.string()});
+    ASSERT_EQ(run.status, kBatchOk) << run.err;
+    EXPECT_NE(ReadAll(before).find("width=\"160mm\" height=\"120mm\""), std::string::npos);
+    EXPECT_NE(ReadAll(after).find("width=\"420mm\" height=\"297mm\""), std::string::npos);
+}
+
+TEST_F(BatchFiles, PlotThatCannotBeWrittenStopsWithStatusOne) {
+    const std::string missing = (dir_ / "no" / "such.hpgl").string();
+    WarningCapture capture;
+    const BatchRun run = RunBatch({"--seed", "1", "--steps", "5", "--plot", missing});
+    EXPECT_EQ(run.status, kBatchFailed);
+    EXPECT_EQ(capture.entries,
+              (std::vector<WarningCapture::Entry>{
+                  {missing, "Can't write file!\nNo such file or directory", false}}));
+}

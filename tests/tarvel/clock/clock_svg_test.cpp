@@ -207,6 +207,74 @@ TEST(ClockFigure, TracePenIsTwoPicturePixels) {
     }
 }
 
+// On a sheet the figure drawn is fitted within the margins and centred, circles round: every
+// point of the trace lands inside the margins, touching them on the tighter side; the pens are
+// as wide as the picture's at the chosen millimetres, or the one pen width asked for.
+TEST(ClockFigure, FittedAndCentredOnASheet) {
+    struct Case {
+        const char* paper;
+        bool landscape;
+        double margin;
+        double pen;  // 0: the picture's pens
+        const char* width;
+        const char* height;
+    };
+    const Figure figure(2000);
+    for (const Case& c :
+         {Case{"A4", false, 10.0, 0.0, "210mm", "297mm"},
+          Case{"A3", true, 30.0, 0.3, "420mm", "297mm"},
+          Case{"letter", true, 0.0, 1.0, "279.39999999999998mm", "215.90000000000001mm"}}) {
+        SCOPED_TRACE(c.paper);
+        FigureOptions options;
+        options.page = PageOf(*FindPaperSize(c.paper), c.landscape, c.margin);
+        options.penMillimetres = c.pen;
+        const std::string text = figure.Text(options);
+        const std::string root = RootElement(text);
+        EXPECT_EQ(Attribute(root, "width"), c.width);
+        EXPECT_EQ(Attribute(root, "height"), c.height);
+        const std::vector<double> box = Numbers(Attribute(root, "viewBox"));
+        ASSERT_EQ(box.size(), 4u);
+        const FigurePage& page = *options.page;
+        // Circles stay round: one scale across and down.
+        EXPECT_NEAR(box[2] / page.widthMm, box[3] / page.heightMm, 1e-12);
+        const double perMm = box[2] / page.widthMm;  // world units a millimetre
+
+        const std::vector<double> d = Numbers(FirstPathData(text));
+        double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
+        for (std::size_t k = 0; k + 1 < d.size(); k += 2) {
+            const double x = (d[k] - box[0]) / perMm;       // millimetres from the left edge
+            const double y = (-d[k + 1] - box[1]) / perMm;  // and from the top edge
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+        EXPECT_GE(minX, c.margin - 1e-9);
+        EXPECT_GE(minY, c.margin - 1e-9);
+        EXPECT_LE(maxX, page.widthMm - c.margin + 1e-9);
+        EXPECT_LE(maxY, page.heightMm - c.margin + 1e-9);
+        EXPECT_NEAR(minX + maxX, page.widthMm, 1e-9);
+        EXPECT_NEAR(minY + maxY, page.heightMm, 1e-9);
+        EXPECT_NEAR(std::min(minX, minY), c.margin, 1e-9);
+
+        const std::string path = text.substr(text.find("<path"));
+        const double pen = std::strtod(Attribute(path, "stroke-width").c_str(), nullptr);
+        EXPECT_NEAR(pen / perMm, c.pen > 0.0 ? c.pen : 2.0 * 0.25, 1e-12);
+    }
+}
+
+// A pen width without a sheet: the trace's stroke is that many millimetres of the page.
+TEST(ClockFigure, PenWidthInMillimetresOnTheViewsPage) {
+    const Figure figure(10);
+    FigureOptions options{false, 0.5};
+    options.penMillimetres = 0.8;
+    const std::string text = figure.Text(options);
+    const std::vector<double> box = Numbers(Attribute(RootElement(text), "viewBox"));
+    const std::string path = text.substr(text.find("<path"));
+    EXPECT_NEAR(std::strtod(Attribute(path, "stroke-width").c_str(), nullptr),
+                0.8 * box[2] / (640 * 0.5), 1e-12);
+}
+
 // The hands by style, at the clock's time; the exclusive-or styles say that they are outlines.
 TEST(ClockFigure, HandsByStyleWithTheOutlineNoteForPiesAndDisks) {
     struct Case {
@@ -368,6 +436,21 @@ TEST_F(ClockFigureFile, AViewNoPageCanShowIsRefusedWithItsReason) {
     EXPECT_EQ(warnings.entries[0].text,
               "Can't write file!\nThe view cannot be laid out on a page: it is zoomed beyond what "
               "a page can show.");
+    EXPECT_EQ(EntryCount(), 0u);
+}
+
+// Margins that leave no room on the sheet are refused with that reason.
+TEST_F(ClockFigureFile, MarginsThatLeaveNoRoomAreRefusedWithTheirReason) {
+    const Figure figure(300);
+    const std::string path = Path("fig.svg");
+    FigureOptions options;
+    options.page = FigurePage{150.0, 150.0, 80.0};
+    WarningCapture warnings;
+    EXPECT_FALSE(SaveClockFigure(path, figure.clock, figure.view, options));
+    ASSERT_EQ(warnings.entries.size(), 1u);
+    EXPECT_EQ(warnings.entries[0].text,
+              "Can't write file!\nThe figure cannot be laid out on the page: the margins leave no "
+              "room for it.");
     EXPECT_EQ(EntryCount(), 0u);
 }
 
