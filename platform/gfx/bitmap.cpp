@@ -1,6 +1,7 @@
 #include "platform/gfx/bitmap.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "platform/gfx/blit_rows.h"
@@ -17,12 +18,14 @@ std::unique_ptr<Bitmap> Bitmap::Create(int width, int height, int bitCount) {
     std::unique_ptr<Bitmap> bitmap(new (std::nothrow) Bitmap);
     if (!bitmap)
         return nullptr;
+    // Default-initialised: no byte is written (nor, for a large block, any page touched) until
+    // the rows are first asked for.
+    bitmap->pixels_.reset(new (std::nothrow)
+                              std::uint8_t[static_cast<std::size_t>(stride * height)]);
+    if (!bitmap->pixels_)
+        return nullptr;
+    bitmap->pendingFill_ = bitCount == 32 ? kBlackPixel32 : 0;
     try {
-        bitmap->pixels_.assign(static_cast<std::size_t>(stride * height), 0);
-        // 32-bit rows have no padding: the block is one run of pixels.
-        if (bitCount == 32)
-            std::fill_n(reinterpret_cast<Pixel32*>(bitmap->pixels_.data()),
-                        std::int64_t{width} * height, kBlackPixel32);
         if (bitCount <= 8)
             bitmap->palette_.assign(std::size_t{1} << bitCount, kBlack);
     } catch (const std::bad_alloc&) {
@@ -33,6 +36,30 @@ std::unique_ptr<Bitmap> Bitmap::Create(int width, int height, int bitCount) {
     bitmap->bitCount_ = bitCount;
     bitmap->stride_ = static_cast<int>(stride);
     return bitmap;
+}
+
+void Bitmap::WritePendingFill() const {
+    written_ = true;
+    const std::size_t bytes = static_cast<std::size_t>(stride_) * height_;
+    if (bitCount_ != 32 || blit_detail::SameBytes(pendingFill_)) {
+        std::memset(pixels_.get(), static_cast<int>(pendingFill_ & 0xFF), bytes);
+        return;
+    }
+    // 32-bit rows have no padding: the block is one run of pixels.
+    blit_detail::Fill32(reinterpret_cast<Pixel32*>(pixels_.get()), width_ * height_, pendingFill_);
+}
+
+void Bitmap::FillAll(Pixel32 pixel) {
+    assert(bitCount_ == 32);
+    if (!written_) {
+        pendingFill_ = pixel;
+        return;
+    }
+    if (blit_detail::SameBytes(pixel))
+        std::memset(pixels_.get(), static_cast<int>(pixel & 0xFF),
+                    static_cast<std::size_t>(stride_) * height_);
+    else
+        blit_detail::Fill32(reinterpret_cast<Pixel32*>(pixels_.get()), width_ * height_, pixel);
 }
 
 Color Bitmap::PixelColor(int x, int y) const {
@@ -61,6 +88,11 @@ Color Bitmap::PixelColor(int x, int y) const {
 bool Bitmap::IsUniform(Color& color) const {
     if (width_ <= 0 || height_ <= 0)
         return false;
+    Pixel32 pending = 0;
+    if (PendingPixel32(pending)) {
+        color = ColorOfPixel32(pending);
+        return true;
+    }
     if (bitCount_ == 32) {
         const Pixel32 first = Row32(0)[0];
         if (!blit_detail::AllRows32Equal(Row32(0), stride_ / 4, width_, height_, first))

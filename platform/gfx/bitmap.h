@@ -19,6 +19,12 @@
 //   24       bytes blue, green, red
 //   32       the display format: one Pixel32 per pixel (0xffRRGGBB, see pixel32.h)
 // Bitmaps of 8 bits and fewer carry a palette of 2^bits colours (black until set).
+//
+// A new bitmap's storage is taken at once but written only when its rows are first asked for
+// (Scanline, Row32): until then every pixel holds one known value, the "pending fill" (zero
+// bytes; opaque black for 32 bits), which FillAll can change. A program that makes screen-sized
+// pictures and never draws into one pays for no page of it; copies out of such a bitmap and its
+// IsUniform answer from that value without writing it out.
 class Bitmap {
   public:
     // Largest picture the program makes or reads: 256 megapixels.
@@ -38,13 +44,19 @@ class Bitmap {
         return ((static_cast<std::int64_t>(width) * bitCount + 31) / 32) * 4;
     }
 
+    // Writes the pending fill out first if no row was asked for yet; the rows stay where they
+    // are from then on.
     std::uint8_t* Scanline(int y) {
         assert(y >= 0 && y < height_);
-        return pixels_.data() + static_cast<std::size_t>(y) * stride_;
+        if (!written_) [[unlikely]]
+            WritePendingFill();
+        return pixels_.get() + static_cast<std::size_t>(y) * stride_;
     }
     const std::uint8_t* Scanline(int y) const {
         assert(y >= 0 && y < height_);
-        return pixels_.data() + static_cast<std::size_t>(y) * stride_;
+        if (!written_) [[unlikely]]
+            WritePendingFill();
+        return pixels_.get() + static_cast<std::size_t>(y) * stride_;
     }
     // Row y of a 32-bit bitmap as display pixels.
     Pixel32* Row32(int y) {
@@ -67,13 +79,30 @@ class Bitmap {
     // Stops at the first pixel that differs.
     bool IsUniform(Color& color) const;
 
+    // For a 32-bit bitmap whose rows were never asked for, the pixel every one of its pixels
+    // holds; false otherwise (and for other formats).
+    bool PendingPixel32(Pixel32& pixel) const {
+        if (written_ || bitCount_ != 32)
+            return false;
+        pixel = pendingFill_;
+        return true;
+    }
+    // Every pixel of a 32-bit bitmap becomes `pixel`: only remembered while the rows were never
+    // asked for, written into them otherwise.
+    void FillAll(Pixel32 pixel);
+
   private:
     Bitmap() = default;
+    void WritePendingFill() const;
 
     int width_ = 0;
     int height_ = 0;
     int bitCount_ = 32;
     int stride_ = 0;
-    std::vector<std::uint8_t> pixels_;
+    // Taken whole by Create, uninitialised until WritePendingFill. Written through const
+    // members too: filling in the value every pixel already stands for changes no pixel.
+    std::unique_ptr<std::uint8_t[]> pixels_;
+    mutable bool written_ = false;
+    Pixel32 pendingFill_ = 0;
     std::vector<Color> palette_;
 };

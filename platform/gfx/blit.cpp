@@ -40,6 +40,12 @@ void CopyRows32(Bitmap& dst, const Bitmap& src, const Block& b, RasterOp op, boo
     // Short rows (a sprite's box mended from the background) cost a library call each more
     // than their pixels; one loop over the block does without.
     constexpr int kShortRow = 512;
+    // A copy out of a bitmap never written is a fill with the one value it holds.
+    Pixel32 pending = 0;
+    if (op == RasterOp::Copy && &dst != &src && src.PendingPixel32(pending)) {
+        blit_detail::FillBlock32(dst, b.dstX, b.dstY, b.w, b.h, pending);
+        return;
+    }
     if (op == RasterOp::Copy && &dst != &src && b.w <= kShortRow) {
         blit_detail::CopyShortRows32(dst.Row32(b.dstY) + b.dstX, dst.Stride() / 4,
                                      src.Row32(b.srcY) + b.srcX, src.Stride() / 4, b.w, b.h);

@@ -297,6 +297,17 @@ void Fill32(Pixel32* dst, int n, Pixel32 value) {
     FillLoop(dst, n, value);
 }
 
+void FillBlock32(Bitmap& dst, int x, int y, int w, int h, Pixel32 value) {
+    if (x == 0 && y == 0 && w == dst.Width() && h == dst.Height()) {
+        dst.FillAll(value);
+        return;
+    }
+    const std::ptrdiff_t stride = dst.Stride() / 4;
+    Pixel32* row = dst.Row32(y) + x;
+    for (int r = 0; r < h; ++r, row += stride)
+        Fill32(row, w, value);
+}
+
 KT_WIDE_LOOP void Xor32(Pixel32* dst, int n, Pixel32 value) {
     for (int i = 0; i < n; ++i)
         dst[i] ^= value;

@@ -81,6 +81,9 @@ void KeyedSpanRows(Pixel32* dstRow, std::ptrdiff_t dstStride, std::ptrdiff_t dst
 
 // n pixels set to, or exclusive-or-ed with, one raw value.
 void Fill32(Pixel32* dst, int n, Pixel32 value);
+// The w x h block at (x, y), inside the 32-bit bitmap, filled with value; a block that is the
+// whole bitmap through FillAll, so one never written stays so.
+void FillBlock32(Bitmap& dst, int x, int y, int w, int h, Pixel32 value);
 // Each 8-bit value of the w x h source block as one of two display pixels: zero for 0, other
 // for any other value (a two-colour layer copied into a canvas).
 void SelectRows8To32(Pixel32* dst, std::ptrdiff_t dstStride, const std::uint8_t* src,

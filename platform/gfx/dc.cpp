@@ -19,6 +19,12 @@ bool FillWholeRows(Bitmap& bitmap, std::int64_t left, std::int64_t right, std::i
     if (bitmap.BitCount() != 32 || left > 0 || right < bitmap.Width() - 1 || top >= bottom)
         return false;
     const Pixel32 raw = pixel_format::Encoder(bitmap)(color);
+    // A whole bitmap whose rows were never written stays unwritten: one value stands for all.
+    Pixel32 pending = 0;
+    if (top == 0 && bottom == bitmap.Height() && bitmap.PendingPixel32(pending)) {
+        bitmap.FillAll(mix == MixMode::Xor ? pending ^ pixel_format::XorBits(raw, 32) : raw);
+        return true;
+    }
     Pixel32* pixels = bitmap.Row32(static_cast<int>(top));
     const std::int64_t count = (bottom - top) * bitmap.Width();  // at most Bitmap::kMaxPixels
     if (mix == MixMode::Xor)

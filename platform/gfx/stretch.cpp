@@ -109,6 +109,15 @@ void GatherRow(Color* d, const Color* s, const std::int32_t* columns, int n,
 }
 
 void Stretch32(Bitmap& dst, const Bitmap& src, const Axis& ax, const Axis& ay, RasterOp op) {
+    // Every destination pixel of a copy out of a bitmap never written takes its one value.
+    Pixel32 pending = 0;
+    if (op == RasterOp::Copy && &dst != &src && src.PendingPixel32(pending)) {
+        blit_detail::FillBlock32(dst, static_cast<int>(ax.dst + ax.first),
+                                 static_cast<int>(ay.dst + ay.first),
+                                 static_cast<int>(ax.last - ax.first + 1),
+                                 static_cast<int>(ay.last - ay.first + 1), pending);
+        return;
+    }
     // Consecutive destination rows that sample the same source row are copies of each other.
     const bool reuseRows = op == RasterOp::Copy && &dst != &src;
     std::int32_t columns[kStripColumns];
