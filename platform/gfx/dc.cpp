@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <utility>
 
 #include "platform/gfx/blit.h"
 #include "platform/gfx/blit_rows.h"
@@ -37,22 +36,6 @@ bool FillWholeRows(Bitmap& bitmap, std::int64_t left, std::int64_t right, std::i
 }
 
 }  // namespace
-
-Bitmap* Dc::SelectBitmap(Bitmap* bitmap) {
-    return std::exchange(bitmap_, bitmap);
-}
-
-Pen Dc::SelectPen(const Pen& pen) {
-    return std::exchange(state_.pen, pen);
-}
-
-Brush Dc::SelectBrush(const Brush& brush) {
-    return std::exchange(state_.brush, brush);
-}
-
-MixMode Dc::SetMixMode(MixMode mode) {
-    return std::exchange(state_.mixMode, mode);
-}
 
 Color Dc::NearestColor(Color c) const {
     return bitmap_ ? pixel_format::NearestColor(*bitmap_, c) : c;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/color.h"
 #include "platform/gfx/pen_brush.h"
@@ -33,12 +35,13 @@ class Dc {
     Dc(const Dc&) = default;
     Dc& operator=(const Dc&) = default;
 
-    // Selecting returns what was selected before.
-    Bitmap* SelectBitmap(Bitmap* bitmap);
+    // Selecting returns what was selected before. Inline: a figure of many parts selects a
+    // tool for each.
+    Bitmap* SelectBitmap(Bitmap* bitmap) { return std::exchange(bitmap_, bitmap); }
     Bitmap* SelectedBitmap() const { return bitmap_; }
-    Pen SelectPen(const Pen& pen);
-    Brush SelectBrush(const Brush& brush);
-    MixMode SetMixMode(MixMode mode);
+    Pen SelectPen(const Pen& pen) { return std::exchange(state_.pen, pen); }
+    Brush SelectBrush(const Brush& brush) { return std::exchange(state_.brush, brush); }
+    MixMode SetMixMode(MixMode mode) { return std::exchange(state_.mixMode, mode); }
 
     const Pen& CurrentPen() const { return state_.pen; }
     const Brush& CurrentBrush() const { return state_.brush; }
@@ -81,19 +84,35 @@ class Dc {
     PixelPoint MoveTo(int x, int y);
     // Draws a line with the pen from the current position to (x, y), the end pixel left out
     // (see line_spans.h for the pixels of each width), and moves the current position there.
-    void LineTo(int x, int y);
+    void LineTo(int x, int y) {
+        // A line of length zero holds no pixel, and the position stays: nothing to do (the
+        // many short hands of a long chain mostly end where they start).
+        if (x != state_.position.x || y != state_.position.y)
+            DrawLineTo(x, y);
+    }
 
     // Filled ellipse inscribed in the box (see ellipse_spans.h for the pixels; corners either
     // way round). The brush fills the inside; a solid pen of width w draws the outline as the
     // ring between the box and the box shrunk by w on every side. Null pen: no outline.
-    void Ellipse(int left, int top, int right, int bottom);
+    void Ellipse(int left, int top, int right, int bottom) {
+        if (left != right && top != bottom)  // else an empty box: nothing
+            DrawEllipse(left, top, right, bottom);
+    }
     // Filled wedge of the same ellipse, counter-clockwise on the screen from the ray through
     // (startX, startY) to the ray through (endX, endY), the whole ellipse when the two rays
     // coincide (see ellipse_spans.h). A solid pen draws the ring of Ellipse within the wedge
     // only (the arc); the two radii get no outline.
-    void Pie(int left, int top, int right, int bottom, int startX, int startY, int endX, int endY);
+    void Pie(int left, int top, int right, int bottom, int startX, int startY, int endX, int endY) {
+        if (left != right && top != bottom)  // else an empty box: nothing
+            DrawPie(left, top, right, bottom, startX, startY, endX, endY);
+    }
 
   private:
+    void DrawLineTo(int x, int y);
+    void DrawEllipse(int left, int top, int right, int bottom);
+    void DrawPie(int left, int top, int right, int bottom, int startX, int startY, int endX,
+                 int endY);
+
     Bitmap* bitmap_ = nullptr;
     DcState state_;
 };

@@ -9,7 +9,7 @@ PixelPoint Dc::MoveTo(int x, int y) {
     return std::exchange(state_.position, PixelPoint{x, y});
 }
 
-void Dc::LineTo(int x, int y) {
+void Dc::DrawLineTo(int x, int y) {
     const PixelPoint from = std::exchange(state_.position, PixelPoint{x, y});
     if (!bitmap_ || state_.pen.style == PenStyle::None)
         return;

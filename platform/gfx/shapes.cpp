@@ -100,12 +100,13 @@ void DrawEllipseFigure(Bitmap& bitmap, const DcState& state, const Box& box, con
 
 }  // namespace
 
-void Dc::Ellipse(int left, int top, int right, int bottom) {
+void Dc::DrawEllipse(int left, int top, int right, int bottom) {
     if (bitmap_)
         DrawEllipseFigure(*bitmap_, state_, ClampedBox(left, top, right, bottom), nullptr);
 }
 
-void Dc::Pie(int left, int top, int right, int bottom, int startX, int startY, int endX, int endY) {
+void Dc::DrawPie(int left, int top, int right, int bottom, int startX, int startY, int endX,
+                 int endY) {
     if (!bitmap_)
         return;
     const Box box = ClampedBox(left, top, right, bottom);

@@ -62,11 +62,12 @@ void DrawTrace(Dc& dc, const TarvelClock& clock, const WorldWindow& view) {
 // The chain as joined segments from the origin through the active tips, one pen per hand.
 void DrawHands(Dc& dc, const TarvelClock& clock) {
     MoveTo(dc, clock.origin);
+    const int width = kHandPenWidth * clock.penScale;
     for (int i = 0; i < clock.handCount; ++i) {
-        dc.SelectPen(SolidPen(kHandPenWidth * clock.penScale, clock.hands[i].color));
+        dc.SelectPen(SolidPen(width, clock.hands[i].color));
         LineTo(dc, clock.tips[i]);
-        dc.SelectPen(kWhitePen);
     }
+    dc.SelectPen(kWhitePen);
 }
 
 // Window pixels of a hand's disk: the box of the circle of radius length around its pivot and
@@ -81,11 +82,15 @@ struct DiskPixels {
     int startY = 0;
 };
 
-void ConvertDisk(const WorldWindow& view, const PlotPoint& pivot, const Hand& hand,
-                 const TarvelClock::PhaseDirection& start, DiskPixels& d) {
+void ConvertBox(const WorldWindow& view, const PlotPoint& pivot, const Hand& hand, DiskPixels& d) {
     const double r = hand.length;
     view.WorldToPixel(pivot.x - r, pivot.y + r, d.left, d.top);
     view.WorldToPixel(pivot.x + r, pivot.y - r, d.right, d.bottom);
+}
+
+void ConvertStart(const WorldWindow& view, const PlotPoint& pivot, const Hand& hand,
+                  const TarvelClock::PhaseDirection& start, DiskPixels& d) {
+    const double r = hand.length;
     view.WorldToPixel(pivot.x + r * start.cos, pivot.y + r * start.sin, d.startX, d.startY);
 }
 
@@ -94,24 +99,28 @@ const PlotPoint& Pivot(const TarvelClock& clock, int i) {
 }
 
 // XOR pies (the angle each hand has swept since clock time 0, in its own turning direction) or
-// XOR disks, filled with the hand's colour and no outline.
+// XOR disks, filled with the hand's colour and no outline. The start slots only serve the pies.
 void DrawXorFigures(Dc& dc, const TarvelClock& clock, const WorldWindow& view, bool pies) {
     dc.SetMixMode(MixMode::Xor);
+    dc.SelectPen(kNullPen);
     DiskPixels d;
     for (int i = 0; i < clock.handCount; ++i) {
         const Hand& hand = clock.hands[i];
+        const PlotPoint& pivot = Pivot(clock, i);
         dc.SelectBrush(SolidBrush(hand.color));
-        dc.SelectPen(kNullPen);
-        ConvertDisk(view, Pivot(clock, i), hand, clock.StartDirection(i), d);
-        const PlotPoint& tip = clock.tips[i];
-        if (!pies)
+        ConvertBox(view, pivot, hand, d);
+        if (!pies) {
             dc.Ellipse(d.left, d.top, d.right, d.bottom);
-        else if (hand.rate > 0.0)
+            continue;
+        }
+        ConvertStart(view, pivot, hand, clock.StartDirection(i), d);
+        const PlotPoint& tip = clock.tips[i];
+        if (hand.rate > 0.0)
             dc.Pie(d.left, d.top, d.right, d.bottom, d.startX, d.startY, tip.windowX, tip.windowY);
         else
             dc.Pie(d.left, d.top, d.right, d.bottom, tip.windowX, tip.windowY, d.startX, d.startY);
-        dc.SelectBrush(kBlackBrush);
     }
+    dc.SelectBrush(kBlackBrush);
     dc.SetMixMode(MixMode::Copy);
 }
 
