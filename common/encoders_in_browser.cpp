@@ -1,12 +1,12 @@
-// The WebAssembly build of the PNG, WebP and GIF writers. The page encodes its pictures with the
+// The WebAssembly build of the PNG and WebP writers. The page encodes its pictures with the
 // browser's own encoders (canvas.toBlob), and the encoder libraries are not built for
-// WebAssembly, so here each writer reports that it cannot write and writes nothing. PNG files
-// are decoded by the browser beforehand (browser_decoded_png.h).
+// WebAssembly, so here each writer reports that it cannot write and writes nothing (GIF films
+// have an encoder of their own there, gif_movie_own.cpp). PNG files are decoded by the browser
+// beforehand (browser_decoded_png.h).
 #include <algorithm>
 #include <cstring>
 
 #include "common/browser_decoded_png.h"
-#include "common/gif_movie.h"
 #include "common/png_file.h"
 #include "common/webp_movie.h"
 #include "common/write_file_replacing.h"
@@ -89,12 +89,6 @@ std::unique_ptr<Bitmap> DecodePng(const std::uint8_t* bytes, std::size_t count,
 bool SavePngFile(const std::string& path, const Bitmap*) {
     ReportFileNotWritten(path, kNotInTheBrowser);
     return false;
-}
-
-std::unique_ptr<MovieEncoder> CreateGifMovieEncoder(PieceWriter&, int, int, int,
-                                                    std::string& reason) {
-    reason = kNotInTheBrowser;
-    return nullptr;
 }
 
 std::unique_ptr<MovieEncoder> CreateWebPMovieEncoder(PieceWriter&, int, int, int,

@@ -12,6 +12,8 @@
 #include <string>
 
 #include "common/browser_decoded_png.h"
+#include "common/movie_recording.h"
+#include "common/picture_text.h"
 #include "common/random.h"
 #include "kivra/document/kivra_doc.h"
 #include "kivra/document/view_fit.h"
@@ -31,6 +33,7 @@
 namespace {
 
 void SetUpPageDoc(KivraPage& page, std::unique_ptr<CKivraDoc> doc, int fitMode) {
+    page.recorder.reset();  // it films the document that goes
     page.doc = std::move(doc);
     page.fitMode = FindFitMode(fitMode) ? fitMode : FIT_VARY_BACKGROUND;
     page.editing = false;
@@ -52,6 +55,7 @@ std::unique_ptr<CKivraDoc> NewDoc(KivraPage& page) {
 // A fresh start of the process's state, as each run of kivra-batch has it.
 bool BeginStart(KivraPage& page, int width, int height) {
     InstallPageWarnings();
+    page.recorder.reset();
     page.doc.reset();
     SetScreenMetrics(CanvasMetrics(width, height));
     ResetRandom();
@@ -509,6 +513,55 @@ EMSCRIPTEN_KEEPALIVE const char* kv_timeline() try {
     return text;
 } catch (...) {
     return ApiFailed<const char*>("");
+}
+
+// --- Record Animation ----------------------------------------------------------------
+
+// Starts a film of frames frames, every steps apart, at fps, of the world's part of the canvas,
+// into path (its name says the format), as the desktop's Record Animation does: the first frame
+// is the picture as it stands. False after the warning.
+EMSCRIPTEN_KEEPALIVE int kv_record_start(const char* path, int frames, int every, int fps) try {
+    CKivraDoc* doc = KivraPageDoc();
+    TheKivraPage().recorder.reset();
+    if (!doc || frames < 1 || frames > kMaxMovieFrames || every < 1 || every > kMaxMovieEvery)
+        return 0;
+    const MemoryBitmap& canvas = *doc->m_pCanvas;
+    // The film keeps the world it starts from.
+    const std::string source = WorldSourceText(*doc, path);
+    TheKivraPage().recorder = MovieRecorder::Start(
+        path, {frames, every, fps}, [&canvas] { return canvas.Picture(); }, doc->WorldRegion(),
+        [doc] {
+            doc->Step();
+            return true;
+        },
+        PictureText{kKivraWorldKeyword, source});
+    return TheKivraPage().recorder != nullptr;
+} catch (...) {
+    return ApiFailed(0);
+}
+
+// Up to maxSteps steps toward the next frame, or that frame: the frames taken so far, or -1
+// when the film failed (after the warning). The last frame completes the file.
+EMSCRIPTEN_KEEPALIVE int kv_record_advance(int maxSteps) try {
+    MovieRecorder* recorder = TheKivraPage().recorder.get();
+    if (!recorder)
+        return -1;
+    if (recorder->Advance(maxSteps) == MovieRecorder::State::kFailed) {
+        TheKivraPage().recorder.reset();
+        return -1;
+    }
+    const int taken = recorder->FramesTaken();
+    if (recorder->Current() == MovieRecorder::State::kDone)
+        TheKivraPage().recorder.reset();
+    return taken;
+} catch (...) {
+    TheKivraPage().recorder.reset();
+    return ApiFailed(-1);
+}
+
+// Cancel: no file is left behind.
+EMSCRIPTEN_KEEPALIVE void kv_record_cancel() try { TheKivraPage().recorder.reset(); } catch (...) {
+    ApiFailed();
 }
 
 // --- Undo and Redo ----------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/movie_recording.h"
 #include "common/vector2.h"
 #include "kivra/document/kivra_doc.h"
 #include "kivra/document/view_fit.h"
@@ -39,6 +40,8 @@ struct KivraPage {
     WorldSnapshot beforeDrag;
     std::vector<Vector2> dragOrigins;
     std::string editMessage;  // a prompt for the page's status line, taken once
+
+    std::unique_ptr<MovieRecorder> recorder;  // a film under way
 };
 
 KivraPage& TheKivraPage();

@@ -306,6 +306,37 @@ export default async function (ctx) {
     await page.close();
   }
 
+  // --- Record Animation: the film kivra-batch writes, byte for byte -----------------------
+  {
+    const movie = join(site, "film.gif");
+    batch("--demo", "chase", "--seed", "7", "--dt", "0.01", "--steps", "5", "--size", "320x240",
+          "--movie", movie, "--frames", "12", "--every", "3", "--fps", "20");
+    const page = await open("?demo=chase&seed=7&dt=0.01&steps=5&size=320x240");
+    const next = await downloads(page);
+    const frames = await inPage(page, (p) => p.record(12, 3, 20).then((b) => b !== null));
+    const file = await next();
+    const expected = readFileSync(movie);
+    if (frames && file && file.name === "kivra.gif" && Buffer.compare(file.bytes, expected) === 0)
+      pass(`kivra Record Animation: the GIF film equals kivra-batch's (${expected.length} bytes)`);
+    else fail(`kivra Record Animation: ${file && file.name}, ${file && file.bytes.length} bytes, batch ${expected.length}`);
+    // Cancel leaves nothing behind and the page runs on.
+    const running = await open("?seed=3&demo=chase");
+    const cancelled = await inPage(running, (p) => {
+      const film = p.record(100000, 1, 25);
+      setTimeout(() => p.cancelRecording(), 100);
+      return film;
+    });
+    const left = await inPage(running, (p, M) => M.FS.readdir(".").filter((f) => f.endsWith(".gif")));
+    const before = await timeline(running);
+    await new Promise((r) => setTimeout(r, 200));
+    const after = await timeline(running);
+    if (cancelled === null && left.length === 0 && after.steps > before.steps)
+      pass("kivra Record Animation cancelled: no file, the world runs on");
+    else fail(`kivra Record Animation cancelled: ${JSON.stringify(cancelled)}, files ${left}, steps ${before.steps} to ${after.steps}`);
+    await running.close();
+    await page.close();
+  }
+
   // --- A phone: controls a finger can hit, both ways round ----------------------------------
   {
     const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
@@ -315,6 +346,9 @@ export default async function (ctx) {
       all.filter((e) => e.offsetParent !== null && getComputedStyle(e).display !== "none")
         .map((e) => [e.id || e.textContent.trim().slice(0, 20), e.getBoundingClientRect().height])
         .filter(([, h]) => h < 44));
+    // The panel starts folded on a phone; its button opens it.
+    const folded = await page.$eval("#bar", (b) => b.classList.contains("hidden"));
+    if (folded) await page.click("#panelButton");
     const tooSmall = await small();
     await shoot(page, "kivra-phone-portrait");
     await page.setViewport({ ...phone, width: 844, height: 390 });
