@@ -78,8 +78,19 @@ void CKivraDoc::PaintAndTellViews() {
     DrawCritters();
     changedBoxes_.insert(changedBoxes_.end(), spriteBoxes_.begin(), spriteBoxes_.end());
     changedWhole_ = whole;
+    changedJoined_ = false;
     UpdateAllViews(nullptr);
     changedWhole_ = true;
+}
+
+const std::vector<PixelRect>* CKivraDoc::ChangedBoxes() const {
+    if (changedWhole_)
+        return nullptr;
+    if (!changedJoined_) {
+        changedUnion_.Build(changedBoxes_, m_window.pixelHeight);
+        changedJoined_ = true;
+    }
+    return &changedUnion_.Boxes();
 }
 
 // The count stops at its largest value rather than overflow: a world run (or opened) that far
@@ -109,9 +120,19 @@ void CKivraDoc::ReplaceCritters(std::unique_ptr<CritterList> critters) {
     if (!critters)
         return;
     m_pCritters = std::move(critters);
-    spriteBoxes_.reserve(static_cast<std::size_t>(m_pCritters->Count()));
-    changedBoxes_.reserve(2 * static_cast<std::size_t>(m_pCritters->Count()));
+    ReserveBoxes();
     wholeFrameDue_ = true;
+}
+
+// Room for the boxes of every critter, so that the steps of a demo allocate nothing. Joined
+// boxes are rarely more than the boxes; their rows are at most the canvas's.
+void CKivraDoc::ReserveBoxes() {
+    const std::size_t n = static_cast<std::size_t>(m_pCritters->Count());
+    const int rows = std::max(m_pCanvas->Height(), m_window.pixelHeight);
+    spriteBoxes_.reserve(n);
+    changedBoxes_.reserve(2 * n);
+    restored_.Reserve(n, rows);
+    changedUnion_.Reserve(2 * n, rows);
 }
 
 void CKivraDoc::BranchIfBehind() {
@@ -210,9 +231,11 @@ void CKivraDoc::DrawBackground() {
     Bitmap* canvas = m_pCanvas->Picture();
     if (!canvas || !background)
         return;
-    // Boxes that together cover at least the region (many sprites, mostly overlapping) cost
-    // more to mend one by one than the whole copy, which leaves the same pixels.
-    if (spriteBoxArea_ >= static_cast<std::int64_t>(region.Width()) * region.Height()) {
+    // Overlapping boxes are mended once, joined; boxes that cover most of the region (many
+    // sprites) cost more to mend one by one than the whole copy, which leaves the same pixels.
+    restored_.Build(spriteBoxes_, region.Height());
+    const std::int64_t regionArea = static_cast<std::int64_t>(region.Width()) * region.Height();
+    if (restored_.Area() >= regionArea / 4 * 3) {
         if (backgroundUniform_)
             m_pCanvas->FillRect(region, backgroundColor_);
         else
@@ -220,11 +243,11 @@ void CKivraDoc::DrawBackground() {
         return;
     }
     if (backgroundUniform_) {
-        for (const PixelRect& box : spriteBoxes_)
+        for (const PixelRect& box : restored_.Boxes())
             m_pCanvas->FillRect(box, backgroundColor_);
         return;
     }
-    for (const PixelRect& box : spriteBoxes_) {
+    for (const PixelRect& box : restored_.Boxes()) {
         StretchBltClipped(*canvas, region.left, region.top, region.Width(), region.Height(),
                           *background, 0, 0, background->Width(), background->Height(), box,
                           RasterOp::Copy);
@@ -242,7 +265,6 @@ void CKivraDoc::DrawCritters() {
 // bounds, and only those are recorded.
 void CKivraDoc::RecordSpriteBoxes() {
     spriteBoxes_.clear();
-    spriteBoxArea_ = 0;
     const int regionRight = m_window.pixelWidth;
     const int regionBottom = m_window.pixelHeight;
     const Bitmap* canvas = m_pCanvas->Picture();
@@ -261,10 +283,8 @@ void CKivraDoc::RecordSpriteBoxes() {
         const PixelRect box{std::max(left + drawn.left, 0), std::max(top + drawn.top, 0),
                             std::min(left + drawn.right, regionRight),
                             std::min(top + drawn.bottom, regionBottom)};
-        if (!box.IsEmpty()) {
+        if (!box.IsEmpty())
             spriteBoxes_.push_back(box);
-            spriteBoxArea_ += static_cast<std::int64_t>(box.Width()) * box.Height();
-        }
     }
 }
 
@@ -277,8 +297,7 @@ void CKivraDoc::SetUpDemo(int id) {
     m_history.Clear();
     m_measurements.Clear();
     m_pCritters = BuildDemoWorld(id, m_world, pictures_).critters;
-    spriteBoxes_.reserve(static_cast<std::size_t>(m_pCritters->Count()));
-    changedBoxes_.reserve(2 * static_cast<std::size_t>(m_pCritters->Count()));
+    ReserveBoxes();
     wholeFrameDue_ = true;
 }
 

@@ -18,6 +18,7 @@
 #include "kivra/world/critter_list.h"
 #include "kivra/world/world.h"
 #include "platform/gfx/bitmap.h"
+#include "platform/gfx/box_union.h"
 #include "platform/gfx/pixel_rect.h"
 
 // One running world of the simulator: the critters of one demo, the World settings they share,
@@ -91,9 +92,8 @@ class CKivraDoc : public Document {
     // only them: the sprite boxes of the step before and of this one (canvas pixels, within the
     // world region), or null when the whole canvas may have changed. Null outside the telling
     // of a step's paint: whoever else tells the views changed who knows what.
-    const std::vector<PixelRect>* ChangedBoxes() const {
-        return changedWhole_ ? nullptr : &changedBoxes_;
-    }
+    // Overlapping and touching boxes come joined, none overlapping another.
+    const std::vector<PixelRect>* ChangedBoxes() const;
     // The next step copies the whole background over the world region again. For whoever
     // draws into the canvas or the background other than through the document.
     void InvalidateCanvas() {
@@ -204,6 +204,7 @@ class CKivraDoc : public Document {
         bool operator==(const PaintedFrom&) const = default;
     };
     PaintedFrom CurrentSources() const;
+    void ReserveBoxes();
     void RecordSpriteBoxes();
 
     SpritePictures pictures_;  // the shared pictures every demo hands to its critters
@@ -220,7 +221,10 @@ class CKivraDoc : public Document {
     // The canvas pixels, within the world region, that the sprites of the last step covered.
     // Kept between steps, so that after the first steps of a demo no step allocates.
     std::vector<PixelRect> spriteBoxes_;
-    std::int64_t spriteBoxArea_ = 0;       // the boxes' areas summed (overlaps counted again)
+    BoxUnion restored_;                    // the boxes' pixels, each once, to mend
     std::vector<PixelRect> changedBoxes_;  // the last paint's old and new sprite boxes
     bool changedWhole_ = true;
+    // The changed boxes joined, when a view first asks for them (the batch program never does).
+    mutable BoxUnion changedUnion_;
+    mutable bool changedJoined_ = false;
 };
