@@ -36,28 +36,34 @@ class BoxCollector {
 
   private:
     void Add(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) {
+        // Neighbouring hands of a long chain often fall on the same pixels: a box inside the one
+        // before it adds nothing to what is copied back. Asked first, of the box before it is
+        // clipped: clipping only shrinks it towards the canvas, where the last box lies.
+        if (Inside(left, top, right, bottom))
+            return;
         left = std::max<std::int64_t>(left, 0);
         top = std::max<std::int64_t>(top, 0);
         right = std::min<std::int64_t>(right, width_);
         bottom = std::min<std::int64_t>(bottom, height_);
-        if (left >= right || top >= bottom)
+        if (left >= right || top >= bottom || Inside(left, top, right, bottom))
             return;
-        const PixelRect box{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
-                            static_cast<int>(bottom)};
-        // Neighbouring hands of a long chain often fall on the same pixels: a box inside the one
-        // before it adds nothing to what is copied back.
-        if (!boxes_.empty()) {
-            const PixelRect& last = boxes_.back();
-            if (box.left >= last.left && box.top >= last.top && box.right <= last.right &&
-                box.bottom <= last.bottom)
-                return;
-        }
-        boxes_.push_back(box);
+        last_ = PixelRect{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
+                          static_cast<int>(bottom)};
+        boxes_.push_back(last_);
+    }
+    // Inside the last box kept (none at first: an empty box holds nothing).
+    bool Inside(std::int64_t left, std::int64_t top, std::int64_t right,
+                std::int64_t bottom) const {
+        return left >= last_.left && top >= last_.top && right <= last_.right &&
+               bottom <= last_.bottom;
     }
 
     int width_;
     int height_;
     std::vector<PixelRect>& boxes_;
+    // A copy of boxes_.back(), kept here so that the loops over the hands need not read it
+    // back through the vector.
+    PixelRect last_{0, 0, -1, -1};
 };
 
 void Chain(const TarvelClock& clock, int penWidth, BoxCollector& collect) {
@@ -69,18 +75,23 @@ void Chain(const TarvelClock& clock, int penWidth, BoxCollector& collect) {
 }
 
 // The boxes as Draw converts them: corner slots that cannot be converted keep what the
-// previous hand's conversion left in them (0 for the first hand).
-void Disks(const TarvelClock& clock, const WorldWindow& view, BoxCollector& collect) {
+// previous hand's conversion left in them (0 for the first hand). With a chain pen, each
+// hand's segment of the chain over the disks too, in the same pass over the hands.
+void Disks(const TarvelClock& clock, const WorldWindow& view, int chainPenWidth,
+           BoxCollector& collect) {
     int left = 0;
     int top = 0;
     int right = 0;
     int bottom = 0;
+    const PlotPoint* pivot = &clock.origin;
     for (int i = 0; i < clock.handCount; ++i) {
-        const PlotPoint& pivot = i == 0 ? clock.origin : clock.tips[i - 1];
         const double r = clock.hands[i].length;
-        view.WorldToPixel(pivot.x - r, pivot.y + r, left, top);
-        view.WorldToPixel(pivot.x + r, pivot.y - r, right, bottom);
+        view.WorldToPixel(pivot->x - r, pivot->y + r, left, top);
+        view.WorldToPixel(pivot->x + r, pivot->y - r, right, bottom);
         collect.Ellipse(left, top, right, bottom);
+        if (chainPenWidth > 0)
+            collect.Line(*pivot, clock.tips[i], chainPenWidth);
+        pivot = &clock.tips[i];
     }
 }
 
@@ -94,11 +105,10 @@ void CollectFigureBoxes(const TarvelClock& clock, const WorldWindow& view, int w
             Chain(clock, kHandPenWidth * clock.penScale, collect);
             break;
         case DISPLAY_PIES:
-            Disks(clock, view, collect);
+            Disks(clock, view, 0, collect);
             break;
         case DISPLAY_DISKS:
-            Disks(clock, view, collect);
-            Chain(clock, kChainPenWidth * clock.penScale, collect);
+            Disks(clock, view, kChainPenWidth * clock.penScale, collect);
             break;
         default:
             break;
