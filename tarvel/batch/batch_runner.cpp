@@ -60,6 +60,7 @@ struct Run {
     // apply it again with another number of terms.
     std::vector<FittedHand> fit;
     int fitMarks = 0;
+    std::vector<PenUpSpan> fitSpans;  // the pen lifted over the joins of a drawing's strokes
     bool fitHeld = false;
     PlotSettings plot;  // --plot's settings so far
 };
@@ -84,19 +85,25 @@ bool ReshapesClock(BatchActionKind kind) {
 // The fit's first `hands` terms (all when there are fewer) made the clock's hands.
 bool ApplyFit(Run& run, int hands) {
     const std::size_t count = std::min(run.fit.size(), static_cast<std::size_t>(hands));
-    return ApplyFittedHands(run.session.clock, std::span(run.fit).first(count), run.fitMarks);
+    return ApplyFittedHands(run.session.clock, std::span(run.fit).first(count), run.fitMarks,
+                            run.fitSpans);
 }
 
 // --fit-points and --fit-svg: the readers warn about a file they refuse.
 bool FitDrawing(Run& run, const BatchAction& a) {
-    std::vector<CurveSample> samples;
-    const bool read = a.kind == BatchActionKind::kFitPoints
-                          ? ReadPointsSamples(a.path, run.resample, samples)
-                          : ReadSvgSamples(a.path, samples);
-    if (!read)
+    StrokeLayout drawing;
+    if (a.kind == BatchActionKind::kFitPoints) {
+        std::vector<CurveSample> samples;
+        if (!ReadPointsSamples(a.path, run.resample, samples))
+            return false;
+        drawing = WholeCurveLayout(std::move(samples));
+    } else if (!ReadSvgStrokes(a.path, drawing)) {
         return false;
+    }
+    const std::vector<CurveSample>& samples = drawing.samples;
     run.fit = FitAllHands(samples);
     run.fitMarks = static_cast<int>(samples.size());
+    run.fitSpans = JoinSpans(drawing, FitTimeStep(std::min(run.fitMarks, kMaxFitMarks)));
     run.fitHeld = ApplyFit(run, run.session.clock.handCount);
     if (!run.fitHeld)
         run.err << kProgram << ": the drawing of " << a.path << " cannot be fitted\n";
@@ -307,8 +314,8 @@ int RunTarvelBatch(const BatchOptions& options, std::ostream& out, std::ostream&
         return kBatchFailed;
 
     WarningNotes warnings;
-    Run run{session, warnings, out,   err, options.movie, kBatchFailed, options.resample,
-            {},      0,        false, {}};
+    Run run{session,          warnings, out, err, options.movie, kBatchFailed,
+            options.resample, {},       0,   {},  false,         {}};
     for (const BatchAction& action : options.actions) {
         if (!RunAction(run, action))
             return run.failure;

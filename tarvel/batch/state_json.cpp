@@ -33,6 +33,16 @@ void WritePoints(JsonWriter& json, const char* key, const PlotPoint* points, int
     json.EndArray();
 }
 
+// Only for a clock that lifts its pen: [start, end] pairs.
+void WritePenUpSpans(JsonWriter& json, const TarvelClock& clock) {
+    if (clock.penUpSpans.empty())
+        return;
+    json.Key("penUpSpans").BeginArray();
+    for (const PenUpSpan& span : clock.penUpSpans)
+        json.Point(span.start, span.end);
+    json.EndArray();
+}
+
 void WriteView(JsonWriter& json, const WorldWindow& view) {
     json.Key("view")
         .BeginObject()
@@ -105,6 +115,7 @@ std::string TarvelStateJson(const TarvelClock& clock, const WorldWindow& view) {
     WritePoints(json, "marks", clock.marks.data(), clock.markCount());
     WriteView(json, view);
     WriteFigure(json, clock);
+    WritePenUpSpans(json, clock);
     json.EndObject();
     return json.Text() + "\n";
 }

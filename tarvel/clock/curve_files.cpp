@@ -263,3 +263,30 @@ bool ReadSvgSamples(const std::string& fileName, std::vector<CurveSample>& sampl
         *strokeCount = static_cast<int>(strokes.strokes.size());
     return true;
 }
+
+StrokeLayout WholeCurveLayout(std::vector<CurveSample> samples) {
+    StrokeLayout layout;
+    const int m = static_cast<int>(samples.size());
+    layout.samples = std::move(samples);
+    layout.inked.assign(layout.samples.size(), true);
+    if (m > 0)
+        layout.strokes.push_back({0, m - 1});
+    return layout;
+}
+
+bool ReadSvgStrokes(const std::string& fileName, StrokeLayout& layout, int* strokeCount) {
+    SvgStrokes strokes;
+    if (!ReadSvgFile(fileName, strokes))
+        return false;
+    StrokeLayout read;
+    if (strokes.strokes.size() < 2 || !LayOutStrokes(strokes.strokes, kArcLengthSamples, read)) {
+        std::vector<CurveSample> samples;
+        if (!Resampled(fileName, JoinStrokes(strokes), samples))
+            return false;
+        read = WholeCurveLayout(std::move(samples));
+    }
+    layout = std::move(read);
+    if (strokeCount)
+        *strokeCount = static_cast<int>(strokes.strokes.size());
+    return true;
+}

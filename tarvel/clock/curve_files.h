@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tarvel/clock/curve_fit.h"
+#include "tarvel/clock/stroke_fit.h"
 #include "tarvel/clock/svg_drawing.h"
 
 // Drawings to fit a clock to, read from files.
@@ -53,3 +54,10 @@ bool ReadPointsSamples(const std::string& fileName, bool resample,
                        std::vector<CurveSample>& samples);
 bool ReadSvgSamples(const std::string& fileName, std::vector<CurveSample>& samples,
                     int* strokeCount = nullptr);
+// An SVG file's drawing as a fit of several strokes takes it: one stroke as ReadSvgSamples
+// gives it (one closed curve, inked all round), several laid out by LayOutStrokes for a chain
+// that lifts its pen over the joins; so many strokes that their joins would take more than half
+// of the samples are joined into one curve instead. strokeCount takes how many were read.
+bool ReadSvgStrokes(const std::string& fileName, StrokeLayout& layout, int* strokeCount = nullptr);
+// A curve taken whole: its samples, one stroke of all of them, never lifted.
+StrokeLayout WholeCurveLayout(std::vector<CurveSample> samples);

@@ -155,8 +155,9 @@ double FitTimeStep(int marks) {
     return step;
 }
 
-bool ApplyFittedHands(TarvelClock& clock, std::span<const FittedHand> hands, int m) {
-    if (hands.empty() || m < 1 ||
+bool ApplyFittedHands(TarvelClock& clock, std::span<const FittedHand> hands, int m,
+                      std::span<const PenUpSpan> spans) {
+    if (hands.empty() || m < 1 || !ArePenUpSpans(spans) ||
         hands.size() > static_cast<std::size_t>(TarvelClock::kMaxHandCapacity))
         return false;
     if (!std::all_of(hands.begin(), hands.end(), FitsClock))
@@ -170,5 +171,6 @@ bool ApplyFittedHands(TarvelClock& clock, std::span<const FittedHand> hands, int
         clock.SetPhase(index, hands[i].phase);
     }
     clock.SetTimeStep(FitTimeStep(std::min(m, kMaxFitMarks)));
+    clock.SetPenUpSpans(std::vector<PenUpSpan>(spans.begin(), spans.end()));
     return true;
 }

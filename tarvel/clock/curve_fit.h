@@ -3,6 +3,8 @@
 #include <span>
 #include <vector>
 
+#include "tarvel/clock/pen_up_spans.h"
+
 class TarvelClock;
 
 // A point of a curve in world units (y up), as the clock's tips are.
@@ -61,4 +63,6 @@ double FitTimeStep(int marks);
 // samples gives m marks; then Reset. False, with nothing changed, when there are no hands, more
 // than the clock can hold, a value outside the clock's bounds (|rate| > 1000, |length| > 1000,
 // |phase| > 6.2831852, or not a number), m < 1, or the hand count cannot grow.
-bool ApplyFittedHands(TarvelClock& clock, std::span<const FittedHand> hands, int m);
+// The pen is then lifted over `spans` (none: nowhere), which must be spans the clock takes.
+bool ApplyFittedHands(TarvelClock& clock, std::span<const FittedHand> hands, int m,
+                      std::span<const PenUpSpan> spans = {});

@@ -680,6 +680,60 @@ TEST_F(BatchFits, SvgStrokesShapesAndTransformsShapeTheFigure) {
     }
 }
 
+// Three squares in a row: one chain traces them with its pen lifted between them. The picture
+// has the squares' outlines and no trace between them; the figure has a subpath a square; the
+// parameter file keeps the spans, and loading it lifts the pen in the same places.
+TEST_F(BatchFits, SeveralStrokesAreTracedWithThePenLiftedBetween) {
+    std::ofstream(Path("three.svg"))
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect x=\"10\" y=\"30\" width=\"60\" "
+           "height=\"60\"/><rect x=\"130\" y=\"30\" width=\"60\" height=\"60\"/><rect "
+           "x=\"250\" y=\"30\" width=\"60\" height=\"60\"/></svg>";
+    const BatchRun run =
+        RunBatch({"--seed", "4", "--hands", "150", "--fit-svg", Path("three.svg"), "--fit",
+                  "--style", "hands", "--steps", "1100", "--out", Path("three.bmp"), "--svg",
+                  Path("three.svg.svg"), "--save", Path("three.TVL"), "--state", "-"});
+    ASSERT_EQ(run.status, kBatchOk) << run.err;
+    EXPECT_EQ(Field(run.out, "markCount"), "1024");
+    const std::unique_ptr<StdFile> file = StdFile::Open(Path("three.bmp"));
+    ASSERT_TRUE(file);
+    const std::unique_ptr<Bitmap> picture = LoadBitmapFile(*file);
+    ASSERT_TRUE(picture);
+    // The squares are 2 world units wide with gaps of 2 (x from -5 to 5, y from -1 to 1).
+    const std::string view = ViewOf(run.out);
+    const double scaleX = std::stod(FigureField(view, "scaleX"));
+    const double scaleY = std::stod(FigureField(view, "scaleY"));
+    const double offsetX = std::stod(FigureField(view, "offsetX"));
+    const double offsetY = std::stod(FigureField(view, "offsetY"));
+    const auto traced = [&](double x0, double x1, double y0, double y1) {
+        int white = 0;
+        for (int py = static_cast<int>(offsetY - y1 * scaleY);
+             py <= static_cast<int>(offsetY - y0 * scaleY); ++py) {
+            for (int px = static_cast<int>(x0 * scaleX + offsetX);
+                 px <= static_cast<int>(x1 * scaleX + offsetX); ++px)
+                white += picture->PixelColor(px, py) == kWhite;
+        }
+        return white;
+    };
+    for (const double left : {-5.0, -1.0, 3.0}) {
+        SCOPED_TRACE(left);
+        EXPECT_GT(traced(left - 0.1, left + 0.1, -0.8, 0.8), 5);           // the left side
+        EXPECT_GT(traced(left + 1.9, left + 2.1, -0.8, 0.8), 5);           // the right side
+        EXPECT_EQ(traced(left + 0.3, left + 1.7, -0.7, 0.7), 0);           // inside
+        EXPECT_EQ(traced(left + 2.3, left + 3.7, -1.5, 1.5), 0) << "gap";  // the gap after it
+    }
+    const std::string figure = ReadAll(Path("three.svg.svg"));
+    const std::string d = figure.substr(figure.find(" d=\"M "), 200000);
+    EXPECT_EQ(std::count(d.begin(), d.begin() + d.find("\"/>"), 'M'), 3);
+
+    const std::string text = ReadAll(Path("three.TVL"));
+    ASSERT_NE(text.find("\nPen-up spans 3\n"), std::string::npos);
+    const BatchRun loaded = RunBatch(
+        {"--seed", "9", "--load", Path("three.TVL"), "--save", Path("again.TVL"), "--state", "-"});
+    ASSERT_EQ(loaded.status, kBatchOk) << loaded.err;
+    const std::string again = ReadAll(Path("again.TVL"));
+    EXPECT_EQ(again.substr(again.find("\nPen-up")), text.substr(text.find("\nPen-up")));
+}
+
 TEST_F(BatchFits, RefusedDrawingStopsWithStatusOne) {
     std::ofstream(Path("one.txt")) << "1 2\n";
     std::ofstream(Path("bad.svg")) << "<svg><path d=\"M 1 1\"/></svg>";
