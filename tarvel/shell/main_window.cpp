@@ -38,6 +38,8 @@
 #include "platform/sys/warning.h"
 #include "tarvel/clock/clock_file.h"
 #include "tarvel/clock/figure_extent.h"
+#include "tarvel/plot/clock_plot.h"
+#include "tarvel/plot/plot_formats.h"
 #include "tarvel/session/clock_change.h"
 #include "tarvel/shell/clock_area.h"
 #include "tarvel/shell/dialog_places.h"
@@ -477,20 +479,41 @@ void MainWindow::showExportFigure() {
     QString path = figurePath_;
     if (path.isEmpty())
         path = QDir(fileFolder_.Folder()).filePath(QStringLiteral("figure.svg"));
-    ExportFigureDialog dialog(path, session_->figureOptions, this);
+    const auto preview = [this](const PlotSettings& settings) -> std::optional<PlotReport> {
+        PlotDrawing drawing;
+        PlotReport report;
+        if (!MakePlotDrawing(session_->clock, session_->view, settings, drawing, report))
+            return std::nullopt;
+        return report;
+    };
+    ExportFigureDialog dialog(path, session_->figureOptions, this, plotSettings_, preview);
     if (dialog.exec() != QDialog::Accepted)
         return;
     session_->figureOptions = dialog.options();
+    plotSettings_ = dialog.plotSettings();
     exportFigure(dialog.path());
 }
 
-// A file that cannot be written has been reported by the export, and an earlier one kept.
+// A file that cannot be written has been reported by the export, and an earlier one kept. A
+// name a plot format has is written as that plot, with the hands as the figure has them.
 void MainWindow::exportFigure(const QString& path) {
     if (!session_)
         return;
     figurePath_ = path;
     const ScopedWaitCursor wait;
-    session_->ExportFigure(LocalPath(path));
+    const std::string local = LocalPath(path);
+    if (PlotFormatForName(local) == nullptr) {
+        session_->ExportFigure(local);
+        return;
+    }
+    PlotSettings settings = plotSettings_;
+    settings.hands = session_->figureOptions.hands;
+    PlotReport report;
+    if (SaveClockPlot(local, session_->clock, session_->view, settings, report))
+        statusBar()->showMessage(
+            QString::fromStdString(QFileInfo(path).fileName().toStdString() + ": " +
+                                   PlotReportText(report, settings.feedMmPerMinute)),
+            10000);
 }
 
 // --- Pictures and animations ---------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "platform/qt/file_dialog_folder.h"
 #include "platform/qt/pace.h"
 #include "platform/qt/record_animation_dialog.h"
+#include "tarvel/plot/plot_drawing.h"
 #include "tarvel/session/tarvel_session.h"
 #include "tarvel/shell/fit_drawing_dialog.h"
 #include "tarvel/shell/hands_dialog.h"
@@ -167,6 +168,7 @@ class MainWindow final : public QMainWindow {
     FileDialogFolder fileFolder_;     // where the parameter-file dialogs open
     FileDialogFolder pictureFolder_;  // where Export Picture's dialog opens
     QString figurePath_;              // the file Export Figure wrote last
+    PlotSettings plotSettings_;       // Export Figure's choices for plots
 
     QMenu* fileMenu_ = nullptr;
     QMenu* editMenu_ = nullptr;

@@ -9,6 +9,9 @@
 #   tarvel-figure-window.png   the window when the figure was written
 #   tarvel-figure.svg          the exported figure (hands included)
 #   tarvel-figure-svg.png      that figure as rsvg-convert renders it, on white
+#   tarvel-figure-plot-dialog.png  the dialog again, for a G-code plot: its page and travel
+#   tarvel-figure.gcode        the plot written
+#   tarvel-figure-plot.png     the plot's pen-down moves drawn on its sheet (through rsvg-convert)
 set -euo pipefail
 
 : "${BUILD:?set BUILD to the build directory}"
@@ -59,6 +62,20 @@ shot dialog
 xdotool key Return
 sleep 1
 shot window
+
+# Again, for a plot: the dialog turns to a paper and shows the travel and the time.
+xdotool windowactivate --sync "$main"
+xdotool key --window "$main" alt+f
+sleep 0.7
+xdotool key Down Down Return
+xdotool search --sync --name '^Export Figure$' >/dev/null
+sleep 0.7
+xdotool key ctrl+a
+xdotool type --delay 20 "$OUT/tarvel-figure.gcode"
+sleep 0.7
+shot plot-dialog
+xdotool key Return
+sleep 1
 stop_tarvel() { kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; app_pid=""; }
 stop_tarvel
 stop_wm
@@ -67,3 +84,18 @@ stop_wm
 echo "  tarvel-figure.svg"
 rsvg-convert -b white -o "$OUT/tarvel-figure-svg.png" "$OUT/tarvel-figure.svg"
 echo "  tarvel-figure-svg.png"
+
+[ -s "$OUT/tarvel-figure.gcode" ] || { echo "$name.sh: no plot was written" >&2; exit 1; }
+echo "  tarvel-figure.gcode"
+# The pen-down moves as SVG paths on the sheet (G-code's y up, SVG's down), for rsvg-convert.
+awk '
+    NR == 1 { w = $8; h = $10
+              printf "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%smm\" height=\"%smm\" viewBox=\"0 0 %s %s\">\n", w, h, w, h
+              printf "<rect width=\"%s\" height=\"%s\" fill=\"white\"/>\n", w, h }
+    $1 == "M5" { down = 1; printf "<path fill=\"none\" stroke=\"black\" stroke-width=\"0.3\" d=\"M %s %s", x, h - y }
+    $1 == "M3" { if (down) print "\"/>"; down = 0 }
+    $1 == "G0" || $1 == "G1" { x = substr($2, 2); y = substr($3, 2); if (down) printf " L %s %s", x, h - y }
+    END { print "</svg>" }
+' "$OUT/tarvel-figure.gcode" >"$work/plot.svg"
+rsvg-convert -w 800 -o "$OUT/tarvel-figure-plot.png" "$work/plot.svg"
+echo "  tarvel-figure-plot.png"

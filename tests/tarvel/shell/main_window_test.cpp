@@ -5,11 +5,13 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
@@ -1009,6 +1011,45 @@ class MainWindowTest : public QObject {
         ActionNamed(*window, QStringLiteral("Export Figure..."))->trigger();
         QVERIFY(checked);
         QVERIFY(!QFile::exists(path));
+    }
+
+    // A plot's name makes Export Figure write a plot on the paper chosen, with the travel the
+    // dialog showed said again in the status bar; the choices come back next time.
+    void exportFigureAsAPlot() {
+        auto window = ShownMainWindow();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("figure.gcode"));
+        for (int i = 0; i < 300; ++i)
+            window->tick();
+        QString shown;
+        InsideNextModalLoop([&](QWidget* modal) {
+            auto* dialog = qobject_cast<ExportFigureDialog*>(modal);
+            QVERIFY(dialog);
+            dialog->pathField()->setText(path);
+            QCOMPARE(dialog->pageBox()->currentText(), QStringLiteral("A4"));
+            dialog->pageBox()->setCurrentIndex(2);  // A3
+            dialog->landscapeBox()->setChecked(true);
+            dialog->penUpField()->setText(QStringLiteral("G0 Z5"));
+            shown = dialog->travelLabel()->text();
+            dialog->accept();
+        });
+        ActionNamed(*window, QStringLiteral("Export Figure..."))->trigger();
+        QVERIFY2(shown.startsWith(QStringLiteral("Pen-up travel ")), qPrintable(shown));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        QVERIFY(text.startsWith("; tarvel plot on a sheet of 420 x 297 mm"));
+        QVERIFY(text.contains("\nG0 Z5\n"));
+        QVERIFY(window->statusBar()->currentMessage().contains(QStringLiteral("pen-up travel")));
+        InsideNextModalLoop([&](QWidget* modal) {
+            auto* dialog = qobject_cast<ExportFigureDialog*>(modal);
+            QVERIFY(dialog);
+            QCOMPARE(dialog->pathField()->text(), path);
+            QCOMPARE(dialog->pageBox()->currentText(), QStringLiteral("A3"));
+            QVERIFY(dialog->landscapeBox()->isChecked());
+            QCOMPARE(dialog->penUpField()->text(), QStringLiteral("G0 Z5"));
+        });
+        ActionNamed(*window, QStringLiteral("Export Figure..."))->trigger();
     }
 
     void exportFigureThatCannotBeWrittenWarns() {
