@@ -13,6 +13,7 @@
 #include "platform/sys/warning_capture.h"
 #include "tarvel/clock/presets.h"
 #include "tarvel/clock/tarvel_clock.h"
+#include "tarvel/clock/trace_strokes.h"
 #include "tarvel/plot/clock_plot.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/temp_folder_test.h"
@@ -139,6 +140,28 @@ TEST(PlotFormats, EveryPresetReadsBackOnItsPage) {
             }
         }
     }
+}
+
+// A trace lifted over spans of clock time plots its strokes apart: as many pen-down strokes as
+// the trace has, nothing drawn over the lifted spans, the travel no longer after ordering.
+TEST(PlotFormats, ALiftedTracePlotsItsStrokesApart) {
+    Figure whole(3);
+    Figure lifted(3);
+    ASSERT_TRUE(lifted.clock.SetPenUpSpans({{0.5, 1.5}, {3.0, 4.0}}));
+    for (int i = 0; i < 3000; ++i)
+        lifted.clock.Step();
+    const std::size_t strokes = TraceStrokes(lifted.clock).size();
+    ASSERT_GE(strokes, 2u);
+    PlotDrawing drawing, wholeDrawing;
+    PlotReport report, wholeReport;
+    ASSERT_TRUE(MakePlotDrawing(lifted.clock, lifted.view, {}, drawing, report));
+    ASSERT_TRUE(MakePlotDrawing(whole.clock, whole.view, {}, wholeDrawing, wholeReport));
+    EXPECT_LE(report.travelAfterMm, report.travelBeforeMm);
+    EXPECT_LT(report.drawnMm, wholeReport.drawnMm * 0.9);
+    const ReadPlot plot = ReadHpgl(Write(PlotFormats()[0], drawing, {}));
+    EXPECT_TRUE(plot.faults.empty());
+    EXPECT_EQ(plot.strokes.size(), strokes);
+    ExpectSameStrokes(plot, drawing, 1.0 / 80.0 + 1e-9);
 }
 
 // The figure fills the room within the margins on its tighter side and is centred on the other.
