@@ -264,3 +264,53 @@ function ShowPanel() {
     label();
   }
 }
+
+// --- Long fixed frames ----------------------------------------------------------------------
+// A fixed frame of many steps runs in slices of about a frame's time, so the tab keeps
+// answering: a progress line with a Cancel button shows once it has taken a moment. The steps
+// are the same calls in the same order as in one go, so the picture is the same.
+// step(n) makes n steps. Resolves to the number of steps made: count, or fewer when cancelled.
+async function StepInSlices(count, step) {
+  const sliceMs = 30, showAfterMs = 300;
+  const t0 = performance.now();
+  let done = 0, slice = 1, cancelled = false, line = null;
+  // A message between slices lets the page draw and take input, without a timer's delay.
+  const channel = new MessageChannel();
+  const yieldToPage = () => new Promise((resolve) => {
+    channel.port1.onmessage = resolve;
+    channel.port2.postMessage(0);
+  });
+  while (done < count && !cancelled) {
+    const n = Math.min(slice, count - done);
+    const t = performance.now();
+    step(n);
+    done += n;
+    const took = performance.now() - t;
+    // Grow or shrink the slice towards sliceMs, at most doubling, from what this one took.
+    slice = Math.max(1, Math.min(2 * slice, Math.round(n * sliceMs / Math.max(took, 0.01))));
+    if (done >= count) break;
+    if (!line && performance.now() - t0 > showAfterMs) {
+      line = document.createElement("div");
+      line.id = "progress";
+      line.append(document.createElement("span"));
+      const cancel = document.createElement("button");
+      cancel.textContent = "Cancel";
+      cancel.onclick = () => { cancelled = true; };
+      line.append(cancel);
+      document.body.append(line);
+    }
+    if (line)
+      line.firstChild.textContent = `Step ${done.toLocaleString("en-US")} of ${count.toLocaleString("en-US")}`;
+    await yieldToPage();
+  }
+  if (line) {
+    if (cancelled) {
+      line.firstChild.textContent =
+        `Cancelled at step ${done.toLocaleString("en-US")} of ${count.toLocaleString("en-US")}`;
+      line.lastChild.remove();
+    } else {
+      line.remove();
+    }
+  }
+  return done;
+}

@@ -164,4 +164,37 @@ export default async function (ctx) {
     else fail(`${program} desktop: panel ${desk.open} then ${after.open}`);
     await page.close();
   }
+
+  // --- Long fixed frames: in slices, the same picture; a progress line and a Cancel --------
+  const { execFileSync } = await import("node:child_process");
+  const long = [
+    ["kivra", "demo=chase&seed=7&dt=0.01&steps=20000&size=640x480", ctx.kivraBatch,
+     ["--demo", "chase", "--seed", "7", "--dt", "0.01", "--steps", "20000", "--size", "640x480"]],
+    ["tarvel", "seed=3&size=640x480&steps=20000", ctx.tarvelBatch,
+     ["--seed", "3", "--size", "640x480", "--steps", "20000"]],
+  ];
+  for (const [program, query, batch, options] of long) {
+    const out = join(ctx.work, `${program}-long.bmp`);
+    execFileSync(batch, [...options, "--out", out]);
+    const page = await open(`/${program}/index.html?${query}`, program + "Page");
+    ctx.checkFrame(`${program} ${query}, drawn in slices`, ctx.readBmp(out), await ctx.canvasPixels(page));
+    if (await page.$("#progress")) fail(`${program} ${query}: the progress line stays after the frame`);
+    await page.close();
+  }
+  for (const [program, pageVar] of pages) {
+    const page = await ctx.browser.newPage();
+    page.on("pageerror", (e) => fail(`${program} long link: ${e.message}`));
+    await page.goto(`${ctx.origin}/${program}/index.html?seed=1&size=1920x1080&steps=300000`);
+    const line = () => page.evaluate(() => document.getElementById("progress")?.firstChild.textContent);
+    const first = await poll(line, (t) => t);
+    // The page answers between slices: the line moves on while the test waits.
+    await new Promise((r) => setTimeout(r, 300));
+    const later = await line();
+    await page.click("#progress button");
+    const finished = await page.evaluate(`window.${pageVar}.then(() => document.getElementById("progress").textContent)`);
+    if (first && later !== first && /^Cancelled at step [\d,]+ of 300,000$/.test(finished))
+      pass(`${program} 300,000-step link: "${first}", then "${later}", then "${finished}"`);
+    else fail(`${program} 300,000-step link: "${first}", "${later}", "${finished}"`);
+    await page.close();
+  }
 }
