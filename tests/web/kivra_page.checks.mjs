@@ -341,6 +341,8 @@ export default async function (ctx) {
   {
     const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
     const page = await open("?seed=3&demo=chase", phone);
+    // A phone starts with the panel folded behind its button.
+    await page.tap("#panelButton");
     // A check box is hit through its label.
     const small = () => page.$$eval("#bar button, #bar select, #bar input:not([type=checkbox]), #bar label", (all) =>
       all.filter((e) => e.offsetParent !== null && getComputedStyle(e).display !== "none")
