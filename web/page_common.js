@@ -291,7 +291,7 @@ async function StepInSlices(count, step) {
     if (done >= count) break;
     if (!line && performance.now() - t0 > showAfterMs) {
       line = document.createElement("div");
-      line.id = "progress";
+      line.id = "stepProgress";
       line.append(document.createElement("span"));
       const cancel = document.createElement("button");
       cancel.textContent = "Cancel";

@@ -178,20 +178,20 @@ export default async function (ctx) {
     execFileSync(batch, [...options, "--out", out]);
     const page = await open(`/${program}/index.html?${query}`, program + "Page");
     ctx.checkFrame(`${program} ${query}, drawn in slices`, ctx.readBmp(out), await ctx.canvasPixels(page));
-    if (await page.$("#progress")) fail(`${program} ${query}: the progress line stays after the frame`);
+    if (await page.$("#stepProgress")) fail(`${program} ${query}: the progress line stays after the frame`);
     await page.close();
   }
   for (const [program, pageVar] of pages) {
     const page = await ctx.browser.newPage();
     page.on("pageerror", (e) => fail(`${program} long link: ${e.message}`));
     await page.goto(`${ctx.origin}/${program}/index.html?seed=1&size=1920x1080&steps=300000`);
-    const line = () => page.evaluate(() => document.getElementById("progress")?.firstChild.textContent);
+    const line = () => page.evaluate(() => document.getElementById("stepProgress")?.firstChild.textContent);
     const first = await poll(line, (t) => t);
     // The page answers between slices: the line moves on while the test waits.
     await new Promise((r) => setTimeout(r, 300));
     const later = await line();
-    await page.click("#progress button");
-    const finished = await page.evaluate(`window.${pageVar}.then(() => document.getElementById("progress").textContent)`);
+    await page.click("#stepProgress button");
+    const finished = await page.evaluate(`window.${pageVar}.then(() => document.getElementById("stepProgress").textContent)`);
     if (first && later !== first && /^Cancelled at step [\d,]+ of 300,000$/.test(finished))
       pass(`${program} 300,000-step link: "${first}", then "${later}", then "${finished}"`);
     else fail(`${program} 300,000-step link: "${first}", "${later}", "${finished}"`);
