@@ -8,8 +8,13 @@
 // tiny time steps, so the bytes bound is reached long before the seconds) with the history full
 // against one with it just restarted and one keeping none. Medians of interleaved rounds.
 //
-//   bench_world_history [--step]      (--step: the step figures alone)
+// Then the timeline of a world of 10,000 critters (every kind, at random places over 200 x 150
+// units) filled past its bytes bound: the history's bytes (the measurement rows beside its
+// steps counted in them), the measurement log's own, and the heap both took.
+//
+//   bench_world_history [--step | --crowd]      (the step figures, or the crowd's, alone)
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -19,9 +24,12 @@
 #include <vector>
 
 #include "bench/bench_document.h"
+#include "common/random.h"
 #include "kivra/resources/kivra_resources.h"
 #include "kivra/sprites/sprite_pictures.h"
+#include "kivra/world/critter_kinds.h"
 #include "kivra/world/demo_worlds.h"
+#include "kivra/world/world_edit.h"
 
 namespace {
 
@@ -83,6 +91,55 @@ void StepWithHistoryFull(const SpritePictureSet& pictures) {
                 f / e <= 1.05 ? "PASS" : "MISS");
 }
 
+void CrowdTimeline(const SpritePictureSet& pictures) {
+    constexpr int kCritters = 10000;
+    BenchDocument bench(603, 5, pictures, 320, 240);
+    CKivraDoc& doc = bench.doc;
+    CritterList& list = *doc.m_pCritters;
+    SeedRandom(3);
+    // About the chase demo's density: half a critter a square unit.
+    doc.m_world.bounds = RealRect(-100, -75, 100, 75);
+    const RealRect& b = doc.m_world.bounds;
+    const auto kinds = CritterKinds();
+    while (list.Count() < kCritters) {
+        const Vector2 at(RandomRange(b.lo.x, b.hi.x), RandomRange(b.lo.y, b.hi.y));
+        AddCritterAt(list, kinds[static_cast<std::size_t>(list.Count()) % kinds.size()], at,
+                     doc.m_world, doc.Pictures(), 1.0, 1.0);
+    }
+    doc.m_world.SetFixedTimeStep(kTinyDt);
+    doc.m_bKeepHistory = true;
+    const WorldHistorySettings bound;
+    const std::size_t heapBefore = mallinfo2().uordblks;
+    std::size_t peak = 0;
+    std::size_t heapPeak = 0;
+    int steps = 0;
+    int afterFull = 0;
+    const auto start = std::chrono::steady_clock::now();
+    // On until the oldest checkpoints have gone a few times.
+    while (afterFull < 4 * bound.checkpointInterval) {
+        doc.Step();
+        ++steps;
+        peak = std::max(peak, doc.m_history.Bytes());
+        if (steps % bound.checkpointInterval == 0)
+            heapPeak = std::max(heapPeak, mallinfo2().uordblks - heapBefore);
+        if (doc.m_history.FirstStep() > 0)
+            ++afterFull;
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double mib = 1024.0 * 1024.0;
+    std::printf("\n%d critters, dt %g, %d steps in %.1f s: %lld steps kept in %zu checkpoints\n",
+                kCritters, kTinyDt, steps, seconds,
+                static_cast<long long>(doc.m_history.LastStep() - doc.m_history.FirstStep()),
+                doc.m_history.CheckpointCount());
+    std::printf("  history (measurements counted) peak %.1f MiB, end %.1f MiB, bound %.0f MiB\n",
+                peak / mib, doc.m_history.Bytes() / mib, bound.maxBytes / mib);
+    std::printf(
+        "  measurement log %.2f MiB (%zu rows); heap taken since the steps began: "
+        "peak %.1f MiB\n",
+        doc.m_measurements.Bytes() / mib, doc.m_measurements.Size(), heapPeak / mib);
+}
+
 long PeakRssKiB() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -97,6 +154,10 @@ int main(int argc, char** argv) {
     const SpritePictureSet pictures;
     if (argc > 1 && std::string_view(argv[1]) == "--step") {
         StepWithHistoryFull(pictures);
+        return 0;
+    }
+    if (argc > 1 && std::string_view(argv[1]) == "--crowd") {
+        CrowdTimeline(pictures);
         return 0;
     }
     const WorldHistorySettings bound;
@@ -122,5 +183,6 @@ int main(int argc, char** argv) {
                     PeakRssKiB(), seconds);
     }
     StepWithHistoryFull(pictures);
+    CrowdTimeline(pictures);
     return 0;
 }

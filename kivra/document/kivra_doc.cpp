@@ -25,6 +25,8 @@ CKivraDoc::CKivraDoc(const SpritePictures& pictures)
       pictures_(pictures) {
     m_pCanvas = std::make_unique<MemoryBitmap>(kWhite);
     m_pBackground = std::make_unique<MemoryBitmap>(kWhite);
+    // The measurements kept with the history's steps share its bound.
+    m_history.SetBytesBesideEachStep(MeasurementLog::BytesPerKeptStep());
     const RealRect& b = m_world.bounds;
     m_window.SetWorldRect(b.lo.x, b.lo.y, b.hi.x, b.hi.y);
     SetUpDemo(DEMO_HOMEWORK);

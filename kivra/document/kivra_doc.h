@@ -157,7 +157,7 @@ class CKivraDoc : public Document {
     // keep none), cleared when a demo is set up or a world file opened.
     WorldHistory m_history;
     bool m_bKeepHistory = false;
-    // The kept steps' measurements, recorded beside the history.
+    // The kept steps' measurements, recorded beside the history, whose bytes bound counts them.
     MeasurementLog m_measurements;
     // The user's changes, undoable whether or not the editor is on. A step that runs on from
     // an earlier kept step than the last one cuts the kept future off into an undo item

@@ -4,6 +4,7 @@
 
 #include "common/write_file_replacing.h"
 #include "kivra/document/kivra_doc.h"
+#include "kivra/world/critter_kinds.h"
 
 void MeasurementLog::Record(const CKivraDoc& doc, double dt, std::int64_t first) {
     const std::int64_t step = doc.m_nStepCount;
@@ -24,6 +25,17 @@ void MeasurementLog::Grow() {
         grown[i] = std::move(At(i));
     ring_ = std::move(grown);
     first_ = 0;
+}
+
+std::size_t MeasurementLog::BytesPerKeptStep() {
+    return 2 * (sizeof(WorldMeasurement) + CritterKinds().size() * sizeof(KindMeasurement));
+}
+
+std::size_t MeasurementLog::Bytes() const {
+    std::size_t bytes = ring_.capacity() * sizeof(WorldMeasurement);
+    for (const WorldMeasurement& row : ring_)
+        bytes += row.kinds.capacity() * sizeof(KindMeasurement);
+    return bytes;
 }
 
 std::size_t MeasurementLog::CountUpTo(std::int64_t step) const {

@@ -17,10 +17,17 @@ class MeasurementLog {
   public:
     // After a step ran with dt; first is the first step the history still keeps.
     void Record(const CKivraDoc& doc, double dt, std::int64_t first);
+    // A new world's log starts empty and without the room another world's long run took.
     void Clear() {
         first_ = 0;
         count_ = 0;
+        ring_ = {};
     }
+    // The most memory the log takes for each step the history keeps: a row, and as much again
+    // for the ring's room (it at most doubles the rows it held).
+    static std::size_t BytesPerKeptStep();
+    // The memory it holds.
+    std::size_t Bytes() const;
 
     std::size_t Size() const { return count_; }
     const WorldMeasurement& Row(std::size_t i) const { return ring_[(first_ + i) % ring_.size()]; }

@@ -50,9 +50,21 @@ void WorldHistory::Restart(const CKivraDoc& doc) {
     AddCheckpoint(doc);
 }
 
+// The room for a checkpoint's steps counts whole: its steps, and what is kept beside them,
+// may fill it up to the next checkpoint.
 std::size_t WorldHistory::BytesOf(const Checkpoint& c) const {
     return sizeof(Checkpoint) + SnapshotBytes(c.state) +
-           c.dts.capacity() * sizeof(Checkpoint::StepDt);
+           c.dts.capacity() * (sizeof(Checkpoint::StepDt) + besideEachStep_);
+}
+
+void WorldHistory::SetBytesBesideEachStep(std::size_t bytes) {
+    besideEachStep_ = bytes;
+    bytes_ = 0;
+    for (Checkpoint& c : checkpoints_) {
+        c.bytes = BytesOf(c);
+        bytes_ += c.bytes;
+    }
+    Evict();
 }
 
 void WorldHistory::AddCheckpoint(const CKivraDoc& doc) {

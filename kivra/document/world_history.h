@@ -110,7 +110,11 @@ class WorldHistory {
     // after the present goes (cut it first to keep it). Nothing happens while nothing is kept.
     void Edited(const CKivraDoc& doc);
 
-    // Memory the history holds, and the world seconds its steps span.
+    // Memory each kept step takes elsewhere (the measurement row kept beside it), counted
+    // toward maxBytes with the history's own: the bound is the two together.
+    void SetBytesBesideEachStep(std::size_t bytes);
+    // Memory the history holds (with what is kept beside its steps), and the world seconds its
+    // steps span.
     std::size_t Bytes() const { return bytes_; }
     double Seconds() const;
     std::size_t CheckpointCount() const { return checkpoints_.size(); }
@@ -134,6 +138,7 @@ class WorldHistory {
     std::int64_t current_ = 0;
     std::int64_t last_ = 0;
     std::size_t bytes_ = 0;
+    std::size_t besideEachStep_ = 0;
     struct SecondsCount {
         std::int64_t first = -1;
         std::int64_t last = -1;

@@ -159,4 +159,21 @@ TEST_F(WorldHistoryTest, TheHistoryStaysWithinItsBounds) {
     EXPECT_TRUE(doc_.m_history.SeekTo(doc_, doc_.m_history.FirstStep()));
 }
 
+// Steps so short that the seconds never bound the history: the measurement rows kept beside
+// its steps (several times a small world's checkpoints) are within its bytes and its bound.
+TEST_F(WorldHistoryTest, TheMeasurementsShareTheHistorysBound) {
+    doc_.SetUpDemo(DEMO_MIXED);
+    doc_.m_bKeepHistory = true;
+    doc_.m_world.SetFixedTimeStep(1e-6);
+    const std::size_t bound = 256 * 1024;
+    doc_.m_history.SetSettings({.checkpointInterval = 64, .maxSeconds = 60.0, .maxBytes = bound});
+    for (int i = 0; i < 4000; ++i)
+        doc_.Step();
+    EXPECT_LE(doc_.m_history.Bytes(), bound);
+    EXPECT_LE(doc_.m_measurements.Bytes(), doc_.m_history.Bytes());
+    // A row for each kept step, the first checkpoint's own included.
+    EXPECT_EQ(doc_.m_measurements.Size(),
+              static_cast<std::size_t>(doc_.m_history.LastStep() - doc_.m_history.FirstStep() + 1));
+}
+
 }  // namespace
