@@ -135,6 +135,32 @@ export default async function (ctx) {
       pass("kivra Open and Save: the download holds the world and its embedded picture");
     else fail(`kivra Open and Save: steps ${opened.steps}, ${file && file.name}, picture kept ${same}, same run ${frames}`);
 
+    // A background loaded in the page goes inside the file with Embed Background: the world
+    // saved so runs as the one that names the picture's file.
+    const earth = readFileSync(join(site, "worlds/earth.bmp"));
+    await page.evaluate((bytes) => window.kivraPage.then((p) =>
+      p.loadBackground(new File([new Uint8Array(bytes)], "earth.bmp"))), [...earth]);
+    await page.click("#save");
+    const named = await next();
+    await page.click("#embed");
+    await page.click("#save");
+    const embedded = await next();
+    let embeds = false;
+    if (named && embedded) {
+      writeFileSync(join(site, "worlds/named.kivra"), named.bytes);
+      writeFileSync(join(site, "worlds/inside.kivra"), embedded.bytes);
+      const run = (name) => {
+        const out = join(site, `${name}.run.bmp`);
+        const r = batch("--load-world", `worlds/${name}`, "--steps", "0", "--size", "640x480", "--out", out);
+        return r.status === 0 && r.stderr.length === 0 ? readFileSync(out) : null;
+      };
+      const [a, b] = [run("named.kivra"), run("inside.kivra")];
+      embeds = a !== null && b !== null && Buffer.compare(a, b) === 0 &&
+        typeof JSON.parse(embedded.bytes.toString()).background.png === "string";
+    }
+    if (embeds) pass("kivra Save with Embed Background: the loaded picture inside the file");
+    else fail(`kivra Save with Embed Background: ${named && named.bytes.length}, ${embedded && embedded.bytes.slice(0, 300)}`);
+
     // A world dropped on the page opens; a picture dropped is the background.
     await inPage(page, (p, M) => M._kv_choose_demo(p.demos()[0].id));
     const dropped = await page.evaluate(async (text) => {
