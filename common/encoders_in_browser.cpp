@@ -1,8 +1,8 @@
-// The WebAssembly build of the PNG and WebP writers. The page encodes its pictures with the
-// browser's own encoders (canvas.toBlob), and the encoder libraries are not built for
-// WebAssembly, so here each writer reports that it cannot write and writes nothing (GIF films
-// have an encoder of their own there, gif_movie_own.cpp). PNG files are decoded by the browser
-// beforehand (browser_decoded_png.h).
+// The WebAssembly build of the PNG writers. The page encodes its pictures with the browser's own
+// encoders (canvas.toBlob), and the encoder libraries are not built for WebAssembly, so here a
+// PNG file is not written (films have encoders of their own there: gif_movie_own.cpp,
+// webp_frame_own.cpp), and a world file's picture is embedded uncompressed. PNG files are
+// decoded by the browser beforehand (browser_decoded_png.h).
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -11,7 +11,6 @@
 #include "common/browser_decoded_png.h"
 #include "common/picture_rows.h"
 #include "common/png_file.h"
-#include "common/webp_movie.h"
 #include "common/write_file_replacing.h"
 
 namespace {
@@ -193,10 +192,4 @@ std::unique_ptr<Bitmap> DecodePng(const std::uint8_t* bytes, std::size_t count,
 bool SavePngFile(const std::string& path, const Bitmap*) {
     ReportFileNotWritten(path, kNotInTheBrowser);
     return false;
-}
-
-std::unique_ptr<MovieEncoder> CreateWebPMovieEncoder(PieceWriter&, int, int, int,
-                                                     std::string& reason, const PictureText&) {
-    reason = kNotInTheBrowser;
-    return nullptr;
 }

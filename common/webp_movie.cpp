@@ -1,7 +1,5 @@
 #include "common/webp_movie.h"
 
-#include <webp/encode.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -11,22 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "common/picture_rows.h"
+#include "common/webp_frame.h"
 #include "common/write_file_replacing.h"
 
 namespace {
-
-std::string EncodeReason(WebPEncodingError error) {
-    switch (error) {
-        case VP8_ENC_ERROR_OUT_OF_MEMORY:
-        case VP8_ENC_ERROR_BITSTREAM_OUT_OF_MEMORY:
-            return kOutOfMemoryReason;
-        case VP8_ENC_ERROR_FILE_TOO_BIG:
-            return "WebP encoder: the file would be larger than 4 GiB";
-        default:
-            return "WebP encoder: error " + std::to_string(static_cast<int>(error));
-    }
-}
 
 void PutLe(std::uint8_t* at, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i)
@@ -46,28 +32,15 @@ class WebPMovieEncoder final : public MovieEncoder {
   public:
     WebPMovieEncoder(PieceWriter& out, int fps, std::string xmp)
         : out_(out), fps_(fps), xmp_(std::move(xmp)) {}
-    ~WebPMovieEncoder() override { WebPPictureFree(&picture_); }
     WebPMovieEncoder(const WebPMovieEncoder&) = delete;
     WebPMovieEncoder& operator=(const WebPMovieEncoder&) = delete;
 
     bool Open(int width, int height, std::string& reason) {
-        if (!WebPConfigInit(&config_) || !WebPConfigLosslessPreset(&config_, kLosslessLevel) ||
-            !WebPPictureInit(&picture_)) {
-            reason = "WebP encoder: the library does not match its headers";
+        frame_ = CreateWebPFrameEncoder(width, height, reason);
+        if (!frame_)
             return false;
-        }
-        config_.exact = 1;
-        if (!WebPValidateConfig(&config_)) {
-            reason = "WebP encoder: invalid settings";
-            return false;
-        }
-        picture_.use_argb = 1;
-        picture_.width = width;
-        picture_.height = height;
-        if (!WebPPictureAlloc(&picture_)) {
-            reason = kOutOfMemoryReason;
-            return false;
-        }
+        width_ = width;
+        height_ = height;
         seekable_ = out_.CanPatch();
         std::uint8_t header[kHeaderSize] = {
             'R', 'I',  'F', 'F', 0, 0, 0, 0, 'W', 'E', 'B', 'P', 'V', 'P', '8', 'X', 10, 0, 0,
@@ -84,23 +57,8 @@ class WebPMovieEncoder final : public MovieEncoder {
     }
 
     bool AddFrame(const Bitmap& bitmap, int left, int top, std::string& reason) override {
-        // WebP's ARGB words are the display format itself, 0xffRRGGBB.
-        for (int y = 0; y < picture_.height; ++y) {
-            ReadRow32(bitmap, left, top + y, picture_.width,
-                      picture_.argb + static_cast<std::size_t>(y) * picture_.argb_stride);
-        }
-        WebPMemoryWriter encoded;
-        WebPMemoryWriterInit(&encoded);
-        picture_.writer = WebPMemoryWrite;
-        picture_.custom_ptr = &encoded;
-        if (!WebPEncode(&config_, &picture_)) {
-            reason = EncodeReason(picture_.error_code);
-            WebPMemoryWriterClear(&encoded);
-            return false;
-        }
-        const bool added = AddEncodedFrame(encoded.mem, encoded.size, reason);
-        WebPMemoryWriterClear(&encoded);
-        return added;
+        return frame_->Encode(bitmap, left, top, encoded_, reason) &&
+               AddEncodedFrame(encoded_.data(), encoded_.size(), reason);
     }
 
     bool Finish(std::string& reason) override {
@@ -118,8 +76,6 @@ class WebPMovieEncoder final : public MovieEncoder {
     }
 
   private:
-    // Of libwebp's lossless presets 0 (fastest) ... 9 (smallest): a recording stays quick.
-    static constexpr int kLosslessLevel = 1;
     // RIFF header (12), VP8X chunk (8 + 10), ANIM chunk (8 + 6).
     static constexpr std::size_t kHeaderSize = 44;
     static constexpr std::size_t kFrameHeaderSize = 24;  // "ANMF", size, 16 bytes of frame data
@@ -138,8 +94,8 @@ class WebPMovieEncoder final : public MovieEncoder {
         PutLe(head + 4, static_cast<std::uint32_t>(16 + imageSize), 4);
         PutLe(head + 8, 0, 3);   // x / 2
         PutLe(head + 11, 0, 3);  // y / 2
-        PutLe(head + 14, static_cast<std::uint32_t>(picture_.width - 1), 3);
-        PutLe(head + 17, static_cast<std::uint32_t>(picture_.height - 1), 3);
+        PutLe(head + 14, static_cast<std::uint32_t>(width_ - 1), 3);
+        PutLe(head + 17, static_cast<std::uint32_t>(height_ - 1), 3);
         const long long duration =
             FrameStart(frames_ + 1, fps_, 1000) - FrameStart(frames_, fps_, 1000);
         PutLe(head + 20, static_cast<std::uint32_t>(duration), 3);
@@ -182,8 +138,10 @@ class WebPMovieEncoder final : public MovieEncoder {
     PieceWriter& out_;
     int fps_;
     std::string xmp_;  // empty: no metadata
-    WebPConfig config_{};
-    WebPPicture picture_{};
+    std::unique_ptr<WebPFrameEncoder> frame_;
+    std::vector<std::uint8_t> encoded_;  // the frame being added, its storage kept
+    int width_ = 0;
+    int height_ = 0;
     std::uint8_t header_[kHeaderSize] = {};
     bool seekable_ = false;
     std::uint64_t size_ = 0;          // bytes of the whole file so far
