@@ -168,10 +168,11 @@ std::vector<PenUpSpan> JoinSpans(const StrokeLayout& layout, double timeStep) {
     return spans;
 }
 
-std::vector<double> StrokeErrors(const StrokeLayout& layout, std::span<const FittedHand> hands,
-                                 double timeStep) {
+std::vector<double> StrokeErrors(std::span<const CurveSample> samples,
+                                 std::span<const StrokeRange> strokes,
+                                 std::span<const FittedHand> hands, double timeStep) {
     std::vector<double> errors;
-    for (const StrokeRange& range : layout.strokes) {
+    for (const StrokeRange& range : strokes) {
         double sum = 0.0;
         for (int n = range.first; n <= range.last; ++n) {
             double x = 0.0;
@@ -181,7 +182,7 @@ std::vector<double> StrokeErrors(const StrokeLayout& layout, std::span<const Fit
                 x += hand.length * std::cos(angle);
                 y += hand.length * std::sin(angle);
             }
-            const CurveSample& s = layout.samples[static_cast<std::size_t>(n)];
+            const CurveSample& s = samples[static_cast<std::size_t>(n)];
             sum += (x - s.x) * (x - s.x) + (y - s.y) * (y - s.y);
         }
         errors.push_back(std::sqrt(sum / (range.last - range.first + 1)));

@@ -47,5 +47,6 @@ std::vector<PenUpSpan> JoinSpans(const StrokeLayout& layout, double timeStep);
 
 // How far the chain of hands passes from each stroke: the root mean square distance of the
 // stroke's samples from the last tip at the times of the marks, timeStep apart.
-std::vector<double> StrokeErrors(const StrokeLayout& layout, std::span<const FittedHand> hands,
-                                 double timeStep);
+std::vector<double> StrokeErrors(std::span<const CurveSample> samples,
+                                 std::span<const StrokeRange> strokes,
+                                 std::span<const FittedHand> hands, double timeStep);

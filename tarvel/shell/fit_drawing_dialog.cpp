@@ -21,6 +21,7 @@
 #include "platform/sys/cursor.h"
 #include "tarvel/clock/curve_files.h"
 #include "tarvel/clock/figure_extent.h"
+#include "tarvel/clock/stroke_fit.h"
 #include "tarvel/session/clock_change.h"
 #include "tarvel/session/tarvel_session.h"
 #include "tarvel/shell/clock_area.h"
@@ -40,6 +41,18 @@ class DrawingOverlay final : public QWidget {
     void setCurve(const std::vector<CurveSample>& curve, bool closed) {
         curve_ = curve;
         closed_ = closed;
+        starts_.clear();
+        update();
+    }
+    // Open polylines, one after another: the strokes of a drawing.
+    void setStrokes(const std::vector<CurveSample>& points, std::span<const StrokeRange> strokes) {
+        curve_.clear();
+        starts_.clear();
+        for (const StrokeRange& r : strokes) {
+            starts_.push_back(curve_.size());
+            curve_.insert(curve_.end(), points.begin() + r.first, points.begin() + r.last + 1);
+        }
+        closed_ = false;
         update();
     }
     const std::vector<CurveSample>& curve() const { return curve_; }
@@ -48,14 +61,6 @@ class DrawingOverlay final : public QWidget {
     void paintEvent(QPaintEvent*) override {
         if (curve_.size() < 2)
             return;
-        QPolygon pixels;
-        pixels.reserve(static_cast<int>(curve_.size()));
-        for (const CurveSample& p : curve_) {
-            int x = 0;
-            int y = 0;
-            if (session_.view.WorldToPixel(p.x, p.y, x, y))
-                pixels << QPoint(x, y);
-        }
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         // The view maps to device pixels; the pen keeps its size on a high-density screen.
@@ -64,15 +69,28 @@ class DrawingOverlay final : public QWidget {
         // Dashed and see-through, so the trace shows where it follows the curve closely.
         QPen pen(QColor(255, 200, 0, 200), 2 * ratio, Qt::DashLine);
         painter.setPen(pen);
-        if (closed_)
-            painter.drawPolygon(pixels);
-        else
-            painter.drawPolyline(pixels);
+        const std::size_t lines = std::max<std::size_t>(starts_.size(), 1);
+        for (std::size_t i = 0; i < lines; ++i) {
+            const std::size_t from = starts_.empty() ? 0 : starts_[i];
+            const std::size_t to = i + 1 < starts_.size() ? starts_[i + 1] : curve_.size();
+            QPolygon pixels;
+            for (std::size_t j = from; j < to; ++j) {
+                int x = 0;
+                int y = 0;
+                if (session_.view.WorldToPixel(curve_[j].x, curve_[j].y, x, y))
+                    pixels << QPoint(x, y);
+            }
+            if (closed_)
+                painter.drawPolygon(pixels);
+            else
+                painter.drawPolyline(pixels);
+        }
     }
 
   private:
     const TarvelSession& session_;
-    std::vector<CurveSample> curve_;  // world units
+    std::vector<CurveSample> curve_;   // world units
+    std::vector<std::size_t> starts_;  // where each stroke starts in curve_; none: one line
     bool closed_ = false;
 };
 
@@ -146,12 +164,18 @@ void FitDrawingDialog::createControls() {
 
     strokesLabel_ = new QLabel;
     strokesLabel_->setObjectName(QStringLiteral("strokesLabel"));
+    errorsLabel_ = new QLabel;
+    errorsLabel_->setObjectName(QStringLiteral("errorsLabel"));
+    addStrokes_ = new QCheckBox(QStringLiteral("Add each stroke drawn to the drawing"));
+    addStrokes_->setObjectName(QStringLiteral("addStrokesBox"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(hint);
+    layout->addWidget(addStrokes_);
     layout->addLayout(files);
     layout->addWidget(strokesLabel_);
     layout->addLayout(slider);
+    layout->addWidget(errorsLabel_);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -220,10 +244,15 @@ void FitDrawingDialog::loadPointsFile(const QString& path) {
 void FitDrawingDialog::loadSvgFile(const QString& path) {
     auto drawing = std::make_shared<FittedDrawing>();
     SetCursorShape(CursorShape::Wait);
-    const bool read = ReadSvgSamples(LocalPath(path), drawing->samples, &drawing->strokes);
+    StrokeLayout layout;
+    const bool read = ReadSvgStrokes(LocalPath(path), layout, &drawing->strokes);
     SetCursorShape(CursorShape::Arrow);
     if (!read)
         return;
+    const int marks = std::min(static_cast<int>(layout.samples.size()), kMaxFitMarks);
+    drawing->spans = JoinSpans(layout, FitTimeStep(marks));
+    drawing->strokeRanges = std::move(layout.strokes);
+    drawing->samples = std::move(layout.samples);
     drawing->curve = drawing->samples;
     fitDrawing(std::move(drawing));
 }
@@ -303,7 +332,8 @@ void FitDrawingDialog::applyHands(int count) {
     const std::vector<FittedHand>& terms = shown_->terms;
     const std::size_t n = std::min(static_cast<std::size_t>(std::max(count, 1)), terms.size());
     const std::span<const FittedHand> hands(terms.data(), n);
-    if (ApplyFittedHands(session_.clock, hands, static_cast<int>(shown_->samples.size()))) {
+    if (ApplyFittedHands(session_.clock, hands, static_cast<int>(shown_->samples.size()),
+                         shown_->spans)) {
         const WorldBox figure = FigureExtent(session_.clock);
         if (!Contains(VisibleBox(session_.view), figure))
             FitViewToBox(session_.view, figure);
@@ -315,8 +345,8 @@ void FitDrawingDialog::applyHands(int count) {
 
 void FitDrawingDialog::showClock() {
     shown_ = drawings_.Matching(session_.clock);
-    if (overlay_ && !drawing_)
-        overlay_->setCurve(shown_ ? shown_->samples : kNoSamples, true);
+    if (!drawing_)
+        showOutline();
     {
         const QSignalBlocker blocker(hands_);
         if (shown_) {
@@ -326,16 +356,78 @@ void FitDrawingDialog::showClock() {
         hands_->setEnabled(shown_ != nullptr);
     }
     showCount();
+    const int drawn = shown_ ? static_cast<int>(shown_->drawnStrokes.size()) : 0;
     const int strokes = shown_ ? shown_->strokes : 0;
-    strokesLabel_->setText(
-        strokes == 0 ? QString()
-        : strokes == 1
-            ? QStringLiteral("1 stroke read.")
-            : QStringLiteral("%1 strokes read, joined in order into one curve.").arg(strokes));
+    const bool lifted = shown_ && !shown_->spans.empty();
+    if (drawn == 1)
+        strokesLabel_->setText(QStringLiteral("1 stroke drawn."));
+    else if (drawn > 1)
+        strokesLabel_->setText(
+            QStringLiteral("%1 strokes drawn, traced in order with the pen lifted between them.")
+                .arg(drawn));
+    else if (strokes == 0)
+        strokesLabel_->setText(QString());
+    else if (strokes == 1)
+        strokesLabel_->setText(QStringLiteral("1 stroke read."));
+    else if (lifted)
+        strokesLabel_->setText(
+            QStringLiteral("%1 strokes read, traced in order with the pen lifted between them.")
+                .arg(strokes));
+    else
+        strokesLabel_->setText(
+            QStringLiteral("%1 strokes read, joined in order into one curve.").arg(strokes));
 }
 
 void FitDrawingDialog::showCount() {
     handsLabel_->setText(hands_->isEnabled() ? QString::number(hands_->value()) : QString());
+    showErrors();
+}
+
+// A drawing of strokes shows each stroke; a curve, the closed curve of its samples.
+void FitDrawingDialog::showOutline() {
+    if (!overlay_)
+        return;
+    if (shown_ && !shown_->spans.empty())
+        overlay_->setStrokes(shown_->samples, shown_->strokeRanges);
+    else
+        overlay_->setCurve(shown_ ? shown_->samples : kNoSamples, true);
+}
+
+// The root mean square distance of the chain from each stroke's samples, in hundredths of the
+// drawing's larger side.
+void FitDrawingDialog::showErrors() {
+    const TarvelClock& clock = session_.clock;
+    if (!shown_ || shown_->samples.empty() || !hands_->isEnabled()) {
+        errorsLabel_->setText(QString());
+        return;
+    }
+    const std::vector<CurveSample>& samples = shown_->samples;
+    const int m = static_cast<int>(samples.size());
+    std::vector<StrokeRange> whole{{0, m - 1}};
+    const std::span<const StrokeRange> ranges =
+        shown_->strokeRanges.empty() ? std::span<const StrokeRange>(whole)
+                                     : std::span<const StrokeRange>(shown_->strokeRanges);
+    double minX = samples[0].x, maxX = minX, minY = samples[0].y, maxY = minY;
+    for (const StrokeRange& r : ranges) {
+        for (int n = r.first; n <= r.last; ++n) {
+            minX = std::min(minX, samples[n].x);
+            maxX = std::max(maxX, samples[n].x);
+            minY = std::min(minY, samples[n].y);
+            maxY = std::max(maxY, samples[n].y);
+        }
+    }
+    const double size = std::max(maxX - minX, maxY - minY);
+    const std::size_t count =
+        std::min(static_cast<std::size_t>(std::max(clock.handCount, 1)), shown_->terms.size());
+    const std::vector<double> errors =
+        StrokeErrors(samples, ranges, std::span(shown_->terms).first(count), clock.timeStep);
+    QStringList parts;
+    for (const double e : errors)
+        parts << QStringLiteral("%1 %").arg(size > 0.0 ? 100.0 * e / size : 0.0, 0, 'f', 2);
+    errorsLabel_->setText((errors.size() == 1
+                               ? QStringLiteral("Fit error: %1 of the drawing's size")
+                               : QStringLiteral("Fit error by stroke: %1 of the drawing's size"))
+                              .arg(parts.join(QStringLiteral(", "))));
 }
 
 // --- Drawing with the mouse ----------------------------------------------------------------------
@@ -409,14 +501,40 @@ void FitDrawingDialog::addStrokePoint(QPoint pixel) {
 // click) fits nothing and leaves the curve shown before.
 void FitDrawingDialog::endStroke() {
     drawing_ = false;
+    if (addStrokes_->isChecked()) {
+        std::vector<std::vector<CurveSample>> strokes;
+        if (shown_)
+            strokes = shown_->drawnStrokes;
+        strokes.push_back(std::move(stroke_));
+        stroke_.clear();
+        if (!fitStrokes(std::move(strokes)))
+            showOutline();
+        return;
+    }
     auto drawn = std::make_shared<FittedDrawing>();
     drawn->curve = std::move(stroke_);
     stroke_.clear();
     drawn->samples = ResampleByArcLength(drawn->curve, kArcLengthSamples);
     if (drawn->samples.size() < 2) {
-        if (overlay_)
-            overlay_->setCurve(shown_ ? shown_->samples : kNoSamples, true);
+        showOutline();
         return;
     }
     fitDrawing(std::move(drawn));
+}
+
+// The strokes drawn so far, traced in order with the pen lifted between them. False when none
+// has length (a click), with nothing changed.
+bool FitDrawingDialog::fitStrokes(std::vector<std::vector<CurveSample>> strokes) {
+    StrokeLayout layout;
+    if (!LayOutStrokes(strokes, kArcLengthSamples, layout))
+        return false;
+    auto drawn = std::make_shared<FittedDrawing>();
+    for (const std::vector<CurveSample>& stroke : strokes)
+        drawn->curve.insert(drawn->curve.end(), stroke.begin(), stroke.end());
+    drawn->spans = JoinSpans(layout, FitTimeStep(kArcLengthSamples));
+    drawn->strokeRanges = std::move(layout.strokes);
+    drawn->samples = std::move(layout.samples);
+    drawn->drawnStrokes = std::move(strokes);
+    fitDrawing(std::move(drawn));
+    return true;
 }

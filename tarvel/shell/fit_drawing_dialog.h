@@ -24,7 +24,10 @@ class TarvelSession;
 // on the clock with the left mouse button while the dialog is open (resampled by arc length to
 // kArcLengthSamples points), or loaded from a points file (its points taken as samples evenly
 // spaced in time, resampled only with "Resample" on) or from an SVG file (its strokes joined in
-// order into one curve; the dialog says how many were read). One hand per Fourier term, the
+// order, with the pen lifted over the joins; the dialog says how many were read). With "Add each
+// stroke drawn to the drawing" on, every stroke drawn with the mouse is added to the strokes
+// drawn before, and the chain traces them in order, lifting its pen between them. The dialog
+// shows how far the chain passes from each stroke. One hand per Fourier term, the
 // longest first; the "Hands" slider picks how many, from 1 to the number of terms, and the
 // clock follows it as it moves. The figure is fitted where and as large as the curve was
 // drawn: the view stays, unless the figure would leave it, and then is fitted to the figure.
@@ -50,6 +53,8 @@ class FitDrawingDialog final : public ControlDialog {
     QSlider* handsSlider() const { return hands_; }
     QLabel* handsLabel() const { return handsLabel_; }
     QLabel* strokesLabel() const { return strokesLabel_; }
+    QLabel* errorsLabel() const { return errorsLabel_; }
+    QCheckBox* addStrokesBox() const { return addStrokes_; }
     QCheckBox* resampleBox() const { return resample_; }
     QPushButton* loadPointsButton() const { return loadPoints_; }
     QPushButton* loadSvgButton() const { return loadSvg_; }
@@ -90,6 +95,9 @@ class FitDrawingDialog final : public ControlDialog {
     void sliderReleased();
     void applyHands(int count);
     void showCount();
+    void showOutline();
+    void showErrors();
+    bool fitStrokes(std::vector<std::vector<CurveSample>> strokes);
     void strokeEvent(QEvent* event);
     void addStrokePoint(QPoint pixel);
     void endStroke();
@@ -102,6 +110,8 @@ class FitDrawingDialog final : public ControlDialog {
     QSlider* hands_ = nullptr;
     QLabel* handsLabel_ = nullptr;
     QLabel* strokesLabel_ = nullptr;
+    QLabel* errorsLabel_ = nullptr;
+    QCheckBox* addStrokes_ = nullptr;
     QCheckBox* resample_ = nullptr;
     QPushButton* loadPoints_ = nullptr;
     QPushButton* loadSvg_ = nullptr;

@@ -7,7 +7,8 @@
 namespace {
 
 bool IsFitOf(const TarvelClock& clock, const FittedDrawing& drawing) {
-    if (clock.handCount < 1 || static_cast<std::size_t>(clock.handCount) > drawing.terms.size())
+    if (clock.handCount < 1 || static_cast<std::size_t>(clock.handCount) > drawing.terms.size() ||
+        clock.penUpSpans != drawing.spans)
         return false;
     for (int i = 0; i < clock.handCount; ++i) {
         const Hand& hand = clock.hands[i];

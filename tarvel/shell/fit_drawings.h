@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tarvel/clock/curve_fit.h"
+#include "tarvel/clock/stroke_fit.h"
 
 class TarvelClock;
 
@@ -16,6 +17,12 @@ struct FittedDrawing {
     int strokes = 0;                   // strokes an SVG file gave; 0 for other curves
     std::vector<CurveSample> samples;  // what was fitted: evenly spaced in time
     std::vector<FittedHand> terms;     // by decreasing length
+    // A drawing of several strokes: the samples of each (for one curve, one range of all), and
+    // where the pen is lifted over the joins (none for one closed curve).
+    std::vector<StrokeRange> strokeRanges;
+    std::vector<PenUpSpan> spans;
+    // Strokes drawn with the mouse, as drawn, for the next stroke to add to.
+    std::vector<std::vector<CurveSample>> drawnStrokes;
 };
 
 // The drawings fitted last, kept while the program runs so that the Fit a Drawing dialog,

@@ -84,9 +84,11 @@ TEST(StrokeLayout, StrokesAreFittedTightly) {
         EXPECT_TRUE(p.x < 3 + 1e-9 || p.x > 4 - 1e-9 || p.y < 1e-9 || p.y > 1 - 1e-9);
     }
     const double step = FitTimeStep(1024);
-    for (const double e : StrokeErrors(layout, FitAllHands(layout.samples), step))
+    for (const double e :
+         StrokeErrors(layout.samples, layout.strokes, FitAllHands(layout.samples), step))
         EXPECT_LT(e, 1e-6);
-    const std::vector<double> few = StrokeErrors(layout, FitHands(layout.samples, 40), step);
+    const std::vector<double> few =
+        StrokeErrors(layout.samples, layout.strokes, FitHands(layout.samples, 40), step);
     ASSERT_EQ(few.size(), 2u);
     for (const double e : few) {
         EXPECT_GT(e, 1e-6);

@@ -15,6 +15,7 @@
 #include "tarvel/clock/figure_extent.h"
 #include "tarvel/clock/figure_info.h"
 #include "tarvel/clock/hand.h"
+#include "tarvel/clock/trace_strokes.h"
 #include "tarvel/shell/clock_area.h"
 #include "tarvel/shell/edit_commands.h"
 #include "tarvel/shell/figure_status.h"
@@ -363,10 +364,57 @@ class FitDrawingDialogTest : public QObject {
             "height='10'/></svg>");
         file.close();
         dialog_->loadSvgFile(path);
-        QCOMPARE(dialog_->strokesLabel()->text(),
-                 QStringLiteral("3 strokes read, joined in order into one curve."));
-        const WorldBox figure = FigureExtent(window_->session()->clock);
+        QCOMPARE(
+            dialog_->strokesLabel()->text(),
+            QStringLiteral("3 strokes read, traced in order with the pen lifted between them."));
+        const TarvelClock& clock = window_->session()->clock;
+        const WorldBox figure = FigureExtent(clock);
         QVERIFY(figure.maxX - figure.minX > 2 * (figure.maxY - figure.minY));
+        QCOMPARE(clock.penUpSpans.size(), std::size_t{3});
+        QVERIFY(dialog_->errorsLabel()->text().startsWith(QStringLiteral("Fit error by stroke: ")));
+        QCOMPARE(dialog_->errorsLabel()->text().count(QStringLiteral("%")), 3);
+    }
+
+    // With "Add each stroke drawn to the drawing", two strokes drawn apart are traced by one
+    // chain that lifts its pen between them: the trace has a stroke for each and no ink in the
+    // gap between them; each slider movement shows the error of each stroke anew.
+    void drawnStrokesAreTracedWithThePenLifted() {
+        TarvelSession& s = *window_->session();
+        dialog_->addStrokesBox()->setChecked(true);
+        const auto square = [](int left) {
+            return std::vector<QPoint>{
+                {left, 100}, {left + 60, 100}, {left + 60, 160}, {left, 160}, {left, 100}};
+        };
+        Stroke(client_, square(60));
+        QCOMPARE(dialog_->strokesLabel()->text(), QStringLiteral("1 stroke drawn."));
+        Stroke(client_, square(200));
+        QCOMPARE(
+            dialog_->strokesLabel()->text(),
+            QStringLiteral("2 strokes drawn, traced in order with the pen lifted between them."));
+        QCOMPARE(static_cast<int>(dialog_->samples().size()), kArcLengthSamples);
+        QCOMPARE(s.clock.penUpSpans.size(), std::size_t{2});
+        QCOMPARE(dialog_->errorsLabel()->text().count(QStringLiteral("%")), 2);
+
+        dialog_->handsSlider()->setValue(120);
+        const QString errors = dialog_->errorsLabel()->text();
+        while (s.clock.markCount() < s.clock.markCapacity)
+            s.clock.Step();
+        const std::vector<TraceStroke> strokes = TraceStrokes(s.clock);
+        QCOMPARE(strokes.size(), std::size_t{2});
+        const double gapLeft = s.view.PixelToWorld(130, 0).x;
+        const double gapRight = s.view.PixelToWorld(190, 0).x;
+        for (const TraceStroke& stroke : strokes) {
+            for (const Vector2& p : stroke.points)
+                QVERIFY2(p.x < gapLeft || p.x > gapRight, "ink between the strokes");
+        }
+        dialog_->handsSlider()->setValue(20);
+        QVERIFY(dialog_->errorsLabel()->text() != errors);
+
+        // Without the box a stroke is a curve of its own again, closed, the pen never lifted.
+        dialog_->addStrokesBox()->setChecked(false);
+        Stroke(client_, Star(QPoint(200, 150), 80.0));
+        QVERIFY(s.clock.penUpSpans.empty());
+        QCOMPARE(dialog_->strokesLabel()->text(), QString());
     }
 
     void svgFileIsFitted() {
