@@ -116,7 +116,7 @@ TEST(PenUpFile, BadSpanLinesDropTheSpansAndSayWhere) {
         {"\nPen-up spans 0", 1},
         {"\nPen-up spans -1\nPen up 0.5\nPen down 1", 1},
         {"\nPen-up spans x", 1},
-        {"\nPen-up spans 2\nPen up 0.5\nPen down 1", 1},  // more than the text can hold
+        {"\nPen-up spans 2\nPen up 0.5\nPen down 1", 1},              // more than the text can hold
         {"\nPen-up spans 2\nPen up 0.5\nPen down 1\nPen up 1.5", 4},  // ends inside the second
         {"\nPen-up spans 65537" + std::string(65537 * 12, ' '), 1},
         {"\nPen-up spans 99999999\nPen up 0.5\nPen down 1", 1},
