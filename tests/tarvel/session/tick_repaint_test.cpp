@@ -156,6 +156,19 @@ const Event kEvents[] = {
          s.clock.Reset();
          s.clock.FitView(s.view);
      }},
+    // A long chain of short hands, all its figures on a few pixels; then looked at closely,
+    // some of it beyond the pixel range.
+    {"ManyShortHands",
+     [](TarvelSession& s, ScreenCanvas&) {
+         s.clock.SetHandCount(400);
+         s.clock.FitView(s.view);
+     }},
+    {"ManyShortHandsCloseUp",
+     [](TarvelSession& s, ScreenCanvas& w) {
+         s.clock.SetHandCount(400);
+         s.view.Zoom(s.clock.tips[200].x, s.clock.tips[200].y, 0.002);
+         Clear(s, w);
+     }},
     {"Preset", [](TarvelSession& s, ScreenCanvas&) { s.clock.ApplyPreset(4); }},
     {"LengthWithoutReset", [](TarvelSession& s, ScreenCanvas&) { s.clock.SetLength(0, 2.5); }},
     // A clock put back whole (undo): the same storage and count, another trace.
