@@ -209,3 +209,16 @@ void CollectFigureBoxes(const TarvelClock& clock, const WorldWindow& view, int w
             break;
     }
 }
+
+// The same reach as a hand's segment is given above.
+PixelRect PenReach(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, int penWidth,
+                   int width, int height) {
+    const std::int64_t left = std::max<std::int64_t>(std::min(x0, x1) - penWidth, 0);
+    const std::int64_t top = std::max<std::int64_t>(std::min(y0, y1) - penWidth, 0);
+    const std::int64_t right = std::min<std::int64_t>(std::max(x0, x1) + penWidth + 1, width);
+    const std::int64_t bottom = std::min<std::int64_t>(std::max(y0, y1) + penWidth + 1, height);
+    if (left >= right || top >= bottom)
+        return {};
+    return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
+            static_cast<int>(bottom)};
+}

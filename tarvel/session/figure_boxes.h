@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/gfx/pixel_rect.h"
@@ -14,3 +15,9 @@ class WorldWindow;
 // only when there are more boxes than ever before.
 void CollectFigureBoxes(const TarvelClock& clock, const WorldWindow& view, int width, int height,
                         std::vector<PixelRect>& boxes);
+
+// The pixels a line between two window positions can take when drawn with a pen penWidth wide:
+// their box widened by the pen on every side, clipped to width x height (empty when nothing of
+// it is on the canvas).
+PixelRect PenReach(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, int penWidth,
+                   int width, int height);

@@ -37,6 +37,7 @@ TarvelSession::TarvelSession(std::optional<std::uint32_t> seed, int width, int h
 
 void TarvelSession::Tick() {
     Dc& dc = canvas.ScreenCanvas::DC();
+    changedKnown_ = false;
     if (!UsesLayer())
         frameKnown_ = false;
     else if (FrameHolds())
@@ -55,6 +56,8 @@ void TarvelSession::Tick() {
         return;
     }
     CollectFigureBoxes(clock, view, canvas.width, canvas.height, figureBoxes_);
+    if (changedKnown_)
+        changedBoxes_.insert(changedBoxes_.end(), figureBoxes_.begin(), figureBoxes_.end());
     clock.Step();
     RecordFrame();
 }
@@ -111,9 +114,12 @@ void TarvelSession::DrawWholeFramePiled(Dc& dc) {
     clock.Draw(dc, view);
 }
 
+// What it changes: the new segments, the previous figures' boxes, and (added by Tick) the new
+// figures' boxes.
 void TarvelSession::DrawChangedParts(Dc& dc) {
+    changedBoxes_.clear();
     ProjectNewPoints();
-    layer_.Extend(clock, view, dc);
+    layer_.Extend(clock, view, dc, changedBoxes_);
     Bitmap& picture = *dc.SelectedBitmap();
     for (const PixelRect& box : figureBoxes_) {
         if (clock.eraseOldImages)
@@ -121,7 +127,9 @@ void TarvelSession::DrawChangedParts(Dc& dc) {
         else
             layer_.RestoreTraceInto(picture, box);
     }
+    changedBoxes_.insert(changedBoxes_.end(), figureBoxes_.begin(), figureBoxes_.end());
     DrawFigures(dc);
+    changedKnown_ = true;
 }
 
 // What Project does, less the marks it projected before through the same mapping: a point

@@ -58,6 +58,11 @@ class TarvelSession {
     // The next tick paints the whole frame. For whoever changes the trace's marks in place, or
     // the canvas's pixels other than through its own operations.
     void InvalidateCanvas() { frameKnown_ = false; }
+    // The boxes of the canvas the last tick changed (each pixel it changed lies in one of them),
+    // or nullptr when it painted the whole frame.
+    const std::vector<PixelRect>* ChangedBoxes() const {
+        return changedKnown_ ? &changedBoxes_ : nullptr;
+    }
 
     // Back to the state before the last change recorded in history (Redo: forward again), the
     // trace restarted and the canvas cleared, as after the change itself. False, changing
@@ -122,8 +127,10 @@ class TarvelSession {
     void RecordFrame();
 
     TraceLayer layer_;
-    std::vector<PixelRect> figureBoxes_;  // what the last tick's figures covered
-    std::vector<PlotPoint> parkedMarks_;  // holds the trace while Draw paints the figures alone
+    std::vector<PixelRect> figureBoxes_;   // what the last tick's figures covered
+    std::vector<PlotPoint> parkedMarks_;   // holds the trace while Draw paints the figures alone
+    std::vector<PixelRect> changedBoxes_;  // what the last tick drew over, when changedKnown_
     bool frameKnown_ = false;
+    bool changedKnown_ = false;
     PaintedFrom paintedFrom_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/color.h"
@@ -25,8 +26,11 @@ class TraceLayer {
     bool Rebuild(const TarvelClock& clock, const WorldWindow& view, int width, int height,
                  Color background);
     // Adds the segments up to the last mark (from the first mark the layer lacks) and the
-    // closing line once the trace is complete, to the layer and alike to canvas.
-    void Extend(const TarvelClock& clock, const WorldWindow& view, Dc& canvas);
+    // closing line once the trace is complete, to the layer and alike to canvas; appends to
+    // drawn a box of the canvas (width x height) for each segment that holds every pixel it
+    // drew there.
+    void Extend(const TarvelClock& clock, const WorldWindow& view, Dc& canvas,
+                std::vector<PixelRect>& drawn);
 
     // Copies the area of the layer (which must lie inside it) to the same place in the canvas,
     // a 32-bit bitmap of the layer's size at least: the canvas colour where the layer has no
@@ -43,7 +47,11 @@ class TraceLayer {
     bool Closed() const { return closed_; }         // the closing line is drawn
 
   private:
-    void AddSegments(const TarvelClock& clock, const WorldWindow& view, Dc* canvas);
+    struct CanvasOut {
+        Dc& dc;
+        std::vector<PixelRect>& drawn;
+    };
+    void AddSegments(const TarvelClock& clock, const WorldWindow& view, CanvasOut* canvas);
 
     std::unique_ptr<Bitmap> bitmap_;
     Dc dc_;

@@ -10,6 +10,25 @@
 #include <QWheelEvent>
 
 #include "platform/qt/bitmap_image.h"
+#include "platform/qt/frame_presenter.h"
+
+namespace {
+
+// Beyond a few dozen boxes (a long chain), or boxes that together come near the client's size,
+// the whole client costs less to ask for.
+constexpr std::size_t kMostBoxes = 64;
+constexpr std::int64_t kMostAreaPercent = 50;
+
+bool WorthTheParts(const std::vector<PixelRect>& boxes, const QSize& client) {
+    if (boxes.size() > kMostBoxes)
+        return false;
+    std::int64_t area = 0;
+    for (const PixelRect& box : boxes)
+        area += static_cast<std::int64_t>(box.Width()) * box.Height();
+    return area * 100 < kMostAreaPercent * client.width() * client.height();
+}
+
+}  // namespace
 
 ClockArea::ClockArea(QWidget* parent) : QAbstractScrollArea(parent) {
     setFrameShape(QFrame::NoFrame);
@@ -30,24 +49,42 @@ void ClockArea::setPicture(const Bitmap* picture) {
     viewport()->update();
 }
 
+// Boxes are asked for where the picture is shown 1:1 on the screen.
+void ClockArea::showChanges(const std::vector<PixelRect>* boxes) {
+    QWidget* client = viewport();
+    FramePresenter& presenter = FramePresenter::Instance();
+    if (!boxes || client->devicePixelRatioF() != 1.0 || !WorthTheParts(*boxes, client->size())) {
+        presenter.Request(*client, client->rect());
+        return;
+    }
+    const QRect shown = client->rect();
+    for (const PixelRect& box : *boxes)
+        presenter.Request(*client, QRect(box.left, box.top, box.Width(), box.Height()) & shown);
+}
+
 // The canvas is in device pixels: on a high-density screen the painter works in them too, so
-// every canvas pixel is one pixel of the screen.
+// every canvas pixel is one pixel of the screen. At 1:1 each part of the region is copied on
+// its own, so that scattered changes copy only themselves rather than the box around them all.
 void ClockArea::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     const qreal ratio = viewport()->devicePixelRatioF();
-    QRect area = event->rect();
+    QRegion region = event->region();
     if (ratio != 1.0) {
         painter.scale(1 / ratio, 1 / ratio);
-        area =
+        const QRect area = event->rect();
+        region =
             QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio)
                 .toAlignedRect();
     }
-    const QRect covered = area & image_.rect();
-    if (!covered.isEmpty())
-        painter.drawImage(covered.topLeft(), image_, covered);
+    const QRect canvas = image_.rect();
+    for (const QRect& part : region) {
+        const QRect covered = part & canvas;
+        if (!covered.isEmpty())
+            painter.drawImage(covered.topLeft(), image_, covered);
+    }
     // Beyond the canvas (a client larger than the screen) the window shows its black background.
-    for (const QRect& rest : QRegion(area) - QRegion(covered))
+    for (const QRect& rest : region - QRegion(canvas))
         painter.fillRect(rest, Qt::black);
 }
 

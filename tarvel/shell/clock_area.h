@@ -2,6 +2,9 @@
 
 #include <QAbstractScrollArea>
 #include <QImage>
+#include <vector>
+
+#include "platform/gfx/pixel_rect.h"
 
 class Bitmap;
 
@@ -18,6 +21,9 @@ class ClockArea final : public QAbstractScrollArea {
 
     // The picture to show, which must outlive its use here; nullptr shows black.
     void setPicture(const Bitmap* picture);
+    // The picture has changed within boxes (its pixels), or anywhere when boxes is nullptr:
+    // shown at the next display frame.
+    void showChanges(const std::vector<PixelRect>* boxes);
     // The client's size in device pixels.
     QSize deviceSize() const;
     // Space is held down over the area: the left button pans.

@@ -26,7 +26,6 @@
 #include "platform/qt/file_choice.h"
 #include "platform/qt/file_dialog_filters.h"
 #include "platform/qt/file_dialog_folder.h"
-#include "platform/qt/frame_presenter.h"
 #include "platform/qt/idle_loop.h"
 #include "platform/qt/local_path.h"
 #include "platform/qt/modal_loop.h"
@@ -262,9 +261,8 @@ void MainWindow::tick() {
     if (!session_)
         return;
     session_->Tick();
-    // The whole client: the tick may have cleared the canvas. Shown at the next display frame.
-    QWidget* client = area_->viewport();
-    FramePresenter::Instance().Request(*client, client->rect());
+    area_->showChanges(session_->ChangedBoxes());
+    const QWidget* client = area_->viewport();
     ++ticks_;
     if (rateMeter_) {
         if (const std::optional<double> rate = rateMeter_->Count()) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -78,6 +79,32 @@ std::string Difference(const TarvelSession& s, const WholeFrames& w) {
     if (!SamePoint(s.clock.origin, w.clock.origin) || s.clock.tips != w.clock.tips ||
         s.clock.time != w.clock.time)
         return "chain";
+    return "";
+}
+
+std::vector<Color> PixelsOf(const Bitmap& b) {
+    std::vector<Color> pixels;
+    for (int y = 0; y < b.Height(); ++y)
+        pixels.insert(pixels.end(), b.Row32(y), b.Row32(y) + b.Width());
+    return pixels;
+}
+
+// "" when every pixel that differs from before lies in one of the boxes; otherwise the first
+// that does not.
+std::string ChangedOutside(const std::vector<Color>& before, const Bitmap& after,
+                           const std::vector<PixelRect>& boxes) {
+    for (int y = 0; y < after.Height(); ++y) {
+        for (int x = 0; x < after.Width(); ++x) {
+            if (before[static_cast<std::size_t>(y) * after.Width() + x] == after.Row32(y)[x])
+                continue;
+            const bool inside = std::any_of(boxes.begin(), boxes.end(), [&](const PixelRect& r) {
+                return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+            });
+            if (!inside)
+                return "changed outside the boxes told: pixel " + std::to_string(x) + "," +
+                       std::to_string(y);
+        }
+    }
     return "";
 }
 
@@ -243,7 +270,8 @@ class TickRepaint : public testing::TestWithParam<std::tuple<Style, int, Event>>
 };
 
 // The event comes mid-trace and again after the trace has completed (the default clock's trace
-// holds 104 marks); every tick before and after is compared.
+// holds 104 marks); every tick before and after is compared, and where the tick tells the boxes
+// it changed, every pixel it changed lies in them.
 TEST_P(TickRepaint, EveryTickIsTheWholeFrame) {
     const auto& [style, erase, event] = GetParam();
     TarvelSession s(5, 90, 66);
@@ -251,11 +279,16 @@ TEST_P(TickRepaint, EveryTickIsTheWholeFrame) {
     s.clock.eraseOldImages = erase;
     WholeFrames whole(s);
     int tick = 0;
+    int told = 0;  // ticks that told their boxes
     auto run = [&](int count) {
         for (int i = 0; i < count; ++i, ++tick) {
+            const std::vector<Color> before = PixelsOf(*s.canvas.Picture());
             s.Tick();
             whole.Tick();
-            const std::string difference = Difference(s, whole);
+            std::string difference = Difference(s, whole);
+            told += s.ChangedBoxes() != nullptr;
+            if (difference.empty() && s.ChangedBoxes())
+                difference = ChangedOutside(before, *s.canvas.Picture(), *s.ChangedBoxes());
             if (!difference.empty()) {
                 ADD_FAILURE() << "tick " << tick << ": " << difference;
                 return false;
@@ -271,6 +304,7 @@ TEST_P(TickRepaint, EveryTickIsTheWholeFrame) {
         whole.view = s.view;
     }
     run(150);
+    EXPECT_GT(told, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(StylesEraseEvents, TickRepaint,
