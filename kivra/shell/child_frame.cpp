@@ -18,7 +18,7 @@
 namespace {
 
 // How often the timeline follows a running world: often enough to look live, seldom enough
-// to cost nothing next to the steps.
+// to cost nothing next to the steps, and what a person can read.
 constexpr int kTimelineFollowMs = 100;
 
 int SliderValue(std::int64_t step) {
@@ -57,8 +57,11 @@ CChildFrame::CChildFrame(CKivraDoc& doc) : m_doc(doc) {
     m_pTimelineLabel->setStatusTip(
         QStringLiteral("The step shown and the world time it was reached at"));
     // The widest text it will hold, so that the slider does not change its length as it runs.
-    m_pTimelineLabel->setMinimumWidth(
-        m_pTimelineLabel->fontMetrics().horizontalAdvance(TimelineText(999999999, -99999.999)));
+    // Fixed at that, a new text repaints the label alone: no layout of the window again.
+    m_pTimelineLabel->setText(TimelineText(0, 0.0));
+    m_pTimelineLabel->setFixedSize(
+        m_pTimelineLabel->fontMetrics().horizontalAdvance(TimelineText(999999999, -99999.999)),
+        m_pTimelineLabel->sizeHint().height());
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 4, 0);
     row->addWidget(m_pTimeline, 1);
@@ -72,8 +75,18 @@ CChildFrame::CChildFrame(CKivraDoc& doc) : m_doc(doc) {
         m_pView->OnSeek(value);
         emit timelineMoved();
     });
+    // While the world runs its steps bring the timeline up to date, at most every
+    // kTimelineFollowMs, so that it repaints with the view's frame rather than in one of its own.
+    // Once they have stopped (paused, a dialog up) for longer than that, the timer shows where.
+    connect(m_pView, &CKivraView::updated, this, [this] {
+        if (m_sinceTimeline.hasExpired(kTimelineFollowMs))
+            UpdateTimeline();
+    });
     m_pTimelineTimer = new QTimer(this);
-    connect(m_pTimelineTimer, &QTimer::timeout, this, &CChildFrame::UpdateTimeline);
+    connect(m_pTimelineTimer, &QTimer::timeout, this, [this] {
+        if (m_sinceTimeline.hasExpired(2 * kTimelineFollowMs))
+            UpdateTimeline();
+    });
     m_pTimelineTimer->start(kTimelineFollowMs);
     UpdateTimeline();
 }
@@ -81,6 +94,7 @@ CChildFrame::CChildFrame(CKivraDoc& doc) : m_doc(doc) {
 void CChildFrame::UpdateTimeline() {
     if (!m_pTimeline)
         return;
+    m_sinceTimeline.start();
     if (isWindowModified() != m_doc.IsModified()) {
         setWindowModified(m_doc.IsModified());
         emit modifiedChanged();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMdiSubWindow>
 #include <functional>
 
@@ -55,5 +56,6 @@ class CChildFrame final : public QMdiSubWindow {
     QLabel* m_pTimelineLabel = nullptr;
     std::function<bool()> m_closeQuery;
     QTimer* m_pTimelineTimer = nullptr;
-    bool m_bSyncing = false;  // UpdateTimeline is setting the slider: no seek
+    QElapsedTimer m_sinceTimeline;  // since the timeline was last brought up to date
+    bool m_bSyncing = false;        // UpdateTimeline is setting the slider: no seek
 };

@@ -78,27 +78,26 @@ void CKivraView::paintEvent(QPaintEvent* event) {
             QRectF(clip.x() * ratio, clip.y() * ratio, clip.width() * ratio, clip.height() * ratio)
                 .toAlignedRect();
     }
-    QRegion drawn;
+    const QRegion parts =
+        ratio == 1.0 && !FitStretches(m_nFitMode) ? event->region() : QRegion(clip);
+    QRect drawn;
     if (picture) {
         const QImage image = ImageOfBitmap(*picture);
         if (!FitStretches(m_nFitMode)) {
             // Each part of the region asked for on its own (at 1:1, in device pixels), so that
             // scattered changes copy only themselves rather than the box around them all.
-            const QRegion parts = ratio == 1.0 ? event->region() : QRegion(clip);
             for (const QRect& part : parts) {
                 const QRect copied = part & image.rect();
-                if (copied.isEmpty())
-                    continue;
-                painter.drawImage(copied.topLeft(), image, copied);
-                drawn += copied;
+                if (!copied.isEmpty())
+                    DrawImagePart(painter, image, copied);
             }
+            drawn = image.rect();
         } else {
             drawn = m_rcImage;
             painter.drawImage(m_rcImage, image);
         }
     }
-    const QRegion rest =
-        (ratio == 1.0 && !FitStretches(m_nFitMode) ? event->region() : QRegion(clip)) - drawn;
+    const QRegion rest = parts - QRegion(drawn);
     for (const QRect& r : rest)
         painter.fillRect(r, palette().window());
 }

@@ -1,12 +1,29 @@
 #include "platform/qt/bitmap_image.h"
 
+#include <QPainter>
+#include <algorithm>
 #include <cstring>
+
+namespace {
+
+// Qt's raster engine splits a fill into segments for its threads from 96 rows up.
+constexpr int kRowsOnThisThread = 64;
+
+}  // namespace
 
 QImage ImageOfBitmap(const Bitmap& bitmap) {
     if (bitmap.BitCount() != 32 || bitmap.Width() == 0 || bitmap.Height() == 0)
         return {};
     return QImage(bitmap.Scanline(0), bitmap.Width(), bitmap.Height(), bitmap.Stride(),
                   QImage::Format_RGB32);
+}
+
+void DrawImagePart(QPainter& painter, const QImage& image, const QRect& part) {
+    for (int top = part.top(); top <= part.bottom(); top += kRowsOnThisThread) {
+        const QRect band(part.left(), top, part.width(),
+                         std::min(kRowsOnThisThread, part.bottom() + 1 - top));
+        painter.drawImage(band.topLeft(), image, band);
+    }
 }
 
 std::unique_ptr<Bitmap> BitmapFromImage(const QImage& image) {

@@ -1,6 +1,7 @@
 #include "platform/qt/frame_presenter.h"
 
 #include <QCoreApplication>
+#include <QRegion>
 
 namespace {
 
@@ -71,11 +72,19 @@ void FramePresenter::Present() {
     if (entries_.empty())
         return;
     schedule_.Take(clock_.nsecsElapsed(), period_);
+    // One update a widget: each update posts Qt's repaint request anew, and maps the part
+    // to the window on its own.
     for (const Entry& entry : entries_) {
         if (!entry.widget)
             continue;
+        if (entry.count == 1) {
+            entry.widget->update(entry.parts[0]);
+            continue;
+        }
+        QRegion region;
         for (int i = 0; i < entry.count; ++i)
-            entry.widget->update(entry.parts[static_cast<std::size_t>(i)]);
+            region += entry.parts[static_cast<std::size_t>(i)];
+        entry.widget->update(region);
     }
     entries_.clear();
 }

@@ -4,6 +4,7 @@
 #include <QWindow>
 #include <utility>
 
+#include "platform/qt/frame_presenter.h"
 #include "platform/qt/modal_loop.h"
 
 namespace {
@@ -78,6 +79,11 @@ void IdleLoop::OnTimer() {
         const std::int64_t period = DisplayFramePeriod(window_->screen());
         frames_.Take(clock_.nsecsElapsed(), period);
         hooks_.pass();
+        // The pass comes at the frame: what it drew is shown now, in the same wake-up, rather
+        // than at the presenter's own timer a moment later.
+        FramePresenter& presenter = FramePresenter::Instance();
+        if (presenter.Pending())
+            presenter.PresentNow();
         // The pass may have stopped the loop or changed the pace.
         if (started_ && !sleeping_ && pace_ == Pace::DisplayRate && !timer_.isActive())
             timer_.start(CeilMilliseconds(frames_.DelayUntilNext(clock_.nsecsElapsed(), period)));

@@ -56,8 +56,10 @@ void TarvelSession::Tick() {
         return;
     }
     CollectFigureBoxes(clock, view, canvas.width, canvas.height, figureBoxes_);
-    if (changedKnown_)
-        changedBoxes_.insert(changedBoxes_.end(), figureBoxes_.begin(), figureBoxes_.end());
+    if (changedKnown_) {
+        drawnBoxes_.insert(drawnBoxes_.end(), figureBoxes_.begin(), figureBoxes_.end());
+        cover_.Cover(drawnBoxes_, changedBoxes_);
+    }
     clock.Step();
     RecordFrame();
 }
@@ -114,20 +116,22 @@ void TarvelSession::DrawWholeFramePiled(Dc& dc) {
     clock.Draw(dc, view);
 }
 
-// What it changes: the new segments, the previous figures' boxes, and (added by Tick) the new
-// figures' boxes.
+// What it draws over: the new segments, the previous figures' boxes, and (added by Tick) the
+// new figures' boxes. The figures' boxes overlap much (a chain's disks lie around each other):
+// each pixel of them is put back once.
 void TarvelSession::DrawChangedParts(Dc& dc) {
-    changedBoxes_.clear();
+    drawnBoxes_.clear();
     ProjectNewPoints();
-    layer_.Extend(clock, view, dc, changedBoxes_);
+    layer_.Extend(clock, view, dc, drawnBoxes_);
     Bitmap& picture = *dc.SelectedBitmap();
-    for (const PixelRect& box : figureBoxes_) {
+    cover_.Cover(figureBoxes_, changedBoxes_);
+    for (const PixelRect& box : changedBoxes_) {
         if (clock.eraseOldImages)
             layer_.RestoreInto(picture, box);
         else
             layer_.RestoreTraceInto(picture, box);
     }
-    changedBoxes_.insert(changedBoxes_.end(), figureBoxes_.begin(), figureBoxes_.end());
+    drawnBoxes_.insert(drawnBoxes_.end(), figureBoxes_.begin(), figureBoxes_.end());
     DrawFigures(dc);
     changedKnown_ = true;
 }

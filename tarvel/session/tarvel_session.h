@@ -10,6 +10,7 @@
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/color.h"
 #include "platform/gfx/pixel_rect.h"
+#include "platform/gfx/rect_cover.h"
 #include "tarvel/clock/clock_svg.h"
 #include "tarvel/clock/hand.h"
 #include "tarvel/clock/plot_point.h"
@@ -129,7 +130,9 @@ class TarvelSession {
     TraceLayer layer_;
     std::vector<PixelRect> figureBoxes_;   // what the last tick's figures covered
     std::vector<PlotPoint> parkedMarks_;   // holds the trace while Draw paints the figures alone
-    std::vector<PixelRect> changedBoxes_;  // what the last tick drew over, when changedKnown_
+    std::vector<PixelRect> drawnBoxes_;    // what the tick draws over, boxes that may overlap
+    std::vector<PixelRect> changedBoxes_;  // the last tick's, none overlapping, when changedKnown_
+    RectCover cover_;
     bool frameKnown_ = false;
     bool changedKnown_ = false;
     PaintedFrom paintedFrom_;

@@ -81,7 +81,7 @@ void ClockArea::paintEvent(QPaintEvent* event) {
     for (const QRect& part : region) {
         const QRect covered = part & canvas;
         if (!covered.isEmpty())
-            painter.drawImage(covered.topLeft(), image_, covered);
+            DrawImagePart(painter, image_, covered);
     }
     // Beyond the canvas (a client larger than the screen) the window shows its black background.
     for (const QRect& rest : region - QRegion(canvas))

@@ -1,3 +1,5 @@
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QSlider>
 #include <QtTest>
 #include <vector>
@@ -105,6 +107,29 @@ class TimelineTest : public QObject {
         frame_->UpdateTimeline();
         QCOMPARE(timeline->maximum(), 8);
         QCOMPARE(timeline->value(), 8);
+    }
+
+    // Running, the label follows at most every tenth of a second or so, not every step; once
+    // the steps stop (here: no more idle passes, as under a dialog) it shows the last one.
+    void theLabelShowsTheLastStepOnceTheStepsStop() {
+        QLabel* label = frame_->TimelineLabel();
+        QElapsedTimer running;
+        running.start();
+        int shown = 0;
+        QString last = label->text();
+        for (int i = 0; i < 40; ++i) {
+            app_->OnIdle();
+            if (label->text() != last) {
+                last = label->text();
+                ++shown;
+            }
+        }
+        QVERIFY2(shown <= 1 + running.elapsed() / 100,
+                 qPrintable(QStringLiteral("%1 texts in %2 ms").arg(shown).arg(running.elapsed())));
+        QCOMPARE(doc_->m_nStepCount, std::int64_t(40));
+        QTRY_COMPARE_WITH_TIMEOUT(label->text(), QStringLiteral("Step 40   0.400 s"), 2000);
+        QCOMPARE(frame_->Timeline()->maximum(), 40);
+        QCOMPARE(frame_->Timeline()->value(), 40);
     }
 
   private:
