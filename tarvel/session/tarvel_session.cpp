@@ -58,7 +58,7 @@ void TarvelSession::Tick() {
     CollectFigureBoxes(clock, view, canvas.width, canvas.height, figureBoxes_);
     if (changedKnown_) {
         drawnBoxes_.insert(drawnBoxes_.end(), figureBoxes_.begin(), figureBoxes_.end());
-        cover_.Cover(drawnBoxes_, changedBoxes_);
+        union_.Build(drawnBoxes_, canvas.height);
     }
     clock.Step();
     RecordFrame();
@@ -124,8 +124,8 @@ void TarvelSession::DrawChangedParts(Dc& dc) {
     ProjectNewPoints();
     layer_.Extend(clock, view, dc, drawnBoxes_);
     Bitmap& picture = *dc.SelectedBitmap();
-    cover_.Cover(figureBoxes_, changedBoxes_);
-    for (const PixelRect& box : changedBoxes_) {
+    union_.Build(figureBoxes_, canvas.height);
+    for (const PixelRect& box : union_.Boxes()) {
         if (clock.eraseOldImages)
             layer_.RestoreInto(picture, box);
         else

@@ -8,9 +8,9 @@
 
 #include "common/world_window.h"
 #include "platform/gfx/bitmap.h"
+#include "platform/gfx/box_union.h"
 #include "platform/gfx/color.h"
 #include "platform/gfx/pixel_rect.h"
-#include "platform/gfx/rect_cover.h"
 #include "tarvel/clock/clock_svg.h"
 #include "tarvel/clock/hand.h"
 #include "tarvel/clock/plot_point.h"
@@ -62,7 +62,7 @@ class TarvelSession {
     // The boxes of the canvas the last tick changed (each pixel it changed lies in one of them),
     // or nullptr when it painted the whole frame.
     const std::vector<PixelRect>* ChangedBoxes() const {
-        return changedKnown_ ? &changedBoxes_ : nullptr;
+        return changedKnown_ ? &union_.Boxes() : nullptr;
     }
 
     // Back to the state before the last change recorded in history (Redo: forward again), the
@@ -128,11 +128,10 @@ class TarvelSession {
     void RecordFrame();
 
     TraceLayer layer_;
-    std::vector<PixelRect> figureBoxes_;   // what the last tick's figures covered
-    std::vector<PlotPoint> parkedMarks_;   // holds the trace while Draw paints the figures alone
-    std::vector<PixelRect> drawnBoxes_;    // what the tick draws over, boxes that may overlap
-    std::vector<PixelRect> changedBoxes_;  // the last tick's, none overlapping, when changedKnown_
-    RectCover cover_;
+    std::vector<PixelRect> figureBoxes_;  // what the last tick's figures covered
+    std::vector<PlotPoint> parkedMarks_;  // holds the trace while Draw paints the figures alone
+    std::vector<PixelRect> drawnBoxes_;   // what the tick draws over, boxes that may overlap
+    BoxUnion union_;  // of the previous figures' boxes, then of drawnBoxes_ (ChangedBoxes)
     bool frameKnown_ = false;
     bool changedKnown_ = false;
     PaintedFrom paintedFrom_;
