@@ -89,6 +89,9 @@ const std::vector<PixelRect>* CKivraDoc::ChangedBoxes() const {
     if (changedWhole_)
         return nullptr;
     if (!changedJoined_) {
+        // The room only where a view asks (the batch program's documents never do).
+        changedUnion_.Reserve(changedBoxes_.capacity(),
+                              std::max(m_pCanvas->Height(), m_window.pixelHeight));
         changedUnion_.Build(changedBoxes_, m_window.pixelHeight);
         changedJoined_ = true;
     }
@@ -134,7 +137,6 @@ void CKivraDoc::ReserveBoxes() {
     spriteBoxes_.reserve(n);
     changedBoxes_.reserve(2 * n);
     restored_.Reserve(n, rows);
-    changedUnion_.Reserve(2 * n, rows);
 }
 
 void CKivraDoc::BranchIfBehind() {
