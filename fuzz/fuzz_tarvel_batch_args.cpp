@@ -2,8 +2,8 @@
 // which runs nothing.
 //
 // Checked on every input: a refusal comes with a one-line message; an acceptance holds only
-// values that the options allow, so the runner never meets a size, count, style or file name
-// that its checks let through by mistake.
+// values that the options allow, so the runner never meets a size, count, style, file name or
+// plot setting that its checks let through by mistake.
 
 #include <cmath>
 #include <cstddef>
@@ -16,7 +16,10 @@
 #include "fuzz/fuzz_support.h"
 #include "tarvel/batch/batch_options.h"
 #include "tarvel/clock/display_style.h"
+#include "tarvel/clock/figure_page.h"
 #include "tarvel/clock/presets.h"
+#include "tarvel/plot/plot_drawing.h"
+#include "tarvel/plot/plot_formats.h"
 
 namespace {
 
@@ -49,6 +52,26 @@ void CheckAction(const BatchAction& a) {
             break;
         case BatchActionKind::kState:
             FUZZ_CHECK(!a.path.empty());
+            break;
+        case BatchActionKind::kPlot:
+            FUZZ_CHECK(PlotFormatForName(a.path) != nullptr);
+            break;
+        case BatchActionKind::kPlotPage:
+            FUZZ_CHECK(a.integer >= 0 && a.integer < static_cast<int>(PaperSizes().size()));
+            FUZZ_CHECK(a.px == 0 || a.px == 1);
+            break;
+        case BatchActionKind::kPlotMargin:
+            FUZZ_CHECK(a.value >= 0.0 && a.value <= FigurePage::kMaxMarginMm);
+            break;
+        case BatchActionKind::kPlotTolerance:
+            FUZZ_CHECK(a.value >= 0.0 && a.value <= PlotSettings::kMaxToleranceMm);
+            break;
+        case BatchActionKind::kPlotFeed:
+            FUZZ_CHECK(a.value >= PlotSettings::kMinFeed && a.value <= PlotSettings::kMaxFeed);
+            break;
+        case BatchActionKind::kPlotPenUp:
+        case BatchActionKind::kPlotPenDown:
+            FUZZ_CHECK(IsPenCommand(a.path));
             break;
         default:
             break;
