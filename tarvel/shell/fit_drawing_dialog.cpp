@@ -166,7 +166,7 @@ void FitDrawingDialog::createControls() {
     strokesLabel_->setObjectName(QStringLiteral("strokesLabel"));
     errorsLabel_ = new QLabel;
     errorsLabel_->setObjectName(QStringLiteral("errorsLabel"));
-    addStrokes_ = new QCheckBox(QStringLiteral("Add each stroke drawn to the drawing"));
+    addStrokes_ = new QCheckBox(QStringLiteral("&Add each stroke drawn to the drawing"));
     addStrokes_->setObjectName(QStringLiteral("addStrokesBox"));
 
     auto* layout = new QVBoxLayout(this);

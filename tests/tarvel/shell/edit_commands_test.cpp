@@ -333,15 +333,19 @@ class EditCommandsTest : public QObject {
         for (int type = 0; type < kPresetCount; ++type)
             QTest::newRow(kPresetNames[type]) << type;
         QTest::newRow("randomised") << -1;
+        QTest::newRow("lifting its pen") << -2;
     }
     void copyThenPasteRoundTrips() {
         QFETCH(int, preset);
         TarvelSession& s = *window_->session();
-        if (preset < 0)
+        if (preset == -1)
             s.clock.Randomize(RANDOM_HAND_COUNT | RANDOM_COLORS | RANDOM_RATES | RANDOM_LENGTHS |
                               RANDOM_PHASES);
         else
-            s.clock.ApplyPreset(preset);
+            s.clock.ApplyPreset(std::max(preset, 0));
+        if (preset == -2)
+            QVERIFY(s.clock.SetPenUpSpans({{0.5, 1.5}, {4.0, 4.25}}));
+        const std::vector<PenUpSpan> spans = s.clock.penUpSpans;
         const std::string text = ClockFileText(s.clock);
         const int handCount = s.clock.handCount;
         EditCommands* edit = window_->editCommands();
@@ -355,6 +359,7 @@ class EditCommandsTest : public QObject {
             OpenDialog(*window_, window_->parametersAction(), &MainWindow::parametersDialog);
         edit->pasteAction()->trigger();
         QCOMPARE(TakenLines(ClockFileText(s.clock), handCount), TakenLines(text, handCount));
+        QCOMPARE(s.clock.penUpSpans, spans);
         QVERIFY(SameView(s.view, FittedView(s.clock, s.view)));
         QCOMPARE(parameters->field(P::kTimeStepField)->text(),
                  QString::fromStdString(FixedText3(s.clock.timeStep)));
