@@ -96,6 +96,15 @@ export default async function (ctx) {
         after.steps >= before.steps)
       pass(`kivra broken world file: "${fromOpen}", the shown world kept`);
     else fail(`kivra broken world file: link "${fromLink}", open "${fromOpen}", batch "${expected}" / "${local}"`);
+    // A file that is not there: the reader's words for it.
+    {
+      const expected = batch("--load-world", "worlds/gone.kivra", "--steps", "1").stderr.toString().trim();
+      const page = await open("?world=worlds/gone.kivra&steps=1&size=320x240");
+      const said = await message(page);
+      if (said === "World File: " + expected.replace(/^kivra-batch: /, "")) pass(`kivra link to a missing world: "${said}"`);
+      else fail(`kivra link to a missing world: page "${said}", batch "${expected}"`);
+      await page.close();
+    }
     // A link names only a file beside the page.
     for (const far of ["http://example.com/w.kivra", "../w.kivra", "/kivra/worlds/plain.kivra"]) {
       const page = await open(`?world=${encodeURIComponent(far)}&steps=1&size=320x240`);
@@ -407,9 +416,6 @@ export default async function (ctx) {
       all.filter((e) => e.offsetParent !== null && getComputedStyle(e).display !== "none")
         .map((e) => [e.id || e.textContent.trim().slice(0, 20), e.getBoundingClientRect().height])
         .filter(([, h]) => h < 44));
-    // The panel starts folded on a phone; its button opens it.
-    const folded = await page.$eval("#bar", (b) => b.classList.contains("hidden"));
-    if (folded) await page.click("#panelButton");
     const tooSmall = await small();
     await shoot(page, "kivra-phone-portrait");
     await page.setViewport({ ...phone, width: 844, height: 390 });
