@@ -140,3 +140,9 @@ bool ParseNumberWord(std::string_view word, double& value) {
     value = v;
     return true;
 }
+
+bool IsNumberWord(std::string_view word) {
+    bool nonZero = false;
+    bool special = false;
+    return !word.empty() && NumberLength(word, nonZero, special) == word.size();
+}

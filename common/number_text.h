@@ -30,3 +30,7 @@ std::string FormatFixed(double v, int decimals);
 // number too large for a double, or one that is not zero but comes out as zero, fails. On
 // failure the value is left alone.
 bool ParseNumberWord(std::string_view word, double& value);
+
+// Whether the whole word has that form, whatever its size: a word that has it but fails
+// ParseNumberWord is a number beyond a double's range.
+bool IsNumberWord(std::string_view word);

@@ -7,6 +7,7 @@
 #include <new>
 #include <system_error>
 
+#include "common/number_text.h"
 #include "platform/sys/file.h"
 #include "platform/sys/warning.h"
 #include "tarvel/clock/svg_drawing.h"
@@ -43,13 +44,10 @@ enum class Word { kNumber, kNotANumber, kNotFinite };
 Word ReadCoordinate(std::string_view word, double& value) {
     if (word.size() > 1 && word[0] == '+' && word[1] != '-' && word[1] != '+')
         word.remove_prefix(1);
-    const char* end = word.data() + word.size();
-    const auto result = std::from_chars(word.data(), end, value);
-    if (result.ptr != end ||
-        (result.ec != std::errc() && result.ec != std::errc::result_out_of_range))
-        return Word::kNotANumber;
-    // Beyond a double's range, "inf" and "nan".
-    if (result.ec == std::errc::result_out_of_range || !std::isfinite(value))
+    // Beyond a double's range, "inf" and "nan" are not finite.
+    if (!ParseNumberWord(word, value))
+        return IsNumberWord(word) ? Word::kNotFinite : Word::kNotANumber;
+    if (!std::isfinite(value))
         return Word::kNotFinite;
     return Word::kNumber;
 }

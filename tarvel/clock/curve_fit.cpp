@@ -1,7 +1,5 @@
 #include "tarvel/clock/curve_fit.h"
 
-#include <fftw3.h>
-
 #include <algorithm>
 #include <cmath>
 #include <complex>
@@ -9,29 +7,17 @@
 #include <numbers>
 
 #include "tarvel/clock/clock_constants.h"
+#include "tarvel/clock/fourier_transform.h"
 #include "tarvel/clock/tarvel_clock.h"
 
 namespace {
 
-// The forward transform X_j = sum_n z_n e^(-2 pi i j n / M), any M, through FFTW.
+// The samples as complex numbers z_n = x_n + i y_n, transformed.
 std::vector<std::complex<double>> Transform(std::span<const CurveSample> samples) {
-    const int m = static_cast<int>(samples.size());
-    std::vector<std::complex<double>> in(samples.size());
-    std::vector<std::complex<double>> out(samples.size());
-    // std::complex<double> is laid out as FFTW's fftw_complex; vectors need not be aligned as
-    // FFTW's own storage is, hence FFTW_UNALIGNED. FFTW_ESTIMATE plans without timing runs, so
-    // the same input always gives the same plan and result.
-    auto* inData = reinterpret_cast<fftw_complex*>(in.data());
-    auto* outData = reinterpret_cast<fftw_complex*>(out.data());
-    const fftw_plan plan =
-        fftw_plan_dft_1d(m, inData, outData, FFTW_FORWARD, FFTW_ESTIMATE | FFTW_UNALIGNED);
-    if (!plan)
-        return {};
+    std::vector<std::complex<double>> z(samples.size());
     for (std::size_t n = 0; n < samples.size(); ++n)
-        in[n] = {samples[n].x, samples[n].y};
-    fftw_execute(plan);
-    fftw_destroy_plan(plan);
-    return out;
+        z[n] = {samples[n].x, samples[n].y};
+    return ForwardTransform(z);
 }
 
 // The order of the hands. Lengths that differ only by the transform's rounding count as

@@ -1,11 +1,5 @@
 #include "tarvel/clock/svg_drawing.h"
 
-// Debian's expat is built with DTD support; its header shows the calls for it only when told.
-#ifndef XML_DTD
-#define XML_DTD
-#endif
-#include <expat.h>
-
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -18,7 +12,9 @@
 #include <string>
 #include <utility>
 
+#include "common/number_text.h"
 #include "tarvel/clock/svg_path.h"
+#include "tarvel/clock/xml_elements.h"
 
 namespace {
 
@@ -173,7 +169,7 @@ std::vector<double> ParseNumberList(std::string_view text) {
 
 // --- Shapes as path data ----------------------------------------------------------------------
 
-// Path data built from numbers, exactly (the shortest text that reads back to each double).
+// Path data built from numbers, exactly (17 digits, which read back to each double).
 class PathText {
   public:
     PathText& Command(char letter) {
@@ -181,10 +177,8 @@ class PathText {
         return *this;
     }
     PathText& Number(double v) {
-        char buffer[32];
-        const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
         text_ += ' ';
-        text_.append(buffer, result.ptr);
+        text_ += FormatNumber(v).view();
         return *this;
     }
     PathText& Pair(double x, double y) { return Number(x).Number(y); }
@@ -200,13 +194,13 @@ class PathText {
     std::string text_;
 };
 
-// The attributes of one element, looked up by name (expat hands them over as name, value,
-// name, value, ..., null).
+// The attributes of one element, looked up by name (handed over as name, value, name, value,
+// ..., null).
 class Attributes {
   public:
-    explicit Attributes(const XML_Char** list) : list_(list) {}
+    explicit Attributes(const char** list) : list_(list) {}
     const char* Find(std::string_view name) const {
-        for (const XML_Char** a = list_; a[0]; a += 2) {
+        for (const char** a = list_; a[0]; a += 2) {
             if (name == a[0])
                 return a[1];
         }
@@ -214,7 +208,7 @@ class Attributes {
     }
 
   private:
-    const XML_Char** list_;
+    const char** list_;
 };
 
 // The element name without a namespace prefix.
@@ -258,20 +252,24 @@ bool Hidden(const Attributes& attributes) {
 
 // --- The reader -------------------------------------------------------------------------------
 
-class StrokeReader {
+class StrokeReader final : public XmlElementHandler {
   public:
     explicit StrokeReader(std::size_t maxPoints) : maxPoints_(maxPoints) {}
 
     bool Parse(std::string_view text, SvgStrokes& out, std::string& error);
 
   private:
-    static void OnStart(void* self, const XML_Char* name, const XML_Char** attributes) {
-        static_cast<StrokeReader*>(self)->Start(name, attributes);
+    bool Start(const char* name, const char** attributes) override {
+        StartElement(name, attributes);
+        return error_.empty();
     }
-    static void OnEnd(void* self, const XML_Char*) { static_cast<StrokeReader*>(self)->End(); }
+    bool End() override {
+        EndElement();
+        return error_.empty();
+    }
 
-    void Start(const char* qualifiedName, const XML_Char** list);
-    void End();
+    void StartElement(const char* qualifiedName, const char** list);
+    void EndElement();
     bool Shape(std::string_view name, const Attributes& attributes, const Affine& ctm);
     bool Length(const Attributes& attributes, std::string_view element, const char* name,
                 double& value);
@@ -279,7 +277,6 @@ class StrokeReader {
     void Fail(std::string message);
 
     std::size_t maxPoints_;
-    XML_Parser parser_ = nullptr;
     std::vector<Affine> transforms_;  // one a level of the elements open now
     int depth_ = 0;                   // elements open now
     int skipFrom_ = 0;                // the depth of the skipped element that is open, 0: none
@@ -293,10 +290,9 @@ class StrokeReader {
 void StrokeReader::Fail(std::string message) {
     if (error_.empty())
         error_ = std::move(message);
-    XML_StopParser(parser_, XML_FALSE);
 }
 
-void StrokeReader::Start(const char* qualifiedName, const XML_Char** list) {
+void StrokeReader::StartElement(const char* qualifiedName, const char** list) {
     ++depth_;
     if (!error_.empty() || skipFrom_ != 0)
         return;
@@ -328,7 +324,7 @@ void StrokeReader::Start(const char* qualifiedName, const XML_Char** list) {
     Shape(name, attributes, ctm);
 }
 
-void StrokeReader::End() {
+void StrokeReader::EndElement() {
     if (skipFrom_ == 0 && error_.empty() && !transforms_.empty())
         transforms_.pop_back();
     if (skipFrom_ == depth_)
@@ -447,49 +443,22 @@ void StrokeReader::AddPath(std::string_view data, const Affine& ctm) {
     }
 }
 
-struct ParserFree {
-    void operator()(XML_Parser parser) const { XML_ParserFree(parser); }
-};
-
 bool StrokeReader::Parse(std::string_view text, SvgStrokes& out, std::string& error) {
-    const std::unique_ptr<XML_ParserStruct, ParserFree> parser(XML_ParserCreate(nullptr));
-    if (!parser)
-        throw std::bad_alloc();
-    parser_ = parser.get();
-    XML_SetUserData(parser_, this);
-    XML_SetElementHandler(parser_, OnStart, OnEnd);
-#if XML_MAJOR_VERSION > 2 || (XML_MAJOR_VERSION == 2 && XML_MINOR_VERSION >= 4)
-    // Entities may expand a file at most tenfold once they pass a megabyte.
-    XML_SetBillionLaughsAttackProtectionActivationThreshold(parser_, 1 << 20);
-    XML_SetBillionLaughsAttackProtectionMaximumAmplification(parser_, 10.0f);
-#endif
-    // The text is read in slices so a handler's stop takes effect soon, whatever the size.
-    constexpr std::size_t kSlice = 1 << 20;
-    std::size_t done = 0;
-    XML_Status status = XML_STATUS_OK;
-    do {
-        const std::size_t length = std::min(kSlice, text.size() - done);
-        const bool last = done + length == text.size();
-        status = XML_Parse(parser_, text.data() + done, static_cast<int>(length), last);
-        done += length;
-    } while (status == XML_STATUS_OK && done < text.size());
+    long line = 0;
+    std::string reason;
+    const XmlReadOutcome outcome = ReadXmlElements(text, *this, line, reason);
     if (!error_.empty()) {
         error = error_;
         return false;
     }
-    if (status != XML_STATUS_OK) {
-        const XML_Error code = XML_GetErrorCode(parser_);
-        const std::string line = std::to_string(XML_GetCurrentLineNumber(parser_));
-        if (code == XML_ERROR_NO_MEMORY)
-            throw std::bad_alloc();
-#if XML_MAJOR_VERSION > 2 || (XML_MAJOR_VERSION == 2 && XML_MINOR_VERSION >= 4)
-        if (code == XML_ERROR_AMPLIFICATION_LIMIT_BREACH) {
-            error = "The file's entities expand it beyond ten times its size (line " + line + ").";
-            return false;
-        }
-#endif
+    if (outcome == XmlReadOutcome::kAmplified) {
+        error = "The file's entities expand it beyond ten times its size (line " +
+                std::to_string(line) + ").";
+        return false;
+    }
+    if (outcome != XmlReadOutcome::kRead) {
         error =
-            "The file is not well-formed XML (line " + line + ": " + XML_ErrorString(code) + ").";
+            "The file is not well-formed XML (line " + std::to_string(line) + ": " + reason + ").";
         return false;
     }
     if (strokes_.empty()) {

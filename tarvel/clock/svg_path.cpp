@@ -3,7 +3,10 @@
 #include <charconv>
 #include <cmath>
 #include <numbers>
+#include <string_view>
 #include <system_error>
+
+#include "common/number_text.h"
 
 namespace {
 
@@ -80,12 +83,11 @@ class PathReader {
             if (q > exponentStart)
                 p = q;
         }
-        // from_chars takes no '+'.
+        // The number reader takes no '+'.
         std::size_t from = start;
         if (data_[from] == '+')
             ++from;
-        const auto result = std::from_chars(data_.data() + from, data_.data() + p, value);
-        if (result.ec != std::errc() || result.ptr != data_.data() + p || !std::isfinite(value))
+        if (!ParseNumberWord(data_.substr(from, p - from), value) || !std::isfinite(value))
             return false;
         pos_ = p;
         return true;

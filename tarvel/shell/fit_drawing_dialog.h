@@ -10,7 +10,7 @@
 #include "platform/qt/file_dialog_folder.h"
 #include "tarvel/clock/curve_fit.h"
 #include "tarvel/shell/control_dialog.h"
-#include "tarvel/shell/fit_drawings.h"
+#include "tarvel/session/fit_drawings.h"
 
 class QCheckBox;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "tarvel/shell/fit_drawings.h"
+#include "tarvel/session/fit_drawings.h"
 
 #include <utility>
 
