@@ -29,6 +29,7 @@
 #include "web/api_guard.h"
 #include "web/frame_rows.h"
 #include "web/page_warnings.h"
+#include "web/tarvel_page.h"
 
 namespace {
 
@@ -52,6 +53,18 @@ const char* Keep(std::string text) {
     kept = std::move(text);
     return kept.c_str();
 }
+
+}  // namespace
+
+TarvelSession* PageSession() {
+    return Session();
+}
+
+const char* KeepPageText(std::string text) {
+    return Keep(std::move(text));
+}
+
+namespace {
 
 constexpr const char* kLinkHeader = "tarvel-link 1";
 
