@@ -15,6 +15,7 @@
 #include "tarvel/clock/curve_files.h"
 #include "tarvel/clock/curve_fit.h"
 #include "tarvel/clock/figure_extent.h"
+#include "tarvel/clock/stroke_fit.h"
 #include "tarvel/clock/tarvel_clock.h"
 #include "tarvel/session/clock_change.h"
 #include "tarvel/session/fit_drawings.h"
@@ -27,7 +28,7 @@ namespace {
 // The hand count a first fit starts with, as the desktop's dialog starts.
 constexpr int kStartHands = 10;
 
-struct PageFit {
+struct PageFitState {
     FitDrawings drawings;
     std::shared_ptr<const FittedDrawing> shown;  // the drawing the clock is a fit of
     std::uint64_t handsChange = 0;  // the session's change count the last hand count left
@@ -35,10 +36,11 @@ struct PageFit {
     // The batch program's last fit, held while the hands are as it left them (the links).
     std::vector<FittedHand> held;
     int heldMarks = 0;
+    std::vector<PenUpSpan> heldSpans;  // the pen lifted over the joins of a drawing's strokes
 };
 
-PageFit& Fit() {
-    static PageFit fit;
+PageFitState& Fit() {
+    static PageFitState fit;
     return fit;
 }
 
@@ -48,7 +50,7 @@ void ApplyHands(TarvelSession& s, const FittedDrawing& drawing, int count) {
     const std::size_t n =
         std::min(static_cast<std::size_t>(std::max(count, 1)), drawing.terms.size());
     const std::span<const FittedHand> hands(drawing.terms.data(), n);
-    if (ApplyFittedHands(s.clock, hands, static_cast<int>(drawing.samples.size()))) {
+    if (ApplyFittedHands(s.clock, hands, static_cast<int>(drawing.samples.size()), drawing.spans)) {
         const WorldBox figure = FigureExtent(s.clock);
         if (!Contains(VisibleBox(s.view), figure))
             FitViewToBox(s.view, figure);
@@ -60,7 +62,7 @@ void ApplyHands(TarvelSession& s, const FittedDrawing& drawing, int count) {
 // has terms.
 int FitDrawing(std::shared_ptr<FittedDrawing> drawing) {
     TarvelSession* s = PageSession();
-    PageFit& fit = Fit();
+    PageFitState& fit = Fit();
     if (!s || drawing->samples.size() < 2)
         return 0;
     drawing->terms = FitAllHands(drawing->samples);
@@ -115,11 +117,17 @@ EMSCRIPTEN_KEEPALIVE int tv_fit_points_file(const char* path, int resample) try 
     return ApiFailed(0);
 }
 
-// An SVG file's strokes, joined and resampled. 0 after the reader's warning.
+// An SVG file's strokes, as tarvel-batch fits them: several make a chain that lifts its pen
+// over the joins. 0 after the reader's warning.
 EMSCRIPTEN_KEEPALIVE int tv_fit_svg_file(const char* path) try {
     auto drawing = std::make_shared<FittedDrawing>();
-    if (!ReadSvgSamples(path, drawing->samples, &drawing->strokes))
+    StrokeLayout layout;
+    if (!ReadSvgStrokes(path, layout, &drawing->strokes))
         return 0;
+    const int marks = std::min(static_cast<int>(layout.samples.size()), kMaxFitMarks);
+    drawing->spans = JoinSpans(layout, FitTimeStep(marks));
+    drawing->strokeRanges = std::move(layout.strokes);
+    drawing->samples = std::move(layout.samples);
     drawing->curve = drawing->samples;
     return FitDrawing(std::move(drawing));
 } catch (...) {
@@ -128,7 +136,7 @@ EMSCRIPTEN_KEEPALIVE int tv_fit_svg_file(const char* path) try {
 
 // Resample turned on or off: the points file's curve shown fitted again so.
 EMSCRIPTEN_KEEPALIVE int tv_fit_resample(int on) try {
-    const PageFit& fit = Fit();
+    const PageFitState& fit = Fit();
     if (!fit.shown || !fit.shown->resampleable)
         return 0;
     auto drawing = std::make_shared<FittedDrawing>(*fit.shown);
@@ -149,7 +157,7 @@ EMSCRIPTEN_KEEPALIVE int tv_fit_resample(int on) try {
 // and nothing else changed since.
 EMSCRIPTEN_KEEPALIVE void tv_fit_hands(int count, int continues) try {
     TarvelSession* s = PageSession();
-    PageFit& fit = Fit();
+    PageFitState& fit = Fit();
     if (!s || !fit.shown)
         return;
     if (continues && fit.handsChange != 0 && fit.handsChange == s->changeCount) {
@@ -168,7 +176,7 @@ EMSCRIPTEN_KEEPALIVE void tv_fit_hands(int count, int continues) try {
 // count, 0 when the clock is no fit of a kept drawing.
 EMSCRIPTEN_KEEPALIVE int tv_fit_terms() try {
     TarvelSession* s = PageSession();
-    PageFit& fit = Fit();
+    PageFitState& fit = Fit();
     fit.shown = s ? fit.drawings.Matching(s->clock) : nullptr;
     return fit.shown ? static_cast<int>(fit.shown->terms.size()) : 0;
 } catch (...) {
@@ -177,8 +185,16 @@ EMSCRIPTEN_KEEPALIVE int tv_fit_terms() try {
 
 // The strokes the shown drawing's SVG file gave; 0 for other curves.
 EMSCRIPTEN_KEEPALIVE int tv_fit_strokes() try {
-    const PageFit& fit = Fit();
+    const PageFitState& fit = Fit();
     return fit.shown ? fit.shown->strokes : 0;
+} catch (...) {
+    return ApiFailed(0);
+}
+
+// The spans over which the shown drawing's chain lifts its pen (the joins of its strokes).
+EMSCRIPTEN_KEEPALIVE int tv_fit_lifts() try {
+    const PageFitState& fit = Fit();
+    return fit.shown ? static_cast<int>(fit.shown->spans.size()) : 0;
 } catch (...) {
     return ApiFailed(0);
 }
@@ -187,7 +203,7 @@ EMSCRIPTEN_KEEPALIVE int tv_fit_strokes() try {
 // clock: the number of points, read from tv_fit_outline_pixels.
 EMSCRIPTEN_KEEPALIVE int tv_fit_outline() try {
     TarvelSession* s = PageSession();
-    PageFit& fit = Fit();
+    PageFitState& fit = Fit();
     fit.outline.clear();
     if (!s || !fit.shown)
         return 0;
@@ -213,17 +229,25 @@ EMSCRIPTEN_KEEPALIVE const float* tv_fit_outline_pixels() try {
 // fit held for a --hands after it. 0 after the reader's warning, or when it cannot be fitted.
 EMSCRIPTEN_KEEPALIVE int tv_batch_fit_file(const char* path, int svg, int resample) try {
     TarvelSession* s = PageSession();
-    PageFit& fit = Fit();
+    PageFitState& fit = Fit();
     if (!s)
         return 0;
-    std::vector<CurveSample> samples;
-    if (!(svg ? ReadSvgSamples(path, samples) : ReadPointsSamples(path, resample, samples)))
+    StrokeLayout drawing;
+    if (!svg) {
+        std::vector<CurveSample> samples;
+        if (!ReadPointsSamples(path, resample, samples))
+            return 0;
+        drawing = WholeCurveLayout(std::move(samples));
+    } else if (!ReadSvgStrokes(path, drawing)) {
         return 0;
-    fit.held = FitAllHands(samples);
-    fit.heldMarks = static_cast<int>(samples.size());
+    }
+    fit.held = FitAllHands(drawing.samples);
+    fit.heldMarks = static_cast<int>(drawing.samples.size());
+    fit.heldSpans = JoinSpans(drawing, FitTimeStep(std::min(fit.heldMarks, kMaxFitMarks)));
     const std::size_t count =
         std::min(fit.held.size(), static_cast<std::size_t>(s->clock.handCount));
-    return ApplyFittedHands(s->clock, std::span(fit.held).first(count), fit.heldMarks);
+    return ApplyFittedHands(s->clock, std::span(fit.held).first(count), fit.heldMarks,
+                            fit.heldSpans);
 } catch (...) {
     return ApiFailed(0);
 }
@@ -231,11 +255,11 @@ EMSCRIPTEN_KEEPALIVE int tv_batch_fit_file(const char* path, int svg, int resamp
 // --hands right after such a fit: the fit's first count terms.
 EMSCRIPTEN_KEEPALIVE int tv_batch_fit_hands(int count) try {
     TarvelSession* s = PageSession();
-    const PageFit& fit = Fit();
+    const PageFitState& fit = Fit();
     if (!s || count < 1)
         return 0;
     const std::size_t n = std::min(fit.held.size(), static_cast<std::size_t>(count));
-    return ApplyFittedHands(s->clock, std::span(fit.held).first(n), fit.heldMarks);
+    return ApplyFittedHands(s->clock, std::span(fit.held).first(n), fit.heldMarks, fit.heldSpans);
 } catch (...) {
     return ApiFailed(0);
 }

@@ -2,7 +2,9 @@
 
 #include "tarvel/clock/fourier_transform.h"
 
-std::vector<std::complex<double>> ForwardTransform(std::span<const std::complex<double>> z) {
+namespace {
+
+std::vector<std::complex<double>> Transform(std::span<const std::complex<double>> z, int sign) {
     const int m = static_cast<int>(z.size());
     if (m < 1)
         return {};
@@ -14,11 +16,21 @@ std::vector<std::complex<double>> ForwardTransform(std::span<const std::complex<
     auto* inData = reinterpret_cast<fftw_complex*>(in.data());
     auto* outData = reinterpret_cast<fftw_complex*>(out.data());
     const fftw_plan plan =
-        fftw_plan_dft_1d(m, inData, outData, FFTW_FORWARD, FFTW_ESTIMATE | FFTW_UNALIGNED);
+        fftw_plan_dft_1d(m, inData, outData, sign, FFTW_ESTIMATE | FFTW_UNALIGNED);
     if (!plan)
         return {};
     // Planning with FFTW_ESTIMATE leaves the input as it was.
     fftw_execute(plan);
     fftw_destroy_plan(plan);
     return out;
+}
+
+}  // namespace
+
+std::vector<std::complex<double>> ForwardTransform(std::span<const std::complex<double>> z) {
+    return Transform(z, FFTW_FORWARD);
+}
+
+std::vector<std::complex<double>> BackwardTransform(std::span<const std::complex<double>> x) {
+    return Transform(x, FFTW_BACKWARD);
 }

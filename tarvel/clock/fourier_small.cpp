@@ -45,15 +45,13 @@ void Radix2(std::vector<Complex>& a, bool inverse) {
     }
 }
 
-}  // namespace
-
-std::vector<std::complex<double>> ForwardTransform(std::span<const std::complex<double>> z) {
+std::vector<Complex> Transform(std::span<const Complex> z, bool inverse) {
     const std::size_t m = z.size();
     if (m < 1)
         return {};
     if (IsPowerOfTwo(m)) {
         std::vector<Complex> a(z.begin(), z.end());
-        Radix2(a, false);
+        Radix2(a, inverse);
         return a;
     }
     // Bluestein: jn = (j^2 + n^2 - (j - n)^2) / 2 makes the transform a convolution with the
@@ -72,8 +70,9 @@ std::vector<std::complex<double>> ForwardTransform(std::span<const std::complex<
     }
     std::vector<Complex> a(size);
     std::vector<Complex> b(size);
+    // The backward transform is the forward one of the conjugates, conjugated.
     for (std::size_t n = 0; n < m; ++n) {
-        a[n] = z[n] * std::conj(chirp[n]);
+        a[n] = (inverse ? std::conj(z[n]) : z[n]) * std::conj(chirp[n]);
         b[n] = chirp[n];
         if (n != 0)
             b[size - n] = chirp[n];
@@ -85,7 +84,20 @@ std::vector<std::complex<double>> ForwardTransform(std::span<const std::complex<
     Radix2(a, true);
     std::vector<Complex> out(m);
     const double scale = 1.0 / static_cast<double>(size);
-    for (std::size_t j = 0; j < m; ++j)
+    for (std::size_t j = 0; j < m; ++j) {
         out[j] = a[j] * std::conj(chirp[j]) * scale;
+        if (inverse)
+            out[j] = std::conj(out[j]);
+    }
     return out;
+}
+
+}  // namespace
+
+std::vector<std::complex<double>> ForwardTransform(std::span<const std::complex<double>> z) {
+    return Transform(z, false);
+}
+
+std::vector<std::complex<double>> BackwardTransform(std::span<const std::complex<double>> x) {
+    return Transform(x, true);
 }

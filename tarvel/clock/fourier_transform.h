@@ -9,3 +9,5 @@
 // browser build, where FFTW is not built, through a small transform of its own that agrees with
 // it to rounding (radix 2 for a power of two, Bluestein's chirp otherwise).
 std::vector<std::complex<double>> ForwardTransform(std::span<const std::complex<double>> z);
+// The backward one, x_n = sum_j X_j e^(2 pi i j n / M), unscaled.
+std::vector<std::complex<double>> BackwardTransform(std::span<const std::complex<double>> x);

@@ -1,11 +1,11 @@
 #include "tarvel/clock/stroke_fit.h"
 
-#include <fftw3.h>
-
 #include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdlib>
+
+#include "tarvel/clock/fourier_transform.h"
 
 namespace {
 
@@ -47,36 +47,27 @@ struct Piece {
 void FillJoins(StrokeLayout& layout) {
     const int m = static_cast<int>(layout.samples.size());
     std::vector<std::complex<double>> z(layout.samples.size());
-    std::vector<std::complex<double>> spectrum(layout.samples.size());
-    auto* zData = reinterpret_cast<fftw_complex*>(z.data());
-    auto* sData = reinterpret_cast<fftw_complex*>(spectrum.data());
-    const fftw_plan forward =
-        fftw_plan_dft_1d(m, zData, sData, FFTW_FORWARD, FFTW_ESTIMATE | FFTW_UNALIGNED);
-    const fftw_plan backward =
-        fftw_plan_dft_1d(m, sData, zData, FFTW_BACKWARD, FFTW_ESTIMATE | FFTW_UNALIGNED);
-    if (forward && backward) {
-        for (int n = 0; n < m; ++n)
-            z[n] = {layout.samples[n].x, layout.samples[n].y};
-        for (int round = 0; round < kJoinFillRounds; ++round) {
-            fftw_execute(forward);
-            for (int j = 0; j < m; ++j) {
-                const int k = j <= m / 2 ? j : j - m;
-                spectrum[j] = std::abs(k) <= kJoinFillRate ? spectrum[j] / static_cast<double>(m)
-                                                           : std::complex<double>();
-            }
-            fftw_execute(backward);
-            for (int n = 0; n < m; ++n) {
-                if (layout.inked[n])
-                    z[n] = {layout.samples[n].x, layout.samples[n].y};
-            }
+    for (int n = 0; n < m; ++n)
+        z[n] = {layout.samples[n].x, layout.samples[n].y};
+    for (int round = 0; round < kJoinFillRounds; ++round) {
+        std::vector<std::complex<double>> spectrum = ForwardTransform(z);
+        if (spectrum.empty())
+            return;
+        for (int j = 0; j < m; ++j) {
+            const int k = j <= m / 2 ? j : j - m;
+            spectrum[j] = std::abs(k) <= kJoinFillRate ? spectrum[j] / static_cast<double>(m)
+                                                       : std::complex<double>();
         }
-        for (int n = 0; n < m; ++n)
-            layout.samples[n] = {z[n].real(), z[n].imag()};
+        z = BackwardTransform(spectrum);
+        if (z.empty())
+            return;
+        for (int n = 0; n < m; ++n) {
+            if (layout.inked[n])
+                z[n] = {layout.samples[n].x, layout.samples[n].y};
+        }
     }
-    if (forward)
-        fftw_destroy_plan(forward);
-    if (backward)
-        fftw_destroy_plan(backward);
+    for (int n = 0; n < m; ++n)
+        layout.samples[n] = {z[n].real(), z[n].imag()};
 }
 
 }  // namespace

@@ -164,10 +164,39 @@ export default async function (ctx) {
     const pageHands = linkHands(await call(page, "linkText")).slice(0, 10);
     const same = batchHands.every((h, i) => Math.abs(h.length - pageHands[i][1]) < 1e-12 &&
                                              h.rate === pageHands[i][2] && Math.abs(h.phase - pageHands[i][3]) < 1e-12);
-    if (same && /^\d+ strokes read, joined in order into one curve\.$/.test(strokes))
+    if (same && /^\d+ strokes read, traced in order with the pen lifted between them\.$/.test(strokes))
       pass(`tarvel Load SVG: the batch program's 10 hands; "${strokes}"`);
     else fail(`tarvel Load SVG: same ${same}, "${strokes}"`);
 
+    await page.close();
+  }
+
+  // --- Record: the film tarvel-batch writes, byte for byte; Cancel leaves none ---------------
+  {
+    const page = await open("/tarvel/index.html?seed=3&preset=3&fit=1&steps=0&size=320x240", "tarvelPage");
+    const downloads = mkdtempSync(join(tmpdir(), "kt-film-"));
+    const cdp = await page.createCDPSession();
+    await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
+    const made = await page.evaluate(() => window.tarvelPage.then((p) => p.record(12, 3, 20).then((b) => b !== null)));
+    const file = await poll(() => {
+      const done = readdirSync(downloads).filter((f) => !f.endsWith(".crdownload"));
+      return done.length === 1 ? [done[0], readFileSync(join(downloads, done[0]))] : null;
+    }, (v) => v !== null && v[1].length > 0);
+    const movie = join(work, "film.gif");
+    execFileSync(tarvelBatch, ["--seed", "3", "--size", "320x240", "--preset", "3", "--fit",
+                               "--frames", "12", "--every", "3", "--fps", "20", "--movie", movie]);
+    const expected = readFileSync(movie);
+    if (made && file && file[0] === "tarvel.gif" && Buffer.compare(file[1], expected) === 0)
+      pass(`tarvel Record: the GIF film equals tarvel-batch's (${expected.length} bytes)`);
+    else fail(`tarvel Record: ${file && file[0]}, ${file && file[1].length} bytes, batch ${expected.length}`);
+    const cancelled = await page.evaluate(() => window.tarvelPage.then(async (p) => {
+      const film = p.record(100000, 1, 25);
+      setTimeout(() => p.cancelRecording(), 100);
+      const blob = await film;
+      return [blob, p.module.FS.readdir(".").filter((f) => f.endsWith(".gif")).length];
+    }));
+    if (cancelled[0] === null && cancelled[1] === 0) pass("tarvel Record cancelled: no file left");
+    else fail(`tarvel Record cancelled: ${JSON.stringify(cancelled)}`);
     await page.close();
   }
 

@@ -16,12 +16,12 @@
 
 namespace {
 
-std::vector<std::complex<double>> Fftw(const std::vector<std::complex<double>>& z) {
+std::vector<std::complex<double>> Fftw(const std::vector<std::complex<double>>& z, int sign) {
     std::vector<std::complex<double>> in = z;
     std::vector<std::complex<double>> out(z.size());
     const fftw_plan plan = fftw_plan_dft_1d(
         static_cast<int>(z.size()), reinterpret_cast<fftw_complex*>(in.data()),
-        reinterpret_cast<fftw_complex*>(out.data()), FFTW_FORWARD, FFTW_ESTIMATE | FFTW_UNALIGNED);
+        reinterpret_cast<fftw_complex*>(out.data()), sign, FFTW_ESTIMATE | FFTW_UNALIGNED);
     fftw_execute(plan);
     fftw_destroy_plan(plan);
     return out;
@@ -36,18 +36,23 @@ TEST(BrowserBuildFourierTest, AgreesWithFftwToRounding) {
         std::vector<std::complex<double>> z(static_cast<std::size_t>(m));
         for (auto& v : z)
             v = {coordinate(random), coordinate(random)};
-        const std::vector<std::complex<double>> ours = ForwardTransform(z);
-        const std::vector<std::complex<double>> theirs = Fftw(z);
-        ASSERT_EQ(ours.size(), theirs.size());
-        double largest = 0.0;
-        double apart = 0.0;
-        for (std::size_t j = 0; j < ours.size(); ++j) {
-            largest = std::max(largest, std::abs(theirs[j]));
-            apart = std::max(apart, std::abs(ours[j] - theirs[j]));
+        for (const bool forward : {true, false}) {
+            const std::vector<std::complex<double>> ours =
+                forward ? ForwardTransform(z) : BackwardTransform(z);
+            const std::vector<std::complex<double>> theirs =
+                Fftw(z, forward ? FFTW_FORWARD : FFTW_BACKWARD);
+            ASSERT_EQ(ours.size(), theirs.size());
+            double largest = 0.0;
+            double apart = 0.0;
+            for (std::size_t j = 0; j < ours.size(); ++j) {
+                largest = std::max(largest, std::abs(theirs[j]));
+                apart = std::max(apart, std::abs(ours[j] - theirs[j]));
+            }
+            EXPECT_LE(apart, largest * 1e-13) << (forward ? "forward" : "backward");
         }
-        EXPECT_LE(apart, largest * 1e-13);
     }
     EXPECT_TRUE(ForwardTransform({}).empty());
+    EXPECT_TRUE(BackwardTransform({}).empty());
 }
 
 // Each reader's events as one text: "<name a=v ...>" for a start, "/" for an end, then how the
