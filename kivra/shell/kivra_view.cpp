@@ -41,18 +41,10 @@ bool CKivraView::IsPaused() const {
 // many steps come before that. Only what the step changed is asked for, where the canvas is
 // copied 1:1 onto the view.
 void CKivraView::OnUpdate(DocumentView*) {
-    const std::vector<PixelRect>* boxes = m_doc.ChangedBoxes();
-    // Beyond a few dozen boxes (a crowded world) the whole view costs less to ask for.
-    constexpr std::size_t kMostBoxes = 64;
-    if (!boxes || boxes->size() > kMostBoxes || FitStretches(m_nFitMode) ||
-        devicePixelRatioF() != 1.0) {
+    if (FitStretches(m_nFitMode) || devicePixelRatioF() != 1.0)
         FramePresenter::Instance().Request(*this, ChangedRect());
-    } else {
-        const QRect view = rect();
-        for (const PixelRect& box : *boxes)
-            FramePresenter::Instance().Request(
-                *this, QRect(box.left, box.top, box.Width(), box.Height()) & view);
-    }
+    else
+        FramePresenter::Instance().RequestParts(*this, m_doc.ChangedBoxes());
     emit updated();
 }
 

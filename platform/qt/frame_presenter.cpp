@@ -7,6 +7,26 @@ namespace {
 
 constexpr std::size_t kUsualWidgets = 16;
 
+// Beyond this many boxes, or boxes that together come near half the widget, the whole widget
+// costs less to ask for than the boxes one by one.
+constexpr std::size_t kMostBoxes = 256;
+constexpr std::int64_t kMostAreaPercent = 50;
+
+std::int64_t Area(const QRect& r) {
+    return static_cast<std::int64_t>(r.width()) * r.height();
+}
+
+// Rectangles that overlap, or touch where the rectangle around both adds at most a quarter to
+// their areas: one part costs less to keep and repaint than two.
+bool JoinAsOne(const QRect& part, const QRect& rect) {
+    if (part.intersects(rect))
+        return true;
+    if (!part.adjusted(-1, -1, 1, 1).intersects(rect))
+        return false;
+    const std::int64_t both = Area(part) + Area(rect);
+    return Area(part | rect) * 4 <= both * 5;
+}
+
 // Whole milliseconds, rounded up: the timer never fires before the frame is due.
 int CeilMilliseconds(std::int64_t ns) {
     return static_cast<int>((ns + 999'999) / 1'000'000);
@@ -31,7 +51,7 @@ FramePresenter::FramePresenter(QObject* parent) : QObject(parent) {
 
 void FramePresenter::Entry::Add(const QRect& rect) {
     for (int i = 0; i < count; ++i) {
-        if (parts[static_cast<std::size_t>(i)].intersects(rect)) {
+        if (JoinAsOne(parts[static_cast<std::size_t>(i)], rect)) {
             parts[static_cast<std::size_t>(i)] |= rect;
             return;
         }
@@ -56,6 +76,21 @@ void FramePresenter::Request(QWidget& widget, const QRect& rect) {
     entries_.back().Add(rect);
     if (!timer_.isActive())
         Schedule(widget);
+}
+
+void FramePresenter::RequestParts(QWidget& widget, const std::vector<PixelRect>* boxes) {
+    const QRect whole = widget.rect();
+    std::int64_t area = 0;
+    if (boxes && boxes->size() <= kMostBoxes) {
+        for (const PixelRect& box : *boxes)
+            area += static_cast<std::int64_t>(box.Width()) * box.Height();
+    }
+    if (!boxes || boxes->size() > kMostBoxes || area * 100 >= kMostAreaPercent * Area(whole)) {
+        Request(widget, whole);
+        return;
+    }
+    for (const PixelRect& box : *boxes)
+        Request(widget, QRect(box.left, box.top, box.Width(), box.Height()) & whole);
 }
 
 void FramePresenter::Schedule(const QWidget& widget) {

@@ -9,6 +9,7 @@
 #include <array>
 #include <vector>
 
+#include "platform/gfx/pixel_rect.h"
 #include "platform/qt/display_frame.h"
 
 // Repaints widgets at most once per display frame. A program's idle work may redraw its
@@ -27,6 +28,10 @@ class FramePresenter final : public QObject {
 
     // rect (widget coordinates) of widget has changed and is to be shown.
     void Request(QWidget& widget, const QRect& rect);
+    // The boxes of widget (its pixels) have changed, or anything when boxes is nullptr: the
+    // boxes are asked for, or the whole widget where they are so many or cover so much of it
+    // that repainting all of it costs less.
+    void RequestParts(QWidget& widget, const std::vector<PixelRect>* boxes);
     // Shows every part asked for now, without waiting for the frame.
     void PresentNow();
     // Whether a frame is waiting to be presented.

@@ -12,31 +12,14 @@
 #include "platform/qt/bitmap_image.h"
 #include "platform/qt/frame_presenter.h"
 
-namespace {
-
-// Beyond a few dozen boxes (a long chain), or boxes that together come near the client's size,
-// the whole client costs less to ask for.
-constexpr std::size_t kMostBoxes = 64;
-constexpr std::int64_t kMostAreaPercent = 50;
-
-bool WorthTheParts(const std::vector<PixelRect>& boxes, const QSize& client) {
-    if (boxes.size() > kMostBoxes)
-        return false;
-    std::int64_t area = 0;
-    for (const PixelRect& box : boxes)
-        area += static_cast<std::int64_t>(box.Width()) * box.Height();
-    return area * 100 < kMostAreaPercent * client.width() * client.height();
-}
-
-}  // namespace
-
 ClockArea::ClockArea(QWidget* parent) : QAbstractScrollArea(parent) {
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Takes the keyboard when clicked, for Space.
     setFocusPolicy(Qt::ClickFocus);
-    // Every frame repaints the whole client from the canvas, so Qt need not erase it first.
+    // Every paint covers all it repaints from the canvas (black beyond it), so Qt need not
+    // erase first.
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setAutoFillBackground(false);
     QPalette black = viewport()->palette();
@@ -52,14 +35,10 @@ void ClockArea::setPicture(const Bitmap* picture) {
 // Boxes are asked for where the picture is shown 1:1 on the screen.
 void ClockArea::showChanges(const std::vector<PixelRect>* boxes) {
     QWidget* client = viewport();
-    FramePresenter& presenter = FramePresenter::Instance();
-    if (!boxes || client->devicePixelRatioF() != 1.0 || !WorthTheParts(*boxes, client->size())) {
-        presenter.Request(*client, client->rect());
-        return;
-    }
-    const QRect shown = client->rect();
-    for (const PixelRect& box : *boxes)
-        presenter.Request(*client, QRect(box.left, box.top, box.Width(), box.Height()) & shown);
+    if (client->devicePixelRatioF() != 1.0)
+        FramePresenter::Instance().Request(*client, client->rect());
+    else
+        FramePresenter::Instance().RequestParts(*client, boxes);
 }
 
 // The canvas is in device pixels: on a high-density screen the painter works in them too, so

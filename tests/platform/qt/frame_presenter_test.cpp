@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 #include "tests/platform/qt/event_loop_support.h"
 
@@ -71,6 +72,41 @@ TEST_F(FramePresenterTest, ManyScatteredPartsAreAllRepainted) {
     for (int i = 0; i < 100; ++i)
         EXPECT_TRUE(counter_.painted.contains(QRect((i % 20) * 10, (i / 20) * 20, 4, 4))) << i;
     EXPECT_TRUE(counter_.painted.contains(QRect(2, 2, 4, 4)));
+}
+
+// Sprites that moved, each told as the three bands of its old and new place joined (as a union
+// of boxes gives them): more bands than the presenter keeps parts, yet each sprite repaints
+// about its own place and the space between the sprites is left alone.
+TEST_F(FramePresenterTest, TheBandsOfManyMovedSpritesStayApart) {
+    widget_.resize(400, 100);
+    RunEventsFor(50);
+    counter_.paints = 0;
+    counter_.painted = QRegion();
+    std::vector<PixelRect> bands;
+    for (int i = 0; i < 30; ++i) {
+        const int x = 2 + i * 13;  // 8 wide, moved 2 to the right and 2 down, 5 apart
+        bands.push_back({x, 10, x + 8, 12});
+        bands.push_back({x, 12, x + 10, 18});
+        bands.push_back({x + 2, 18, x + 10, 20});
+    }
+    FramePresenter::Instance().RequestParts(widget_, &bands);
+    ASSERT_TRUE(RunEventsUntil([this] { return counter_.paints > 0; }));
+    for (const PixelRect& b : bands)
+        EXPECT_TRUE(counter_.painted.contains(QRect(b.left, b.top, b.Width(), b.Height())));
+    for (int i = 0; i + 1 < 30; ++i)
+        EXPECT_FALSE(counter_.painted.intersects(QRect(2 + i * 13 + 10, 10, 3, 10))) << i;
+}
+
+// Boxes covering most of the widget, or none told: the whole widget.
+TEST_F(FramePresenterTest, ManyOrLargeBoxesRepaintTheWholeWidget) {
+    const std::vector<PixelRect> large{{0, 0, 150, 80}};
+    for (const std::vector<PixelRect>* boxes : {&large, static_cast<decltype(&large)>(nullptr)}) {
+        counter_.paints = 0;
+        counter_.painted = QRegion();
+        FramePresenter::Instance().RequestParts(widget_, boxes);
+        ASSERT_TRUE(RunEventsUntil([this] { return counter_.paints > 0; }));
+        EXPECT_TRUE(counter_.painted.contains(widget_.rect()));
+    }
 }
 
 // A widget that goes before its frame is simply left out.
