@@ -1,7 +1,7 @@
 // Each frame of an animated WebP file in the WebAssembly build, where libwebp is not built: a
-// lossless (VP8L) image of literal pixels, with no transforms, no colour cache and no
-// backward references, under one prefix code per channel made for the frame. Larger than
-// libwebp's, decoded to the very same pixels.
+// lossless (VP8L) image of literal pixels and of runs copied from the pixel to the left or the
+// one above, with no transforms and no colour cache, under one prefix code per channel made for
+// the frame. Larger than libwebp's, decoded to the very same pixels.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -151,6 +151,7 @@ class PrefixCode {
         CodeLengths(counts, kMaxCodeLength, lengths_);
         CanonicalCodes(lengths_, codes_);
         WriteLengths(out);
+        single_ = used.size() == 1;  // a reader takes a code of one symbol as no bits
     }
 
     void Put(int symbol, BitWriter& out) const {
@@ -214,6 +215,25 @@ class PrefixCode {
     bool single_ = false;
 };
 
+// A length or distance code (1 or more) as the format writes it: a prefix symbol and extra bits.
+struct ValuePrefix {
+    int code;
+    int extraBits;
+    std::uint32_t extra;
+};
+
+ValuePrefix Prefix(std::uint32_t value) {
+    const std::uint32_t d = value - 1;
+    if (d < 4)
+        return {static_cast<int>(d), 0, 0};
+    int high = 0;
+    while ((d >> (high + 1)) != 0)
+        ++high;
+    const int second = static_cast<int>((d >> (high - 1)) & 1);
+    const int extraBits = high - 1;
+    return {2 * high + second, extraBits, d & ((1u << extraBits) - 1)};
+}
+
 void PutLe32(std::uint8_t* at, std::uint32_t value) {
     for (int i = 0; i < 4; ++i)
         at[i] = static_cast<std::uint8_t>(value >> (8 * i));
@@ -235,6 +255,44 @@ class OwnWebPFrameEncoder final : public WebPFrameEncoder {
     }
 
   private:
+    // A run copied from the pixel to the left (distance code 2) or above (code 1), or a
+    // literal pixel (length 0).
+    struct Token {
+        Pixel32 pixel;
+        std::uint16_t length;
+        std::uint8_t distanceCode;
+    };
+    static constexpr int kMaxRun = 4096;
+    static constexpr int kMinRun = 3;
+
+    // How many pixels from i on equal those `back` pixels before them.
+    int RunFrom(std::size_t i, std::size_t back) const {
+        const std::size_t n = pixels_.size();
+        int run = 0;
+        while (i + run < n && run < kMaxRun && pixels_[i + run] == pixels_[i + run - back])
+            ++run;
+        return run;
+    }
+
+    void Tokenize() {
+        tokens_.clear();
+        const std::size_t n = pixels_.size();
+        const std::size_t w = static_cast<std::size_t>(width_);
+        for (std::size_t i = 0; i < n;) {
+            const int left = i >= 1 ? RunFrom(i, 1) : 0;
+            const int up = i >= w ? RunFrom(i, w) : 0;
+            const int run = std::max(left, up);
+            if (run >= kMinRun) {
+                tokens_.push_back({0, static_cast<std::uint16_t>(run),
+                                   static_cast<std::uint8_t>(up >= left ? 1 : 2)});
+                i += static_cast<std::size_t>(run);
+            } else {
+                tokens_.push_back({pixels_[i], 0, 0});
+                ++i;
+            }
+        }
+    }
+
     bool EncodeFrame(const Bitmap& bitmap, int left, int top, std::vector<std::uint8_t>& file) {
         std::array<std::vector<std::uint32_t>, 5> counts = {
             std::vector<std::uint32_t>(kGreenAlphabet, 0),
@@ -242,15 +300,19 @@ class OwnWebPFrameEncoder final : public WebPFrameEncoder {
             std::vector<std::uint32_t>(kChannelAlphabet, 0),
             std::vector<std::uint32_t>(kChannelAlphabet, 0),
             std::vector<std::uint32_t>(kDistanceAlphabet, 0)};
-        for (int y = 0; y < height_; ++y) {
-            Pixel32* row = pixels_.data() + static_cast<std::size_t>(y) * width_;
-            ReadRow32(bitmap, left, top + y, width_, row);
-            for (int x = 0; x < width_; ++x) {
-                const Pixel32 p = row[x];
-                ++counts[0][(p >> 8) & 0xff];
-                ++counts[1][(p >> 16) & 0xff];
-                ++counts[2][p & 0xff];
-                ++counts[3][p >> 24];
+        for (int y = 0; y < height_; ++y)
+            ReadRow32(bitmap, left, top + y, width_,
+                      pixels_.data() + static_cast<std::size_t>(y) * width_);
+        Tokenize();
+        for (const Token& t : tokens_) {
+            if (t.length) {
+                ++counts[0][256 + Prefix(t.length).code];
+                ++counts[4][Prefix(t.distanceCode).code];
+            } else {
+                ++counts[0][(t.pixel >> 8) & 0xff];
+                ++counts[1][(t.pixel >> 16) & 0xff];
+                ++counts[2][t.pixel & 0xff];
+                ++counts[3][t.pixel >> 24];
             }
         }
         file.assign(12 + 8, 0);
@@ -266,11 +328,21 @@ class OwnWebPFrameEncoder final : public WebPFrameEncoder {
         std::array<PrefixCode, 5> codes;
         for (std::size_t i = 0; i < codes.size(); ++i)
             codes[i].Build(counts[i], out);
-        for (const Pixel32 p : pixels_) {
-            codes[0].Put(static_cast<int>((p >> 8) & 0xff), out);
-            codes[1].Put(static_cast<int>((p >> 16) & 0xff), out);
-            codes[2].Put(static_cast<int>(p & 0xff), out);
-            codes[3].Put(static_cast<int>(p >> 24), out);
+        for (const Token& t : tokens_) {
+            if (t.length) {
+                const ValuePrefix length = Prefix(t.length);
+                codes[0].Put(256 + length.code, out);
+                out.Put(length.extra, length.extraBits);
+                const ValuePrefix distance = Prefix(t.distanceCode);
+                codes[4].Put(distance.code, out);
+                out.Put(distance.extra, distance.extraBits);
+            } else {
+                const Pixel32 p = t.pixel;
+                codes[0].Put(static_cast<int>((p >> 8) & 0xff), out);
+                codes[1].Put(static_cast<int>((p >> 16) & 0xff), out);
+                codes[2].Put(static_cast<int>(p & 0xff), out);
+                codes[3].Put(static_cast<int>(p >> 24), out);
+            }
         }
         out.Flush();
         const std::size_t data = file.size() - 20;
@@ -286,6 +358,7 @@ class OwnWebPFrameEncoder final : public WebPFrameEncoder {
     int width_;
     int height_;
     std::vector<Pixel32> pixels_;
+    std::vector<Token> tokens_;  // kept from frame to frame
 };
 
 }  // namespace

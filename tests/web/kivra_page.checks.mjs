@@ -354,38 +354,43 @@ export default async function (ctx) {
     if (frames && file && file.name === "kivra.gif" && Buffer.compare(file.bytes, expected) === 0)
       pass(`kivra Record Animation: the GIF film equals kivra-batch's (${expected.length} bytes)`);
     else fail(`kivra Record Animation: ${file && file.name}, ${file && file.bytes.length} bytes, batch ${expected.length}`);
-    // WebP: the page writes its own lossless frames; each decodes to kivra-batch's frame.
-    const webp = join(site, "film.webp");
-    // A world with a picture behind it: frames of many colours.
-    batch("--load-world", "worlds/plain.kivra", "--dt", "0.01", "--steps", "5", "--size", "640x480",
-          "--movie", webp, "--frames", "12", "--every", "3", "--fps", "20");
-    const again = await open("?world=worlds/plain.kivra&dt=0.01&steps=5&size=640x480");
-    const nextWebp = await downloads(again);
-    await inPage(again, (p) => p.record(12, 3, 20, "webp"));
-    const film = await nextWebp();
-    // Both films' frames as the browser decodes them, and their durations.
-    const decoded = async (bytes) => again.evaluate(async (data) => {
-      const decoder = new ImageDecoder({ data: new Uint8Array(data), type: "image/webp" });
-      await decoder.tracks.ready;
-      const count = decoder.tracks.selectedTrack.frameCount;
-      const out = [];
-      for (let i = 0; i < count; ++i) {
-        const { image } = await decoder.decode({ frameIndex: i });
-        const c = new OffscreenCanvas(image.displayWidth, image.displayHeight);
-        c.getContext("2d").drawImage(image, 0, 0);
-        const d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
-        let hash = 0;
-        for (let k = 0; k < d.length; ++k) hash = (hash * 31 + d[k]) >>> 0;
-        out.push(`${c.width}x${c.height} ${image.duration} ${hash}`);
-        image.close();
-      }
-      return out;
-    }, [...bytes]);
-    const [mine, theirs] = film ? [await decoded(film.bytes), await decoded(readFileSync(webp))] : [[], []];
-    if (film && film.name === "kivra.webp" && mine.length === 12 && mine.join() === theirs.join())
-      pass(`kivra Record Animation: the WebP film's 12 frames decode to kivra-batch's (${film.bytes.length} bytes, batch ${readFileSync(webp).length})`);
-    else fail(`kivra Record Animation, WebP: ${film && film.name}, ${JSON.stringify(mine.slice(0, 3))} vs ${JSON.stringify(theirs.slice(0, 3))}`);
-    await again.close();
+    // WebP: the page writes its own lossless frames; each decodes to kivra-batch's frame. A
+    // world with a picture behind it (frames of many colours) and a white one (long runs).
+    const webpRuns = [
+      ["plain world", ["--load-world", "worlds/plain.kivra"], "world=worlds/plain.kivra", "640x480"],
+      ["Chase", ["--demo", "chase", "--seed", "7"], "demo=chase&seed=7", "320x240"]];
+    for (const [what, from, query, size] of webpRuns) {
+      const webp = join(site, "film.webp");
+      batch(...from, "--dt", "0.01", "--steps", "5", "--size", size, "--movie", webp,
+            "--frames", "12", "--every", "3", "--fps", "20");
+      const again = await open(`?${query}&dt=0.01&steps=5&size=${size}`);
+      const nextWebp = await downloads(again);
+      await inPage(again, (p) => p.record(12, 3, 20, "webp"));
+      const film = await nextWebp();
+      // Both films' frames as the browser decodes them, and their durations.
+      const decoded = async (bytes) => again.evaluate(async (data) => {
+        const decoder = new ImageDecoder({ data: new Uint8Array(data), type: "image/webp" });
+        await decoder.tracks.ready;
+        const count = decoder.tracks.selectedTrack.frameCount;
+        const out = [];
+        for (let i = 0; i < count; ++i) {
+          const { image } = await decoder.decode({ frameIndex: i });
+          const c = new OffscreenCanvas(image.displayWidth, image.displayHeight);
+          c.getContext("2d").drawImage(image, 0, 0);
+          const d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+          let hash = 0;
+          for (let k = 0; k < d.length; ++k) hash = (hash * 31 + d[k]) >>> 0;
+          out.push(`${c.width}x${c.height} ${image.duration} ${hash}`);
+          image.close();
+        }
+        return out;
+      }, [...bytes]);
+      const [mine, theirs] = film ? [await decoded(film.bytes), await decoded(readFileSync(webp))] : [[], []];
+      if (film && film.name === "kivra.webp" && mine.length === 12 && mine.join() === theirs.join())
+        pass(`kivra Record Animation, ${what}: the WebP film's 12 frames decode to kivra-batch's (${film.bytes.length} bytes, batch ${readFileSync(webp).length})`);
+      else fail(`kivra Record Animation, WebP, ${what}: ${film && film.name}, ${JSON.stringify(mine.slice(0, 3))} vs ${JSON.stringify(theirs.slice(0, 3))}`);
+      await again.close();
+    }
 
     // Cancel leaves nothing behind and the page runs on.
     const running = await open("?seed=3&demo=chase");
