@@ -438,8 +438,9 @@ bool SaveClockFigure(const std::string& path, const TarvelClock& clock, const Wo
 }
 
 std::optional<std::string> ClockTextOfSvg(std::string_view svg) {
-    const std::string open = "<" + std::string(kSvgClockElement);
-    const std::string close = "</" + std::string(kSvgClockElement) + ">";
+    // Built by appending: GCC 12 warns (-Wrestrict, wrongly) about "<" + std::string at -O2.
+    const std::string open = std::string("<").append(kSvgClockElement);
+    const std::string close = std::string("</").append(kSvgClockElement).append(">");
     std::size_t start = svg.find(open);
     if (start == std::string_view::npos)
         return std::nullopt;
