@@ -177,7 +177,7 @@ export default async function (ctx) {
     const downloads = mkdtempSync(join(tmpdir(), "kt-film-"));
     const cdp = await page.createCDPSession();
     await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
-    const made = await page.evaluate(() => window.tarvelPage.then((p) => p.record(12, 3, 20).then((b) => b !== null)));
+    const made = await page.evaluate(() => window.tarvelPage.then((p) => p.record(12, 3, 20, "gif").then((b) => b !== null)));
     const file = await poll(() => {
       const done = readdirSync(downloads).filter((f) => !f.endsWith(".crdownload"));
       return done.length === 1 ? [done[0], readFileSync(join(downloads, done[0]))] : null;
@@ -189,6 +189,36 @@ export default async function (ctx) {
     if (made && file && file[0] === "tarvel.gif" && Buffer.compare(file[1], expected) === 0)
       pass(`tarvel Record: the GIF film equals tarvel-batch's (${expected.length} bytes)`);
     else fail(`tarvel Record: ${file && file[0]}, ${file && file[1].length} bytes, batch ${expected.length}`);
+    // WebP: the page writes its own lossless frames; each decodes to tarvel-batch's frame.
+    const webp = join(work, "film.webp");
+    execFileSync(tarvelBatch, ["--seed", "3", "--size", "320x240", "--preset", "3", "--fit",
+                               "--frames", "12", "--every", "3", "--fps", "20", "--movie", webp]);
+    const again = await open("/tarvel/index.html?seed=3&preset=3&fit=1&steps=0&size=320x240", "tarvelPage");
+    const webpBytes = await again.evaluate(() => window.tarvelPage.then(async (p) => {
+      const blob = await p.record(12, 3, 20, "webp");
+      return blob ? [...new Uint8Array(await blob.arrayBuffer())] : null;
+    }));
+    const decoded = (bytes) => again.evaluate(async (data) => {
+      const decoder = new ImageDecoder({ data: new Uint8Array(data), type: "image/webp" });
+      await decoder.tracks.ready;
+      const out = [];
+      for (let i = 0; i < decoder.tracks.selectedTrack.frameCount; ++i) {
+        const { image } = await decoder.decode({ frameIndex: i });
+        const c = new OffscreenCanvas(image.displayWidth, image.displayHeight);
+        c.getContext("2d").drawImage(image, 0, 0);
+        const d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+        let hash = 0;
+        for (let k = 0; k < d.length; ++k) hash = (hash * 31 + d[k]) >>> 0;
+        out.push(`${c.width}x${c.height} ${image.duration} ${hash}`);
+        image.close();
+      }
+      return out;
+    }, bytes);
+    const [mine, theirs] = webpBytes ? [await decoded(webpBytes), await decoded([...readFileSync(webp)])] : [[], []];
+    if (mine.length === 12 && mine.join() === theirs.join())
+      pass(`tarvel Record: the WebP film's 12 frames decode to tarvel-batch's (${webpBytes.length} bytes, batch ${readFileSync(webp).length})`);
+    else fail(`tarvel Record, WebP: ${JSON.stringify(mine.slice(0, 2))} vs ${JSON.stringify(theirs.slice(0, 2))}`);
+    await again.close();
     const cancelled = await page.evaluate(() => window.tarvelPage.then(async (p) => {
       const film = p.record(100000, 1, 25);
       setTimeout(() => p.cancelRecording(), 100);
