@@ -20,6 +20,7 @@
 #include "fuzz/fuzz_support.h"
 #include "tarvel/clock/curve_files.h"
 #include "tarvel/clock/curve_fit.h"
+#include "tarvel/clock/stroke_fit.h"
 #include "tarvel/clock/svg_path.h"
 #include "tarvel/clock/tarvel_clock.h"
 
@@ -86,6 +87,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TarvelClock clock(5);
     FUZZ_CHECK(ApplyFittedHands(clock, hands, kArcLengthSamples));
     FUZZ_CHECK(clock.markCapacity == kArcLengthSamples);
+
+    // The strokes laid out for a chain that lifts its pen: every sample finite, the strokes'
+    // samples in order and inked, the spans ones the clock takes.
+    StrokeLayout layout;
+    if (LayOutStrokes(strokes.strokes, kArcLengthSamples, layout)) {
+        FUZZ_CHECK(layout.samples.size() == static_cast<std::size_t>(kArcLengthSamples));
+        FUZZ_CHECK(layout.inked.size() == layout.samples.size());
+        for (const CurveSample& p : layout.samples)
+            FUZZ_CHECK(std::isfinite(p.x) && std::isfinite(p.y));
+        int next = 0;
+        for (const StrokeRange& r : layout.strokes) {
+            FUZZ_CHECK(r.first >= next && r.first <= r.last && r.last < kArcLengthSamples);
+            for (int n = r.first; n <= r.last; ++n)
+                FUZZ_CHECK(layout.inked[static_cast<std::size_t>(n)]);
+            next = r.last + 1;
+        }
+        const std::vector<PenUpSpan> spans = JoinSpans(layout, FitTimeStep(kArcLengthSamples));
+        FUZZ_CHECK(ArePenUpSpans(spans));
+        FUZZ_CHECK(ApplyFittedHands(clock, FitHands(layout.samples, 12), kArcLengthSamples, spans));
+        FUZZ_CHECK(clock.penUpSpans.size() == spans.size());
+    }
     FUZZ_CHECK(fuzz::Sink().warnings == 0 && fuzz::Sink().fatals == 0);
     return 0;
 }

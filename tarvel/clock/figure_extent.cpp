@@ -14,8 +14,13 @@ WorldBox FigureExtent(const TarvelClock& clock) {
     const double step = clock.timeStep * (static_cast<double>(marks) / times);
     WorldBox box{clock.origin.x, clock.origin.y, clock.origin.x, clock.origin.y};
     bool first = true;
+    const std::vector<PenUpSpan>& spans = clock.penUpSpans;
     for (int k = 0; k < times; ++k) {
         const double t = k * step;
+        // A point with the pen up on both sides of it is not drawn.
+        if (!spans.empty() && OverlapsPenUp(spans, t - clock.timeStep, t) &&
+            OverlapsPenUp(spans, t, t + clock.timeStep))
+            continue;
         double x = clock.origin.x;
         double y = clock.origin.y;
         for (int i = 0; i < clock.handCount; ++i) {

@@ -16,8 +16,8 @@ struct WorldBox {
 // The box of the figure the clock's trace draws: the last tip at the times of its marks, 0,
 // timeStep, 2 timeStep, ..., over the whole trace (markCapacity marks; for a longer trace than
 // kMaxExtentTimes, or one whose times would take more than kMaxExtentPositions hand positions,
-// fewer times spread evenly over it). Worked out from the hands, so it does not wait for the
-// trace to be recorded.
+// fewer times spread evenly over it), leaving out those with the pen lifted on both sides.
+// Worked out from the hands, so it does not wait for the trace to be recorded.
 inline constexpr int kMaxExtentTimes = 1 << 16;
 inline constexpr long kMaxExtentPositions = 1L << 24;
 WorldBox FigureExtent(const TarvelClock& clock);

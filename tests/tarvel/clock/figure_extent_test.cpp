@@ -46,6 +46,31 @@ TEST(FigureExtent, IsTheBoxOfTheWholeTrace) {
 
 // Fitted to the box, the view shows all of it, as large as the window lets it be, with and
 // without round circles.
+// The box of what is drawn: the points of the trace drawn through (the strokes' ends too).
+TEST(FigureExtent, LeavesOutWhereThePenIsLifted) {
+    TarvelClock clock = TwoHands();
+    // Lifted over the left half of the turn (the first hand points left from pi/2 to 3 pi/2).
+    const double dt = clock.timeStep;
+    ASSERT_TRUE(clock.SetPenUpSpans({{1.7, 4.6}}));
+    const WorldBox box = FigureExtent(clock);
+    while (clock.markCount() < clock.markCapacity)
+        clock.Step();
+    WorldBox drawn{1e9, 1e9, -1e9, -1e9};
+    for (int k = 0; k < clock.markCount(); ++k) {
+        if (!clock.PenDownAfter(k) && !clock.PenDownAfter(k == 0 ? clock.markCount() - 1 : k - 1))
+            continue;
+        drawn.minX = std::min(drawn.minX, clock.marks[k].x);
+        drawn.minY = std::min(drawn.minY, clock.marks[k].y);
+        drawn.maxX = std::max(drawn.maxX, clock.marks[k].x);
+        drawn.maxY = std::max(drawn.maxY, clock.marks[k].y);
+    }
+    EXPECT_NEAR(box.minX, drawn.minX, 1e-9);
+    EXPECT_NEAR(box.maxX, drawn.maxX, 1e-9);
+    EXPECT_NEAR(box.minY, drawn.minY, 1e-9);
+    EXPECT_NEAR(box.maxY, drawn.maxY, 1e-9);
+    EXPECT_GT(box.minX, -1.0 - dt);
+}
+
 TEST(FigureExtent, ViewFittedToTheBoxShowsItLarge) {
     for (const int keep : {1, 0}) {
         SCOPED_TRACE(keep);
