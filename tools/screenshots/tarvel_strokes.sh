@@ -6,7 +6,7 @@
 #
 # (./dev screenshots tarvel_strokes sets both.) Writes into OUT:
 #   tarvel-strokes-drawn.png   two squares drawn with "Add each stroke drawn to the drawing"
-#   tarvel-strokes-traced.png  the trace complete: two squares, no ink between them
+#   tarvel-strokes-traced.png  the trace complete with 100 hands: two squares, no ink between
 set -euo pipefail
 
 : "${BUILD:?set BUILD to the build directory}"
@@ -83,6 +83,10 @@ draw_square 200 250 200
 prev_x=560 prev_y=250
 draw_square 560 250 200
 shot drawn
+# More hands: from the check box the slider is the fourth widget on; Page Up adds ten each.
+xdotool windowactivate --sync "$fit" key Tab Tab Tab Tab
+xdotool key --repeat 9 --delay 150 Prior
+sleep 0.5
 # The trace of 1024 marks is complete after 17 seconds at the display rate.
 sleep 19
 shot traced
