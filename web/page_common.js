@@ -314,3 +314,12 @@ async function StepInSlices(count, step) {
   }
   return done;
 }
+
+// --- Installed and offline ------------------------------------------------------------------
+// The page's service worker keeps the page, its module and its files for use with no network.
+// (Browsers give pages a service worker over https or from this computer only.)
+if ("serviceWorker" in navigator) {
+  window.addEventListener("load", () => {
+    navigator.serviceWorker.register("sw.js").catch(() => { /* the page works without one */ });
+  });
+}

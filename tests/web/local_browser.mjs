@@ -7,7 +7,8 @@ import { tmpdir } from "node:os";
 import { extname, join, normalize } from "node:path";
 
 const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
-                ".css": "text/css" };
+                ".css": "text/css", ".png": "image/png", ".svg": "image/svg+xml",
+                ".webmanifest": "application/manifest+json" };
 
 // route(pathname) gives the file to send for a request's path, or { body, type } for a page
 // made on the spot; anything that cannot be read is a 404. Resolves to { origin, server }.
@@ -42,5 +43,25 @@ export function launchChromium(puppeteer, options = {}, extraArgs = []) {
                 `--user-data-dir=${mkdtempSync(join(tmpdir(), "kt-chromium-"))}`];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   return puppeteer.launch({ executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
-                            headless: "new", args, ...options });
+                            headless: "new", args, ...options }).then(RetryingNewPage);
+}
+
+// Now and then, while a page's service worker starts or stops, chromium refuses puppeteer a new
+// tab ("Session with given id not found"); the second try gets one. The browser's and its
+// contexts' newPage try twice.
+function RetryingNewPage(owner) {
+  const newPage = owner.newPage.bind(owner);
+  owner.newPage = async () => {
+    try {
+      return await newPage();
+    } catch (err) {
+      if (!/Session with given id not found/.test(err.message)) throw err;
+      return await newPage();
+    }
+  };
+  if (owner.createIncognitoBrowserContext) {
+    const create = owner.createIncognitoBrowserContext.bind(owner);
+    owner.createIncognitoBrowserContext = async (...args) => RetryingNewPage(await create(...args));
+  }
+  return owner;
 }

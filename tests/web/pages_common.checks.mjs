@@ -197,4 +197,69 @@ export default async function (ctx) {
     else fail(`${program} 300,000-step link: "${first}", "${later}", "${finished}"`);
     await page.close();
   }
+
+  // --- Installed and offline: the manifest, and the page kept by its service worker -------
+  // Loaded once with the network, each page reloads with none (its worker answers) and draws;
+  // a new build's worker (another hash) replaces the cache and drops the old one.
+  const { serveFiles } = await import("./local_browser.mjs");
+  let stamp = null;  // the hash the served sw.js gets instead of its own, to stand for a new build
+  const { origin, server } = await serveFiles((path) => {
+    const file = join(ctx.webDir, path);
+    if (stamp && path.endsWith("/sw.js"))
+      return { body: readFileSync(file, "utf8").replace(/(const kCache = kPrefix \+ ")\w+/, `$1${stamp}`),
+               type: "text/javascript" };
+    return file;
+  });
+  try {
+    for (const [program, pageVar] of pages) {
+      stamp = null;
+      const context = await ctx.browser.createIncognitoBrowserContext();
+      const page = await context.newPage();
+      page.on("pageerror", (e) => fail(`${program} offline: ${e.message}`));
+      const load = async (reload) => {
+        if (reload) await page.reload();
+        else await page.goto(`${origin}/${program}/index.html?seed=3`);
+        await page.waitForFunction(`window.${pageVar} !== undefined`);
+        await page.evaluate(`window.${pageVar}.then((p) => p.stop())`);
+      };
+      await load(false);
+      const manifest = await page.evaluate(async () => {
+        const m = await (await fetch(document.querySelector("link[rel=manifest]").href)).json();
+        const icons = await Promise.all(m.icons.map(async (i) => (await fetch(i.src)).ok));
+        return { name: m.name, theme: m.theme_color, start: m.start_url, icons: icons.length, ok: icons.every((x) => x) };
+      });
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      await poll(() => page.evaluate(() => !!navigator.serviceWorker.controller), (c) => c);
+      const cachesBefore = await page.evaluate(() => caches.keys());
+      await page.setOfflineMode(true);
+      await load(true);
+      await new Promise((r) => setTimeout(r, 100));
+      const lit = await page.evaluate(() => {
+        const c = document.getElementById("canvas");
+        const d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+        let n = 0;
+        for (let i = 0; i < d.length; i += 4) if (d[i] !== d[0] || d[i + 1] !== d[1] || d[i + 2] !== d[2]) ++n;
+        return n;
+      });
+      const controlled = await page.evaluate(() => !!navigator.serviceWorker.controller);
+      if (manifest.icons >= 2 && manifest.ok && manifest.theme && controlled && lit > 0 &&
+          cachesBefore.length === 1 && cachesBefore[0].startsWith(program + "-"))
+        pass(`${program} offline: "${manifest.name}" with ${manifest.icons} icons, reloaded with no network ` +
+             `from cache ${cachesBefore[0]}, ${lit} pixels drawn`);
+      else fail(`${program} offline: manifest ${JSON.stringify(manifest)}, controlled ${controlled}, ` +
+                `${lit} pixels, caches ${cachesBefore}`);
+      // A new build.
+      await page.setOfflineMode(false);
+      stamp = "0123456789abcdef";
+      await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+      const after = await poll(() => page.evaluate(() => caches.keys()),
+                               (k) => k.length === 1 && k[0] === `${program}-${stamp}`);
+      if (after.length === 1 && after[0] === `${program}-${stamp}`)
+        pass(`${program}: a new build's worker replaces cache ${cachesBefore[0]} with ${after[0]}`);
+      else fail(`${program}: after a new build the caches are ${after}`);
+      await context.close();
+    }
+  } finally {
+    server.close();
+  }
 }

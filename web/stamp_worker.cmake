@@ -1,0 +1,16 @@
+# cmake -DPROGRAM=NAME -DDIR=PAGE_DIR -DTEMPLATE=FILE -DFILES=a,b,... -P stamp_worker.cmake
+# Writes DIR/sw.js: the service worker whose cache is named after a hash of the page's files.
+string(REPLACE "," ";" FILES "${FILES}")
+set(digest "")
+foreach(file IN LISTS FILES)
+    file(SHA256 "${DIR}/${file}" one)
+    string(APPEND digest "${file}:${one};")
+endforeach()
+string(SHA256 hash "${digest}")
+string(SUBSTRING "${hash}" 0 16 HASH)
+set(list "\"./\"")
+foreach(file IN LISTS FILES)
+    string(APPEND list ", \"${file}\"")
+endforeach()
+set(FILES_JS "${list}")
+configure_file("${TEMPLATE}" "${DIR}/sw.js" @ONLY)
