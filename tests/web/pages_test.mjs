@@ -286,6 +286,7 @@ try {
     if (await poll(clockOf, (t) => t === text) === text) pass("tarvel Paste takes the clock from the clipboard");
     else fail("tarvel Paste did not give the clock the batch program loads from the same text");
     await target.close();
+    await page.bringToFront();
 
     // The View choices clear the old picture (drawn in the old way, kept with erasing off) and
     // are each one step of the history, as the desktop's View dialog makes them.
