@@ -39,12 +39,14 @@ bool CKivraView::IsPaused() const {
 
 // The step has drawn into the canvas; the window shows it at the next display frame, however
 // many steps come before that. Only what the step changed is asked for, where the canvas is
-// copied 1:1 onto the view.
+// copied 1:1 onto the view and the view is not to be repainted whole anyway (the document then
+// need not join the step's boxes).
 void CKivraView::OnUpdate(DocumentView*) {
-    if (FitStretches(m_nFitMode) || devicePixelRatioF() != 1.0)
-        FramePresenter::Instance().Request(*this, ChangedRect());
+    FramePresenter& presenter = FramePresenter::Instance();
+    if (FitStretches(m_nFitMode) || devicePixelRatioF() != 1.0 || !presenter.WantsParts(*this))
+        presenter.Request(*this, ChangedRect());
     else
-        FramePresenter::Instance().RequestParts(*this, m_doc.ChangedBoxes());
+        presenter.RequestParts(*this, m_doc.ChangedBoxes());
     emit updated();
 }
 

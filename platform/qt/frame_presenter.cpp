@@ -11,6 +11,8 @@ constexpr std::size_t kUsualWidgets = 16;
 // costs less to ask for than the boxes one by one.
 constexpr std::size_t kMostBoxes = 256;
 constexpr std::int64_t kMostAreaPercent = 50;
+// Changes told in parts within one frame before the widget is taken whole.
+constexpr int kMostPartCallsAFrame = 4;
 
 std::int64_t Area(const QRect& r) {
     return static_cast<std::int64_t>(r.width()) * r.height();
@@ -72,14 +74,34 @@ void FramePresenter::Request(QWidget& widget, const QRect& rect) {
             return;
         }
     }
-    entries_.push_back({&widget, {}, 0});
+    entries_.push_back({&widget, {}, 0, 0});
     entries_.back().Add(rect);
     if (!timer_.isActive())
         Schedule(widget);
 }
 
+bool FramePresenter::WantsParts(const QWidget& widget) const {
+    for (const Entry& entry : entries_) {
+        if (entry.widget != &widget)
+            continue;
+        if (entry.partCalls >= kMostPartCallsAFrame)
+            return false;
+        const QRect whole = widget.rect();
+        for (int i = 0; i < entry.count; ++i) {
+            if (entry.parts[static_cast<std::size_t>(i)].contains(whole))
+                return false;
+        }
+        return true;
+    }
+    return true;
+}
+
 void FramePresenter::RequestParts(QWidget& widget, const std::vector<PixelRect>* boxes) {
     const QRect whole = widget.rect();
+    for (Entry& entry : entries_) {
+        if (entry.widget == &widget && ++entry.partCalls > kMostPartCallsAFrame)
+            boxes = nullptr;
+    }
     std::int64_t area = 0;
     if (boxes && boxes->size() <= kMostBoxes) {
         for (const PixelRect& box : *boxes)

@@ -32,6 +32,11 @@ class FramePresenter final : public QObject {
     // boxes are asked for, or the whole widget where they are so many or cover so much of it
     // that repainting all of it costs less.
     void RequestParts(QWidget& widget, const std::vector<PixelRect>* boxes);
+    // False when widget is to be repainted whole at the next frame anyway: the parts asked for
+    // cover it, or parts have been asked for so often since the last frame (redraws far faster
+    // than the display) that their sum is best taken as all of it. Then working out the parts
+    // of another change is no use.
+    bool WantsParts(const QWidget& widget) const;
     // Shows every part asked for now, without waiting for the frame.
     void PresentNow();
     // Whether a frame is waiting to be presented.
@@ -47,6 +52,7 @@ class FramePresenter final : public QObject {
         QPointer<QWidget> widget;
         std::array<QRect, kMaxParts> parts;  // together they cover every part asked for
         int count = 0;
+        int partCalls = 0;  // RequestParts since the last frame
         void Add(const QRect& rect);
     };
     std::vector<Entry> entries_;  // capacity kept between frames: requests allocate nothing

@@ -35,10 +35,11 @@ void ClockArea::setPicture(const Bitmap* picture) {
 // Boxes are asked for where the picture is shown 1:1 on the screen.
 void ClockArea::showChanges(const std::vector<PixelRect>* boxes) {
     QWidget* client = viewport();
-    if (client->devicePixelRatioF() != 1.0)
-        FramePresenter::Instance().Request(*client, client->rect());
+    FramePresenter& presenter = FramePresenter::Instance();
+    if (client->devicePixelRatioF() != 1.0 || !presenter.WantsParts(*client))
+        presenter.Request(*client, client->rect());
     else
-        FramePresenter::Instance().RequestParts(*client, boxes);
+        presenter.RequestParts(*client, boxes);
 }
 
 // The canvas is in device pixels: on a high-density screen the painter works in them too, so

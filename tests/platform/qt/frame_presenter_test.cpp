@@ -109,6 +109,20 @@ TEST_F(FramePresenterTest, ManyOrLargeBoxesRepaintTheWholeWidget) {
     }
 }
 
+// Changes told in parts far faster than the display: after a few in one frame the widget is
+// taken whole, and parts are wanted again once that frame is shown.
+TEST_F(FramePresenterTest, PartsTooOftenInOneFrameTakeTheWholeWidget) {
+    FramePresenter& presenter = FramePresenter::Instance();
+    const std::vector<PixelRect> small{{0, 0, 5, 5}};
+    EXPECT_TRUE(presenter.WantsParts(widget_));
+    for (int i = 0; i < 20 && presenter.WantsParts(widget_); ++i)
+        presenter.RequestParts(widget_, &small);
+    EXPECT_FALSE(presenter.WantsParts(widget_));
+    ASSERT_TRUE(RunEventsUntil([this] { return counter_.paints > 0; }));
+    EXPECT_TRUE(counter_.painted.contains(widget_.rect()));
+    EXPECT_TRUE(presenter.WantsParts(widget_));
+}
+
 // A widget that goes before its frame is simply left out.
 TEST_F(FramePresenterTest, AWidgetGoneBeforeTheFrameIsSkipped) {
     FramePresenter& presenter = FramePresenter::Instance();
