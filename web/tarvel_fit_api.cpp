@@ -84,18 +84,40 @@ int FitDrawing(std::shared_ptr<FittedDrawing> drawing) {
 extern "C" {
 
 // A curve drawn on the canvas: count points x y ... in the view's pixels, closed from the last
-// back to the first and resampled by arc length. 1 fitted; 0 a curve without length (a tap).
-EMSCRIPTEN_KEEPALIVE int tv_fit_drawn(const double* pixels, int count) try {
+// back to the first and resampled by arc length; or, with `add`, a stroke added to the strokes
+// drawn before (those of the drawing the clock is a fit of), the chain lifting its pen between
+// them. 1 fitted; 0 a curve without length (a tap).
+EMSCRIPTEN_KEEPALIVE int tv_fit_drawn(const double* pixels, int count, int add) try {
     TarvelSession* s = PageSession();
     if (!s || count < 1)
         return 0;
-    auto drawing = std::make_shared<FittedDrawing>();
-    drawing->curve.reserve(static_cast<std::size_t>(count));
+    std::vector<CurveSample> stroke;
+    stroke.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         const Vector2 world = s->view.PixelToWorld(static_cast<int>(pixels[2 * i]),
                                                    static_cast<int>(pixels[2 * i + 1]));
-        drawing->curve.push_back({world.x, world.y});
+        stroke.push_back({world.x, world.y});
     }
+    auto drawing = std::make_shared<FittedDrawing>();
+    if (add) {
+        PageFitState& fit = Fit();
+        fit.shown = fit.drawings.Matching(s->clock);
+        std::vector<std::vector<CurveSample>> strokes;
+        if (fit.shown)
+            strokes = fit.shown->drawnStrokes;
+        strokes.push_back(std::move(stroke));
+        StrokeLayout layout;
+        if (!LayOutStrokes(strokes, kArcLengthSamples, layout))
+            return 0;
+        for (const std::vector<CurveSample>& drawn : strokes)
+            drawing->curve.insert(drawing->curve.end(), drawn.begin(), drawn.end());
+        drawing->spans = JoinSpans(layout, FitTimeStep(kArcLengthSamples));
+        drawing->strokeRanges = std::move(layout.strokes);
+        drawing->samples = std::move(layout.samples);
+        drawing->drawnStrokes = std::move(strokes);
+        return FitDrawing(std::move(drawing));
+    }
+    drawing->curve = std::move(stroke);
     drawing->samples = ResampleByArcLength(drawing->curve, kArcLengthSamples);
     return FitDrawing(std::move(drawing));
 } catch (...) {
@@ -187,6 +209,14 @@ EMSCRIPTEN_KEEPALIVE int tv_fit_terms() try {
 EMSCRIPTEN_KEEPALIVE int tv_fit_strokes() try {
     const PageFitState& fit = Fit();
     return fit.shown ? fit.shown->strokes : 0;
+} catch (...) {
+    return ApiFailed(0);
+}
+
+// The strokes drawn with the mouse or a finger that the shown drawing holds.
+EMSCRIPTEN_KEEPALIVE int tv_fit_drawn_strokes() try {
+    const PageFitState& fit = Fit();
+    return fit.shown ? static_cast<int>(fit.shown->drawnStrokes.size()) : 0;
 } catch (...) {
     return ApiFailed(0);
 }

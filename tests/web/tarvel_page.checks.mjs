@@ -153,11 +153,32 @@ export default async function (ctx) {
       pass("tarvel fit: slider to 3 hands, Undo back to 10, Undo to the clock before (slider off)");
     else fail(`tarvel fit: slider ${three}, undo ${ten}, clock back ${after === before}, slider off ${slider}`);
 
+    // Strokes added to one drawing: the pen lifts between them; Undo takes the last one back.
+    const line = async (x0, y0, x1, y1) => {
+      await page.mouse.move(x0, y0);
+      await page.mouse.down();
+      for (let i = 1; i <= 20; ++i) await page.mouse.move(x0 + ((x1 - x0) * i) / 20, y0 + ((y1 - y0) * i) / 20);
+      await page.mouse.up();
+    };
+    await page.click("#fit-add");
+    const strokeText = () => page.$eval("#fit-strokes", (e) => e.textContent);
+    await line(150, 200, 350, 220);
+    const one = await strokeText();
+    await line(150, 400, 350, 380);
+    const two = [await strokeText(), await page.evaluate(() => window.tarvelPage.then((p) => p.module._tv_fit_lifts()))];
+    await page.keyboard.down("Control"); await page.keyboard.press("z"); await page.keyboard.up("Control");
+    const back = await strokeText();
+    await page.click("#fit-add");
+    if (one === "1 stroke drawn." && two[0] === "2 strokes drawn, traced in order with the pen lifted between them." &&
+        two[1] >= 1 && back === one)
+      pass(`tarvel strokes added to one drawing: "${two[0]}" (${two[1]} lifts), Undo: "${back}"`);
+    else fail(`tarvel strokes added: "${one}", ${JSON.stringify(two)}, "${back}"`);
+
     // Load SVG through the file chooser: the batch program's fit of the same file, and its strokes.
     const file = join(fixtures, "shapes-and-transforms.svg");
     const [chooser] = await Promise.all([page.waitForFileChooser(), page.click("#fit-svg")]);
     await chooser.accept([file]);
-    const strokes = await poll(() => page.$eval("#fit-strokes", (e) => e.textContent), (t) => t !== "");
+    const strokes = await poll(() => page.$eval("#fit-strokes", (e) => e.textContent), (t) => t.includes("read"));
     const saved = join(work, "fit-svg.json");
     execFileSync(tarvelBatch, ["--seed", "3", "--hands", "10", "--fit-svg", file, "--state", saved]);
     const batchHands = JSON.parse(readFileSync(saved, "utf8")).hands.slice(0, 10);
