@@ -166,6 +166,10 @@ void FitDrawingDialog::createControls() {
     strokesLabel_->setObjectName(QStringLiteral("strokesLabel"));
     errorsLabel_ = new QLabel;
     errorsLabel_->setObjectName(QStringLiteral("errorsLabel"));
+    // Both texts grow with the strokes drawn: they wrap rather than widen the dialog past the
+    // place it was given beside the clock.
+    strokesLabel_->setWordWrap(true);
+    errorsLabel_->setWordWrap(true);
     addStrokes_ = new QCheckBox(QStringLiteral("&Add each stroke drawn to the drawing"));
     addStrokes_->setObjectName(QStringLiteral("addStrokesBox"));
 
