@@ -323,3 +323,12 @@ if ("serviceWorker" in navigator) {
     navigator.serviceWorker.register("sw.js").catch(() => { /* the page works without one */ });
   });
 }
+
+// A PNG file the browser's decoder cannot decode: the file's name and the cause in a box (the
+// PNG reader's caption). Returns the box's "caption\ntext", as ShowPendingWarning does.
+function ShowPngTrouble(name, err) {
+  const cause = err && err.message ? err.message.replace(/\.$/, "") : "the picture is damaged";
+  const text = `${name}: The PNG picture cannot be read: the browser cannot decode it (${cause}).`;
+  ShowMessage("PNG Picture", text);
+  return "PNG Picture\n" + text;
+}

@@ -10,13 +10,20 @@ const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "applic
                 ".css": "text/css", ".png": "image/png", ".svg": "image/svg+xml",
                 ".webmanifest": "application/manifest+json" };
 
-// route(pathname) gives the file to send for a request's path, or { body, type } for a page
-// made on the spot; anything that cannot be read is a 404. Resolves to { origin, server }.
+// route(pathname, request) gives the file to send for a request's path, { body, type } for a
+// page made on the spot, or { file, type, headers } for a file sent with headers of its own
+// (a precompressed copy); anything that cannot be read is a 404. Resolves to { origin, server }.
 export async function serveFiles(route) {
   const server = createServer((req, res) => {
     const path = normalize(decodeURIComponent(new URL(req.url, "http://x").pathname));
     try {
-      const answer = route(path);
+      const answer = route(path, req);
+      if (typeof answer === "object" && answer.file) {
+        const body = readFileSync(answer.file);
+        res.writeHead(200, { "Content-Type": answer.type, ...answer.headers });
+        res.end(body);
+        return;
+      }
       if (typeof answer === "object") {
         res.writeHead(200, { "Content-Type": answer.type });
         res.end(answer.body);

@@ -262,4 +262,21 @@ export default async function (ctx) {
   } finally {
     server.close();
   }
+
+  // --- A PNG the browser cannot decode: the file named, the cause, nothing else changed -----
+  {
+    const page = await open("/kivra/index.html?seed=3&demo=chase", "kivraPage");
+    const said = await page.evaluate(() => window.kivraPage.then((p) => {
+      // A PNG signature and header, then bytes that are no picture.
+      const bytes = new Uint8Array([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0, 0, 0, 13,
+                                    0x49, 0x48, 0x44, 0x52, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10]);
+      return p.loadBackground(new File([bytes], "broken.png"));
+    }));
+    const box = await messageOf(page);
+    if (box[0] && box[1] === "PNG Picture" && box[2].startsWith("broken.png: ") && box[2].includes("cannot decode") &&
+        said === `${box[1]}\n${box[2]}`)
+      pass(`kivra background, a PNG the browser cannot decode: "${box[1]}: ${box[2]}"`);
+    else fail(`kivra background, an undecodable PNG: ${JSON.stringify(box)} (${said})`);
+    await page.close();
+  }
 }
