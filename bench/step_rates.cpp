@@ -3,9 +3,10 @@
 // WebAssembly (node or a browser page), so that bench/web_rates.mjs can put the figures side
 // by side.
 //
-//   bench_step_rates [--quick] [NAME]
+//   bench_step_rates [--quick] [--size WxH] [NAME]
 //
-// NAME: only the kivra demo or the tarvel clock of that name (for a profiler's run).
+// NAME: only the kivra demo or the tarvel clock of that name (for a profiler's run). --size:
+// both canvases at that size instead of the pages' benchmark sizes.
 //
 // Each kivra world is also timed in parts, on twin documents run alongside: the world passes
 // alone (AdvanceModel and the world's tick) and the sprites alone (every sprite drawn again
@@ -32,14 +33,14 @@
 
 namespace {
 
-// The pages' benchmark sizes and settings.
-constexpr int kKivraWidth = 1024;
-constexpr int kKivraHeight = 723;
+// The pages' benchmark sizes (--size sets both canvases) and settings.
+int kivraWidth = 1024;
+int kivraHeight = 723;
 constexpr std::uint32_t kKivraSeed = 7;
 constexpr double kKivraDt = 0.01;
 constexpr int kKivraWarmSteps = 200;
-constexpr int kTarvelWidth = 1024;
-constexpr int kTarvelHeight = 768;
+int tarvelWidth = 1024;
+int tarvelHeight = 768;
 constexpr std::uint32_t kTarvelSeed = 3;
 constexpr int kTarvelWarmTicks = 3000;
 
@@ -66,13 +67,13 @@ double BestOf(int rounds, int count, F&& f) {
 
 // A kivra document as the page starts one for a link with demo, seed, dt and steps.
 std::unique_ptr<CKivraDoc> KivraDocument(int demo, const SpritePictureSet& pictures) {
-    SetScreenMetrics(CanvasMetrics(kKivraWidth, kKivraHeight));  // the kivra page's canvas
+    SetScreenMetrics(CanvasMetrics(kivraWidth, kivraHeight));  // the kivra page's canvas
     ResetRandom();
     ResetWanderSteering();
     auto doc = std::make_unique<CKivraDoc>(pictures.Pictures());
     SeedRandom(kKivraSeed);
     doc->SetUpDemo(demo);
-    ApplyFitResize(*doc, FIT_VARY_BACKGROUND, kKivraWidth, kKivraHeight);
+    ApplyFitResize(*doc, FIT_VARY_BACKGROUND, kivraWidth, kivraHeight);
     doc->m_world.SetFixedTimeStep(kKivraDt);
     for (int n = 0; n < kKivraWarmSteps; ++n)
         doc->Step();
@@ -115,10 +116,10 @@ struct TarvelCase {
 
 double TimeTarvel(const TarvelCase& c, int rounds, int ticks) {
     ScreenMetrics m = GetScreenMetrics();
-    m.screenWidth = kTarvelWidth;
-    m.screenHeight = kTarvelHeight;
+    m.screenWidth = tarvelWidth;
+    m.screenHeight = tarvelHeight;
     SetScreenMetrics(m);
-    TarvelSession session(kTarvelSeed, kTarvelWidth, kTarvelHeight);
+    TarvelSession session(kTarvelSeed, tarvelWidth, tarvelHeight);
     if (c.hands > 0)
         session.clock.SetHandCount(c.hands);
     if (c.preset >= 0)
@@ -136,10 +137,18 @@ int main(int argc, char** argv) {
     bool quick = false;
     const char* only = nullptr;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--quick") == 0)
+        int w = 0;
+        int h = 0;
+        if (std::strcmp(argv[i], "--quick") == 0) {
             quick = true;
-        else
+        } else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc &&
+                   std::sscanf(argv[i + 1], "%dx%d", &w, &h) == 2 && w > 0 && h > 0) {
+            kivraWidth = tarvelWidth = w;
+            kivraHeight = tarvelHeight = h;
+            ++i;
+        } else {
             only = argv[i];
+        }
     }
     const auto wanted = [&](const char* name) { return !only || std::strcmp(only, name) == 0; };
     const int rounds = quick ? 1 : 5;
@@ -151,7 +160,7 @@ int main(int argc, char** argv) {
     std::printf(
         "kivra step, %dx%d, seed %u, dt %g, after %d steps: us a step "
         "(world passes, sprites, rest)\n",
-        kKivraWidth, kKivraHeight, kKivraSeed, kKivraDt, kKivraWarmSteps);
+        kivraWidth, kivraHeight, kKivraSeed, kKivraDt, kKivraWarmSteps);
     for (const DemoEntry& d : DemoWorlds()) {
         if (!wanted(d.batchName))
             continue;
@@ -160,8 +169,8 @@ int main(int argc, char** argv) {
                     f.sprites, std::max(0.0, f.step - f.model - f.sprites));
     }
 
-    std::printf("tarvel tick, %dx%d, seed %u, after %d ticks: us a tick\n", kTarvelWidth,
-                kTarvelHeight, kTarvelSeed, kTarvelWarmTicks);
+    std::printf("tarvel tick, %dx%d, seed %u, after %d ticks: us a tick\n", tarvelWidth,
+                tarvelHeight, kTarvelSeed, kTarvelWarmTicks);
     const TarvelCase cases[] = {
         {"default", 0, -1, false},
         {"twelve-gon-20", 20, 6, true},

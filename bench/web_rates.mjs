@@ -106,11 +106,46 @@ async function runChromium() {
   }
 }
 
+// At 1920x1080 with the pixel conversion, as the running pages spend a frame: kivra as many
+// steps as fit in 8 ms then the changed rows converted; tarvel the default speed's 10 ticks then
+// the frame. Microseconds a step or tick, beside the native step or tick at that size.
+const big = new Map();
+async function runBig() {
+  const size = "1920x1080";
+  const program = resolve(nativeDir, "bench/bench_step_rates");
+  const cases = [
+    ["kivra chase", "chase", `/kivra/index.html?demo=chase&seed=7&dt=0.01&steps=200&size=${size}`, "kivraPage", `
+      let steps = 0, t0 = performance.now();
+      for (let f = 0; f < 60; ++f) {
+        const until = performance.now() + 8;
+        do { M._kv_step(1); ++steps; } while (performance.now() < until);
+        M._kv_frame(0);
+      }
+      return (performance.now() - t0) * 1000 / steps;`],
+    ["tarvel default", "default", `/tarvel/index.html?seed=3&steps=3000&size=${size}`, "tarvelPage", `
+      const [w, h] = p.size();
+      let t0 = performance.now();
+      for (let f = 0; f < 300; ++f) { M._tv_tick(10); M._tv_frame(w, h); }
+      return (performance.now() - t0) * 1000 / 3000;`],
+  ];
+  for (const [name, only, path, pageVar, body] of cases) {
+    const native = parse(execFileSync(program, ["--size", size, only]).toString()).get(name)[0];
+    const p = await browser.newPage();
+    await p.goto(origin + path);
+    await p.waitForFunction(`window.${pageVar} !== undefined`);
+    const page = await p.evaluate(`window.${pageVar}.then((p) => { const M = p.module; ${body} })`);
+    await p.close();
+    const old = big.get(name);
+    big.set(name, [Math.min(native, old ? old[0] : Infinity), Math.min(page, old ? old[1] : Infinity)]);
+  }
+}
+
 try {
   for (let round = 0; round < rounds; ++round) {
     runNative();
     runNode();
     await runChromium();
+    if (!only) await runBig();
   }
 } finally {
   await browser.close();
@@ -134,4 +169,9 @@ for (const [name, best] of native) {
     console.log(label.padEnd(30) + f(v) + f(n) + r(n, v) + f(c).padStart(10) + r(c, v) + f(p) +
                 r(p, v));
   });
+}
+if (big.size) {
+  console.log("at 1920x1080, the page's frame work included: us a step or tick");
+  console.log("".padEnd(30) + "  native    page  ratio");
+  for (const [name, [n, p]] of big) console.log(name.padEnd(30) + f(n) + f(p) + r(p, n));
 }
