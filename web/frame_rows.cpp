@@ -14,26 +14,38 @@
 
 namespace {
 
-// 0xffRRGGBB pixels (bytes B, G, R, A in memory) as R, G, B, 0xff bytes: four at a time where
-// the module has 128-bit SIMD, the rest one by one, with the same result.
-void ConvertRow(const std::uint32_t* in, std::uint8_t* out, int width) {
+// A 0xffRRGGBB pixel (bytes B, G, R, A in memory) as the R, G, B, 0xff bytes ImageData wants.
+std::uint32_t Rgba(std::uint32_t p) {
+    return 0xff000000u | (p & 0x0000ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
+}
+
+// Brings out's row up to the width pixels of in, in one pass that reads both and writes only
+// what differs; whether anything did. Four pixels at a time where the module has 128-bit SIMD,
+// the rest one by one, with the same bytes.
+bool UpdateRow(const std::uint32_t* in, std::uint8_t* out, int width, bool all) {
+    bool changed = all;
     int x = 0;
 #ifdef __wasm_simd128__
     const v128_t order = wasm_i8x16_make(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
     const v128_t opaque = wasm_i32x4_splat(static_cast<std::int32_t>(0xff000000u));
     for (; x + 4 <= width; x += 4) {
-        const v128_t pixels = wasm_v128_load(in + x);
-        wasm_v128_store(out + 4 * x, wasm_v128_or(wasm_i8x16_swizzle(pixels, order), opaque));
+        const v128_t rgba = wasm_v128_or(wasm_i8x16_swizzle(wasm_v128_load(in + x), order), opaque);
+        if (all || wasm_v128_any_true(wasm_v128_xor(rgba, wasm_v128_load(out + 4 * x)))) {
+            wasm_v128_store(out + 4 * x, rgba);
+            changed = true;
+        }
     }
 #endif
-    for (out += 4 * x; x < width; ++x) {
-        const std::uint32_t p = in[x];
-        out[0] = static_cast<std::uint8_t>(p >> 16);
-        out[1] = static_cast<std::uint8_t>(p >> 8);
-        out[2] = static_cast<std::uint8_t>(p);
-        out[3] = 0xff;
-        out += 4;
+    for (; x < width; ++x) {
+        const std::uint32_t rgba = Rgba(in[x]);
+        std::uint32_t shown = 0;
+        std::memcpy(&shown, out + 4 * x, 4);
+        if (all || rgba != shown) {
+            std::memcpy(out + 4 * x, &rgba, 4);
+            changed = true;
+        }
     }
+    return changed;
 }
 
 }  // namespace
@@ -44,10 +56,8 @@ bool FrameRows::Resize(int width, int height) {
     if (width == failedWidth_ && height == failedHeight_)
         return false;
     try {
-        last_.assign(static_cast<std::size_t>(width) * height, 0);
         rgba_.assign(static_cast<std::size_t>(width) * height * 4, 0);
     } catch (const std::bad_alloc&) {
-        last_ = std::vector<std::uint32_t>();
         rgba_ = std::vector<std::uint8_t>();
         width_ = 0;
         height_ = 0;
@@ -73,12 +83,9 @@ void FrameRows::Update(const Bitmap& bitmap, int width, int height) {
     int last = -1;
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
     for (int y = 0; y < height; ++y) {
-        const Pixel32* source = bitmap.Row32(y);
-        std::uint32_t* seen = last_.data() + static_cast<std::size_t>(y) * width;
-        if (!resized && std::memcmp(source, seen, rowBytes) == 0)
+        if (!UpdateRow(bitmap.Row32(y), rgba_.data() + static_cast<std::size_t>(y) * rowBytes,
+                       width, resized))
             continue;
-        std::memcpy(seen, source, rowBytes);
-        ConvertRow(seen, rgba_.data() + static_cast<std::size_t>(y) * rowBytes, width);
         first = std::min(first, y);
         last = y;
     }

@@ -6,8 +6,8 @@
 class Bitmap;
 
 // The page's copy of a canvas in the byte order ImageData wants (R, G, B, A), kept up to date
-// row by row: a row is converted only when its pixels differ from those converted last, so the
-// page puts only the changed rows on its canvas element.
+// row by row: a row counts as changed only when its converted pixels differ from those it holds,
+// so the page puts only the changed rows on its canvas element.
 class FrameRows {
   public:
     // Brings the copy up to the top-left width x height pixels of the 32-bit bitmap; a new size
@@ -30,7 +30,6 @@ class FrameRows {
     int height_ = 0;
     int top_ = 0;
     int count_ = 0;
-    std::vector<std::uint32_t> last_;  // the pixels as converted, in the bitmap's own form
     std::vector<std::uint8_t> rgba_;
     int failedWidth_ = -1;  // the last size whose copy could not be had
     int failedHeight_ = -1;
