@@ -1,6 +1,6 @@
 // What both pages share: failures inside the module, the clipboard, the phone's panel, long
 // fixed frames, the installed page offline.
-import { readFileSync } from "node:fs";
+import { readdirSync, readFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 
@@ -15,7 +15,7 @@ export default async function (ctx) {
   const { fail, pass, open, poll } = ctx;
 
   // --- Every function a page calls catches what its work throws -----------------------------
-  for (const file of ["kivra_api.cpp", "tarvel_api.cpp"]) {
+  for (const file of readdirSync(sourceDir).filter((f) => f.endsWith("_api.cpp")).sort()) {
     const source = readFileSync(join(sourceDir, file), "utf8");
     const open = [...source.matchAll(/^EMSCRIPTEN_KEEPALIVE[^{;]*?(\w+)\(([^)]*)\)\s*(try\s*)?\{/gm)];
     const bare = open.filter((m) => !m[3]).map((m) => m[1]);
