@@ -9,8 +9,8 @@
 
 #include "platform/qt/file_dialog_folder.h"
 #include "tarvel/clock/curve_fit.h"
-#include "tarvel/shell/control_dialog.h"
 #include "tarvel/session/fit_drawings.h"
+#include "tarvel/shell/control_dialog.h"
 
 class QCheckBox;
 class QLabel;
