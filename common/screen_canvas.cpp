@@ -23,3 +23,18 @@ void ScreenCanvas::Clear() {
 void ScreenCanvas::Draw(Dc& target, const PixelRect& area) const {
     target.BitBlt(area.left, area.top, area.Width(), area.Height(), dc_, area.left, area.top);
 }
+
+bool ScreenCanvas::ResizeToScreen() {
+    const ScreenMetrics& metrics = GetScreenMetrics();
+    std::unique_ptr<Bitmap> bitmap = Bitmap::Create(metrics.screenWidth, metrics.screenHeight, 32);
+    if (!bitmap) {
+        ShowWarning(kScreenCanvasFatalCaption, kScreenCanvasFatalText);
+        return false;
+    }
+    dc_.SelectBitmap(bitmap.get());
+    bitmap_ = std::move(bitmap);
+    width = metrics.screenWidth;
+    height = metrics.screenHeight;
+    Clear();
+    return true;
+}

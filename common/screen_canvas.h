@@ -30,6 +30,10 @@ class ScreenCanvas {
 
     // Fills the whole canvas with its colour.
     void Clear();
+    // Made again at the size of the screen metrics as they are now (the window went to a larger
+    // screen) and cleared. When that bitmap cannot be had the canvas stays as it was, after the
+    // warning with the fatal box's words: the program goes on with the canvas it has. False then.
+    bool ResizeToScreen();
     // Copies the area of the canvas to the same coordinates in the target.
     void Draw(Dc& target, const PixelRect& area) const;
 

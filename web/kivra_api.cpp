@@ -409,6 +409,27 @@ EMSCRIPTEN_KEEPALIVE void kv_resize(int cx, int cy) try { RefitKivraPage(cx, cy)
 }
 
 // The Fit command: an id of no mode is ignored.
+// The canvas made width x height, as the desktop's document makes it on a screen that size,
+// for a window that outgrew it: the world, the history and the view as they were, the world
+// refitted to the element. False after the allocation box, with the canvas as it was.
+EMSCRIPTEN_KEEPALIVE int kv_grow_canvas(int width, int height) try {
+    KivraPage& page = TheKivraPage();
+    CKivraDoc* doc = page.doc.get();
+    if (!doc)
+        return 0;
+    const ScreenMetrics before = GetScreenMetrics();
+    SetScreenMetrics(CanvasMetrics(width, height));
+    if (!doc->ResizeToScreen()) {
+        SetScreenMetrics(before);
+        return 0;
+    }
+    RefitKivraPage(page.clientWidth, page.clientHeight);
+    doc->Redraw();
+    return 1;
+} catch (...) {
+    return ApiFailed(0);
+}
+
 EMSCRIPTEN_KEEPALIVE void kv_set_fit(int mode) try {
     KivraPage& page = TheKivraPage();
     CKivraDoc* doc = KivraPageDoc();

@@ -96,6 +96,23 @@ function CanvasSide() {
   return Math.max(1, Math.round(side * ratio));
 }
 
+// The side the canvas may grow to for a window that outgrows it: a large monitor's, at a size
+// two or three such canvases still fit the module's memory beside.
+const kLargestCanvasSide = 8192;
+let refusedSide = Infinity;  // the module could not have a canvas that large (its box said so)
+
+// The canvas's side for the window as it is now: `side`, or when the window has outgrown it
+// (moved to a larger screen, or a screen that reports less than the window) the larger side
+// `grow(next)` made the canvas, as the desktop's canvas is made on a screen that size. A side
+// the module refused is not asked for again, so its box shows once.
+function GrownSide(side, grow) {
+  const next = Math.min(CanvasSide(), kLargestCanvasSide);
+  if (next <= side || next >= refusedSide) return side;
+  if (grow(next)) return next;
+  refusedSide = next;
+  return side;
+}
+
 // The window's size in device pixels, within the canvas: what the picture is drawn at.
 function ClientSize(side) {
   const ratio = window.devicePixelRatio || 1;

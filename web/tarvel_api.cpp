@@ -337,6 +337,28 @@ EMSCRIPTEN_KEEPALIVE void tv_resize(int w, int h) try {
     ApiFailed();
 }
 
+// The canvas made screenWidth x screenHeight, as the desktop's session makes it on a screen
+// that size, for a window that outgrew it: the clock and its history as they were, the whole
+// figure drawn again on the next tick. False after the warning, with the canvas as it was.
+EMSCRIPTEN_KEEPALIVE int tv_grow_canvas(int screenWidth, int screenHeight) try {
+    TarvelSession* s = Session();
+    if (!s)
+        return 0;
+    const ScreenMetrics before = GetScreenMetrics();
+    ScreenMetrics m = before;
+    m.screenWidth = screenWidth;
+    m.screenHeight = screenHeight;
+    SetScreenMetrics(m);
+    if (!s->canvas.ResizeToScreen()) {
+        SetScreenMetrics(before);
+        return 0;
+    }
+    s->InvalidateCanvas();
+    return 1;
+} catch (...) {
+    return ApiFailed(0);
+}
+
 // The pens' width in pixels, as the desktop window sets it from the screen's density: a new
 // width repaints the whole picture.
 EMSCRIPTEN_KEEPALIVE void tv_set_pen_scale(int scale) try {

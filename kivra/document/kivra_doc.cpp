@@ -155,6 +155,29 @@ void CKivraDoc::ChooseDemo(int id) {
     SetModifiedFlag();
 }
 
+bool CKivraDoc::ResizeToScreen() {
+    auto canvas = std::make_unique<MemoryBitmap>(m_pCanvas->color);
+    if (!canvas->Picture())
+        return false;
+    auto background = std::make_unique<MemoryBitmap>(m_pBackground->color);
+    if (!background->Picture())
+        return false;
+    // From the picture at its own size, as a load stretches it, so that the larger canvas is as
+    // sharp as one made at that size; without one, whatever the background holds.
+    if (backgroundOriginal_) {
+        const Bitmap& original = *backgroundOriginal_;
+        background->StretchBlt(0, 0, background->Width(), background->Height(), original, 0, 0,
+                               original.Width(), original.Height());
+    } else if (m_pBackground->Picture()) {
+        m_pBackground->StretchInto(*background);
+    }
+    m_pCanvas = std::move(canvas);
+    m_pBackground = std::move(background);
+    ReserveBoxes();
+    InvalidateCanvas();
+    return true;
+}
+
 BackgroundPicture CKivraDoc::SwapBackground(BackgroundPicture next) {
     if (!next.stretched)
         return next;

@@ -70,6 +70,12 @@ class CKivraDoc : public Document {
     // Chase world and is stored as it is). The World (apart from its wrap flag, which the demo
     // sets), the mapping, both pictures and the pause state stay.
     void SetUpDemo(int id);
+    // The canvas and the background made again at the full-screen size of the screen metrics
+    // as they are now (the window went to a larger screen): a loaded background stretched anew
+    // from its own size, the world, the mapping, the history and undo as they were; the next
+    // paint copies the whole world region. False, changing nothing, when either bitmap cannot
+    // be had (after the allocation box).
+    bool ResizeToScreen();
 
     // The Load Background command after its file dialog: the BMP file stretched over the
     // background's fixed size, with the wait cursor meanwhile; the picture is kept at its own

@@ -19,6 +19,10 @@ class SessionCanvas : public ScreenCanvas {
         ++changes_;
         ScreenCanvas::Clear();
     }
+    bool ResizeToScreen() {
+        ++changes_;
+        return ScreenCanvas::ResizeToScreen();
+    }
     Dc& DC() {
         ++changes_;
         return ScreenCanvas::DC();

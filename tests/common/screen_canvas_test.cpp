@@ -66,4 +66,30 @@ TEST_F(ScreenCanvasTest, ACanvasThatCannotBeHadIsFatal) {
     EXPECT_EQ(target.GetPixel(1, 1), kBlack);
 }
 
+// A larger screen: the canvas at its size and cleared; one beyond the memory leaves the canvas
+// as it was, with the warning and not the fatal request.
+TEST_F(ScreenCanvasTest, ResizeToScreenTakesTheScreenSizeOrKeepsTheCanvas) {
+    SetScreen(4, 3);
+    ScreenCanvas canvas(kBlack);
+    canvas.DC().SetPixel(1, 1, kWhite);
+    SetScreen(8, 5);
+    ASSERT_TRUE(canvas.ResizeToScreen());
+    EXPECT_EQ(canvas.width, 8);
+    EXPECT_EQ(canvas.height, 5);
+    ASSERT_NE(canvas.Picture(), nullptr);
+    EXPECT_EQ(canvas.Picture()->Width(), 8);
+    EXPECT_EQ(canvas.DC().SelectedBitmap(), canvas.Picture());
+    EXPECT_EQ(canvas.DC().GetPixel(1, 1), kBlack);
+    EXPECT_EQ(canvas.DC().GetPixel(7, 4), kBlack);
+    canvas.DC().SetPixel(7, 4, kWhite);
+
+    SetScreen(1 << 15, 1 << 14);
+    EXPECT_FALSE(canvas.ResizeToScreen());
+    EXPECT_EQ(warnings.entries, (std::vector<WarningCapture::Entry>{
+                                    {"Memory Problems!", "Failure in Bitmap Allocation!", false}}));
+    EXPECT_FALSE(FatalRequested());
+    EXPECT_EQ(canvas.width, 8);
+    EXPECT_EQ(canvas.DC().GetPixel(7, 4), kWhite);
+}
+
 }  // namespace

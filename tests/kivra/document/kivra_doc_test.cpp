@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "doc_test_support.h"
+#include "kivra/document/background_picture.h"
 #include "kivra/world/demo_worlds.h"
 #include "platform/gfx/color.h"
+#include "platform/gfx/dc.h"
 #include "platform/sys/clock.h"
+#include "platform/sys/warning_capture.h"
 
 namespace {
 
@@ -344,6 +347,57 @@ TEST_F(KivraDocTest, SetUpDemoHandsTheSharedPicturesToTheNewCritters) {
     EXPECT_EQ(list(0)->image, &set_.Earth());
     EXPECT_EQ(list(8)->image, &set_.Ufo());
     EXPECT_EQ(list(16)->image, &set_.Sun());
+}
+
+// --- a larger screen
+// -------------------------------------------------------------------------------
+
+// The window went to a larger screen: canvas and background at its size, the loaded picture
+// over the whole new background, the world and its history as they were. A size beyond the
+// memory leaves both pictures, after the allocation box.
+TEST_F(KivraDocTest, ResizeToScreenMakesBothPicturesAtTheNewSizeAndKeepsTheWorld) {
+    CKivraDoc doc(set_.Pictures());
+    doc.m_bKeepHistory = true;
+    auto original = Bitmap::Create(2, 1, 32);
+    Dc paint(original.get());
+    paint.SetPixel(0, 0, kRed);
+    paint.SetPixel(1, 0, kBlack);
+    BackgroundPicture picture;
+    ASSERT_TRUE(StretchedBackground(std::move(original), *doc.m_pBackground, picture));
+    doc.SwapBackground(std::move(picture));
+    for (int i = 0; i < 5; ++i)
+        doc.StepOnce();
+    const std::vector<Vector2> positions = Positions(*doc.m_pCritters);
+    const std::int64_t last = doc.m_history.LastStep();
+    {
+        ScopedCanvasSize larger(2 * kCanvasWidth, 2 * kCanvasHeight);
+        ASSERT_TRUE(doc.ResizeToScreen());
+    }
+    ASSERT_NE(doc.m_pCanvas->Picture(), nullptr);
+    EXPECT_EQ(doc.m_pCanvas->Width(), 2 * kCanvasWidth);
+    EXPECT_EQ(doc.m_pCanvas->Height(), 2 * kCanvasHeight);
+    const Bitmap& background = *doc.m_pBackground->Picture();
+    EXPECT_EQ(background.Width(), 2 * kCanvasWidth);
+    EXPECT_EQ(background.PixelColor(kCanvasWidth - 1, 2 * kCanvasHeight - 1), kRed);
+    EXPECT_EQ(background.PixelColor(kCanvasWidth, 0), kBlack);
+    EXPECT_TRUE(doc.HasBackgroundPicture());
+    EXPECT_TRUE(SamePositions(Positions(*doc.m_pCritters), positions));
+    EXPECT_EQ(doc.m_history.LastStep(), last);
+    doc.m_window.SetPixelSize(2 * kCanvasWidth, 2 * kCanvasHeight);
+    doc.StepOnce();  // paints the whole grown region from the grown background
+    EXPECT_EQ(doc.m_pCanvas->Picture()->PixelColor(2 * kCanvasWidth - 1, 0), kBlack);
+
+    WarningCapture warnings;
+    const MemoryBitmap* canvas = doc.m_pCanvas.get();
+    {
+        ScopedCanvasSize beyond(1 << 15, 1 << 14);
+        EXPECT_FALSE(doc.ResizeToScreen());
+    }
+    ASSERT_FALSE(warnings.entries.empty());
+    EXPECT_EQ(warnings.entries[0].caption, "Failure in Bitmap Allocation!");
+    EXPECT_EQ(doc.m_pCanvas.get(), canvas);
+    EXPECT_EQ(doc.m_pCanvas->Width(), 2 * kCanvasWidth);
+    EXPECT_EQ(doc.m_pBackground->Width(), 2 * kCanvasWidth);
 }
 
 }  // namespace

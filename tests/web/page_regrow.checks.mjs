@@ -1,0 +1,94 @@
+// Both pages: a window that outgrows the canvas the page was made with (moved to a larger
+// monitor, or on a screen that reports less than the window) gets a larger canvas, with the
+// world or the clock as it was and the picture sharp and centred on it.
+const pages = [["kivra", "kivraPage", "seed=4&demo=chase&dt=0.01"], ["tarvel", "tarvelPage", "seed=4"]];
+
+const screenOf = async (page, [width, height, deviceScaleFactor], [screenWidth, screenHeight]) => {
+  const cdp = await page.createCDPSession();
+  await cdp.send("Emulation.setDeviceMetricsOverride", {
+    width, height, deviceScaleFactor, mobile: false, screenWidth, screenHeight });
+  await new Promise((r) => setTimeout(r, 300));
+};
+
+// The canvas, its element's box, and the box of the pixels unlike the corner's, as fractions.
+const shown = (page) => page.evaluate(() => {
+  const c = document.getElementById("canvas");
+  const r = c.getBoundingClientRect();
+  const d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+  let x0 = c.width, y0 = c.height, x1 = -1, y1 = -1;
+  for (let y = 0; y < c.height; y += 2)
+    for (let x = 0; x < c.width; x += 2) {
+      const i = (y * c.width + x) * 4;
+      if (Math.abs(d[i] - d[0]) + Math.abs(d[i + 1] - d[1]) + Math.abs(d[i + 2] - d[2]) > 60) {
+        x0 = Math.min(x0, x); y0 = Math.min(y0, y); x1 = Math.max(x1, x); y1 = Math.max(y1, y);
+      }
+    }
+  return { width: c.width, height: c.height, box: [r.left, r.top, r.width, r.height],
+           window: [innerWidth, innerHeight, devicePixelRatio],
+           ink: [x0 / c.width, y0 / c.height, x1 / c.width, y1 / c.height] };
+});
+
+// One canvas pixel to a device pixel over the whole window.
+const sharpOver = (s) => {
+  const [w, h, ratio] = s.window;
+  return s.width === Math.round(w * ratio) && s.height === Math.round(h * ratio) &&
+    s.box[0] === 0 && s.box[1] === 0 && s.box[2] * ratio === s.width && s.box[3] * ratio === s.height;
+};
+const centred = (s) => Math.abs((s.ink[0] + s.ink[2]) / 2 - 0.5) < 0.12 &&
+                       Math.abs((s.ink[1] + s.ink[3]) / 2 - 0.5) < 0.12;
+
+// What must come through the new canvas unchanged: kivra's critters and history (the step
+// count runs on from where it was), tarvel's whole clock.
+const state = (page, program) => page.evaluate((program) => window[program + "Page"].then((p) => {
+  const M = p.module;
+  if (program === "tarvel") return M.UTF8ToString(M._tv_link_text());
+  const [first, , , steps] = M.UTF8ToString(M._kv_timeline()).split(" ").map(Number);
+  return { critters: M._kv_critter_count(), first, steps };
+}), program);
+
+export default async function ({ browser, origin, fail, pass, shoot }) {
+  const cases = [
+    // what, screen and window at load, then the window and the screen
+    ["moved to a 1920x1200 monitor", [800, 600, 1], [800, 600], [1600, 1000, 1], [1920, 1200]],
+    ["on a screen that says 800x600", [800, 600, 1], [800, 600], [1600, 1000, 1], [800, 600]],
+    ["moved to a 1920x1200 monitor at twice the density", [800, 600, 1], [800, 600], [1600, 1000, 2], [1920, 1200]],
+  ];
+  for (const [program, pageVar, query] of pages) {
+    for (const [what, from, fromScreen, to, toScreen] of cases) {
+      const name = `${program} ${what}`;
+      const page = await browser.newPage();
+      page.on("pageerror", (e) => fail(`${name}: ${e.message}`));
+      await screenOf(page, from, fromScreen);
+      await page.goto(`${origin}/${program}/index.html?${query}`);
+      await page.waitForFunction(`window.${pageVar} !== undefined`);
+      await page.evaluate(`window.${pageVar}.then(() => 0)`);
+      await page.evaluate(() => document.getElementById("bar").classList.add("hidden"));
+      const run = () => page.evaluate((program) => window[program + "Page"].then((p) => {
+        if (program === "tarvel") p.tick(400);
+        else p.module._kv_step(200);
+      }), program);
+      if (program === "tarvel") await page.evaluate(() => window.tarvelPage.then((p) => p.module._tv_command_preset(3)));
+      await run();
+      const before = await state(page, program);
+      const small = await shown(page);
+      await screenOf(page, to, toScreen);
+      const after = await state(page, program);
+      await run();
+      await new Promise((r) => setTimeout(r, 200));
+      const s = await shown(page);
+      const kept = program === "tarvel" ? after === before
+        : after.critters === before.critters && after.first === before.first && after.steps >= before.steps;
+      // kivra's world spreads over the grown window; tarvel's figure is drawn at the new size.
+      const filled = program === "tarvel"
+        ? Math.abs((s.ink[3] - s.ink[1]) - (small.ink[3] - small.ink[1])) < 0.1
+        : s.ink[2] > from[0] / to[0] || s.ink[3] > from[1] / to[1];
+      const ok = sharpOver(small) && sharpOver(s) && kept && centred(s) && filled;
+      if (ok) pass(`${name}: ${s.width}x${s.height}, sharp, centred, state kept`);
+      else fail(`${name}: ${JSON.stringify({ small, s, before, after })}`);
+      // The screenshot covers the emulated window, not the browser's own.
+      await page.setViewport({ width: to[0], height: to[1], deviceScaleFactor: to[2] });
+      await shoot(page, `regrow-${program}-${to[0]}x${to[1]}x${to[2]}-screen-${toScreen[0]}`);
+      await page.close();
+    }
+  }
+}
