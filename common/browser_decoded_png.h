@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/gfx/bitmap.h"
@@ -13,5 +14,7 @@
 
 // The picture (32 bits, straight alpha in the top byte) that the PNG file png decodes to.
 void KeepBrowserDecodedPng(std::vector<std::uint8_t> png, std::unique_ptr<Bitmap> picture);
+// Why the browser's decoder refused the PNG file png, for DecodePng to give as its reason.
+void KeepBrowserPngTrouble(std::vector<std::uint8_t> png, std::string reason);
 // Lets every kept picture go.
 void ForgetBrowserDecodedPngs();

@@ -56,7 +56,8 @@ void PutChunk(std::vector<std::uint8_t>& out, const char* type, const std::uint8
 
 struct DecodedPng {
     std::vector<std::uint8_t> png;
-    std::unique_ptr<Bitmap> picture;
+    std::unique_ptr<Bitmap> picture;  // nullptr: the browser could not decode it, for trouble
+    std::string trouble;
 };
 
 std::vector<DecodedPng>& DecodedPngs() {
@@ -68,7 +69,11 @@ std::vector<DecodedPng>& DecodedPngs() {
 
 void KeepBrowserDecodedPng(std::vector<std::uint8_t> png, std::unique_ptr<Bitmap> picture) {
     if (picture && picture->BitCount() == 32)
-        DecodedPngs().push_back({std::move(png), std::move(picture)});
+        DecodedPngs().push_back({std::move(png), std::move(picture), {}});
+}
+
+void KeepBrowserPngTrouble(std::vector<std::uint8_t> png, std::string reason) {
+    DecodedPngs().push_back({std::move(png), nullptr, std::move(reason)});
 }
 
 void ForgetBrowserDecodedPngs() {
@@ -164,6 +169,10 @@ std::unique_ptr<Bitmap> DecodePng(const std::uint8_t* bytes, std::size_t count,
     });
     if (found == kept.end()) {
         reason = "the browser could not decode the picture";
+        return nullptr;
+    }
+    if (!found->picture) {
+        reason = found->trouble;
         return nullptr;
     }
     const Bitmap& from = *found->picture;

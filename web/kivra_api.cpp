@@ -231,6 +231,16 @@ EMSCRIPTEN_KEEPALIVE int kv_keep_decoded_png(const std::uint8_t* png, int count,
     return ApiFailed(0);
 }
 
+// The browser's decoder refused the PNG file of count bytes, for cause (its own words): the
+// readers give the cause as the desktop's readers give their decoder's.
+EMSCRIPTEN_KEEPALIVE void kv_keep_png_trouble(const std::uint8_t* png, int count,
+                                              const char* cause) try {
+    KeepBrowserPngTrouble(std::vector<std::uint8_t>(png, png + count),
+                          std::string("PNG decoder: the browser cannot decode it: ") + cause);
+} catch (...) {
+    ApiFailed();
+}
+
 // Whether the file at path is a picture kivra saved with its world (1), another picture (0),
 // or no picture at all (-1): a dropped picture without a world is a background.
 EMSCRIPTEN_KEEPALIVE int kv_holds_world(const char* path) try {

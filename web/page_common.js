@@ -341,11 +341,18 @@ if ("serviceWorker" in navigator) {
   });
 }
 
-// A PNG file the browser's decoder cannot decode: the file's name and the cause in a box (the
-// PNG reader's caption). Returns the box's "caption\ntext", as ShowPendingWarning does.
+// The browser decoder's words for why it refused a PNG file.
+function PngTroubleCause(err) {
+  return err && err.message ? err.message.replace(/\.$/, "") : "the picture is damaged";
+}
+
+// A PNG file the browser's decoder cannot decode: the file's name and the PNG reader's words in
+// a box, the browser's cause where the desktop's decoder gives its own. Returns the box's
+// "caption\ntext", as ShowPendingWarning does.
 function ShowPngTrouble(name, err) {
-  const cause = err && err.message ? err.message.replace(/\.$/, "") : "the picture is damaged";
-  const text = `${name}: The PNG picture cannot be read: the browser cannot decode it (${cause}).`;
+  const cause = PngTroubleCause(err);
+  const text = `${name}: The PNG picture cannot be read: the file is damaged or incomplete ` +
+    `(PNG decoder: the browser cannot decode it: ${cause}).`;
   ShowMessage("PNG Picture", text);
   return "PNG Picture\n" + text;
 }
