@@ -2,64 +2,64 @@
 
 #include <algorithm>
 
-void BoxUnion::Reserve(std::size_t boxes, int height) {
-    const std::size_t rows = static_cast<std::size_t>(std::max(height, 0)) + 1;
+void BoxUnion::Reserve(std::size_t boxes, int /*height*/) {
     out_.reserve(2 * boxes);
     clipped_.reserve(boxes);
     starting_.reserve(boxes);
+    endings_.reserve(boxes);
     active_.reserve(boxes);
     spans_.reserve(boxes);
     above_.reserve(boxes);
-    startsAt_.reserve(rows);
-    endsAt_.reserve(rows);
 }
 
+// A sweep down the rows where a box begins or ends, so the cost follows the boxes, not the
+// height of the picture they lie in.
 void BoxUnion::Build(const std::vector<PixelRect>& boxes, int height) {
     out_.clear();
     area_ = 0;
     active_.clear();
     spans_.clear();
     above_.clear();
+    clipped_.clear();
+    starting_.clear();
+    endings_.clear();
     if (height <= 0)
         return;
-    const std::size_t rows = static_cast<std::size_t>(height);
-    // The boxes sorted by top row (a counting sort), and the count ending at each row.
-    startsAt_.assign(rows + 1, 0);
-    endsAt_.assign(rows + 1, 0);
-    clipped_.clear();
     for (const PixelRect& b : boxes) {
         const PixelRect c{b.left, std::max(b.top, 0), b.right, std::min(b.bottom, height)};
         if (c.IsEmpty())
             continue;
+        starting_.push_back(static_cast<int>(clipped_.size()));
+        endings_.push_back(c.bottom);
         clipped_.push_back(c);
-        ++startsAt_[static_cast<std::size_t>(c.top) + 1];
-        ++endsAt_[static_cast<std::size_t>(c.bottom)];
     }
-    const int count = static_cast<int>(clipped_.size());
-    if (count == 0)
+    if (clipped_.empty())
         return;
-    for (std::size_t y = 0; y < rows; ++y)
-        startsAt_[y + 1] += startsAt_[y];
-    starting_.resize(static_cast<std::size_t>(count));
-    for (std::size_t i = 0; i < clipped_.size(); ++i)
-        starting_[static_cast<std::size_t>(
-            startsAt_[static_cast<std::size_t>(clipped_[i].top)]++)] = static_cast<int>(i);
-    // startsAt_[y] now is where row y + 1's boxes begin; row y's begin one entry before.
+    // Boxes beginning on the same row keep their order, as they join the same way.
+    std::sort(starting_.begin(), starting_.end(), [this](int a, int b) {
+        const int ta = clipped_[static_cast<std::size_t>(a)].top;
+        const int tb = clipped_[static_cast<std::size_t>(b)].top;
+        return ta < tb || (ta == tb && a < b);
+    });
+    std::sort(endings_.begin(), endings_.end());
+    std::size_t next = 0;   // in starting_
+    std::size_t ended = 0;  // in endings_
     int bandTop = -1;
-    for (int y = 0; y <= height; ++y) {
-        const std::size_t row = static_cast<std::size_t>(y);
-        const int first = y == 0 ? 0 : startsAt_[row - 1];
-        const int last = y < height ? startsAt_[row] : first;
-        if (endsAt_[row] == 0 && first == last)
-            continue;  // the band goes on
+    while (next < starting_.size() || ended < endings_.size()) {
+        int y = ended < endings_.size() ? endings_[ended] : height;
+        if (next < starting_.size())
+            y = std::min(y, clipped_[static_cast<std::size_t>(starting_[next])].top);
         if (bandTop >= 0)
             TakeBand(bandTop, y);
-        if (endsAt_[row] > 0) {
+        if (ended < endings_.size() && endings_[ended] == y) {
+            while (ended < endings_.size() && endings_[ended] == y)
+                ++ended;
             std::erase_if(active_, [y](const PixelRect* b) { return b->bottom == y; });
         }
-        for (int k = first; k < last; ++k) {
-            const PixelRect* b =
-                &clipped_[static_cast<std::size_t>(starting_[static_cast<std::size_t>(k)])];
+        for (; next < starting_.size() &&
+               clipped_[static_cast<std::size_t>(starting_[next])].top == y;
+             ++next) {
+            const PixelRect* b = &clipped_[static_cast<std::size_t>(starting_[next])];
             active_.insert(std::upper_bound(active_.begin(), active_.end(), b,
                                             [](const PixelRect* a, const PixelRect* c) {
                                                 return a->left < c->left;

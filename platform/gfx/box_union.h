@@ -16,8 +16,8 @@ class BoxUnion {
   public:
     // The boxes' parts within rows 0 ... height - 1; empty ones are left out.
     void Build(const std::vector<PixelRect>& boxes, int height);
-    // Room for joining that many boxes over that many rows without allocating (unless the
-    // join comes out at more than twice the boxes).
+    // Room for joining that many boxes without allocating (unless the join comes out at more
+    // than twice the boxes); the rows they lie in cost nothing.
     void Reserve(std::size_t boxes, int height);
     const std::vector<PixelRect>& Boxes() const { return out_; }
     std::int64_t Area() const { return area_; }
@@ -32,10 +32,9 @@ class BoxUnion {
 
     std::vector<PixelRect> out_;
     std::int64_t area_ = 0;
-    std::vector<PixelRect> clipped_;  // the boxes within the rows, empty ones left out
-    std::vector<int> startsAt_;       // by row, then where each row's boxes begin in starting_
-    std::vector<int> starting_;       // the boxes' indices by top row
-    std::vector<int> endsAt_;         // by row: how many boxes end there
+    std::vector<PixelRect> clipped_;        // the boxes within the rows, empty ones left out
+    std::vector<int> starting_;             // the boxes' indices by top row
+    std::vector<int> endings_;              // the boxes' bottom rows, sorted
     std::vector<const PixelRect*> active_;  // the boxes crossing the band, by left edge
     std::vector<Span> spans_;               // the band's joined spans
     std::vector<Span> above_;               // the band above's, if it ends where this begins
