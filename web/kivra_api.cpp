@@ -421,8 +421,9 @@ EMSCRIPTEN_KEEPALIVE void kv_resize(int cx, int cy) try { RefitKivraPage(cx, cy)
 // The Fit command: an id of no mode is ignored.
 // The canvas made width x height, as the desktop's document makes it on a screen that size,
 // for a window that outgrew it: the world, the history and the view as they were, the world
-// refitted to the element. False after the allocation box, with the canvas as it was.
-EMSCRIPTEN_KEEPALIVE int kv_grow_canvas(int width, int height) try {
+// refitted to the element's new cx x cy and painted (also while paused). False after the
+// allocation box, with the canvas as it was.
+EMSCRIPTEN_KEEPALIVE int kv_grow_canvas(int width, int height, int cx, int cy) try {
     KivraPage& page = TheKivraPage();
     CKivraDoc* doc = page.doc.get();
     if (!doc)
@@ -433,7 +434,7 @@ EMSCRIPTEN_KEEPALIVE int kv_grow_canvas(int width, int height) try {
         SetScreenMetrics(before);
         return 0;
     }
-    RefitKivraPage(page.clientWidth, page.clientHeight);
+    RefitKivraPage(cx, cy);
     doc->Redraw();
     return 1;
 } catch (...) {
