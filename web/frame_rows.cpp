@@ -1,6 +1,7 @@
 #include "web/frame_rows.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <new>
 
@@ -50,6 +51,34 @@ bool UpdateRow(const std::uint32_t* in, std::uint8_t* out, int width, bool all) 
 
 }  // namespace
 
+void ChangedParts::Add(PixelRect box) {
+    box.top = std::max(box.top, 0);
+    if (box.IsEmpty())
+        return;
+    if (left_.size() < static_cast<std::size_t>(box.bottom)) {
+        // Grows with the canvas, not with each frame.
+        left_.resize(static_cast<std::size_t>(box.bottom), INT_MAX);
+        right_.resize(static_cast<std::size_t>(box.bottom), INT_MIN);
+    }
+    for (int y = box.top; y < box.bottom; ++y) {
+        const auto i = static_cast<std::size_t>(y);
+        left_[i] = std::min(left_[i], box.left);
+        right_[i] = std::max(right_[i], box.right);
+    }
+    top_ = std::min(top_, box.top);
+    bottom_ = std::max(bottom_, box.bottom);
+}
+
+void ChangedParts::None() {
+    for (int y = top_; y < bottom_; ++y) {
+        left_[static_cast<std::size_t>(y)] = INT_MAX;
+        right_[static_cast<std::size_t>(y)] = INT_MIN;
+    }
+    all_ = false;
+    top_ = INT_MAX;
+    bottom_ = INT_MIN;
+}
+
 bool FrameRows::Resize(int width, int height) {
     top_ = 0;
     count_ = 0;
@@ -74,6 +103,28 @@ bool FrameRows::Resize(int width, int height) {
 }
 
 void FrameRows::Update(const Bitmap& bitmap, int width, int height) {
+    Update(bitmap, width, height, ChangedParts());
+}
+
+void FrameRows::UpdateBox(const Bitmap& bitmap, PixelRect box, bool all, int& first, int& last) {
+    box.left = std::max(box.left, 0);
+    box.top = std::max(box.top, 0);
+    box.right = std::min(box.right, width_);
+    box.bottom = std::min(box.bottom, height_);
+    if (box.IsEmpty())
+        return;
+    const std::size_t rowBytes = static_cast<std::size_t>(width_) * 4;
+    for (int y = box.top; y < box.bottom; ++y) {
+        std::uint8_t* out = rgba_.data() + static_cast<std::size_t>(y) * rowBytes;
+        if (!UpdateRow(bitmap.Row32(y) + box.left, out + 4 * static_cast<std::size_t>(box.left),
+                       box.Width(), all))
+            continue;
+        first = std::min(first, y);
+        last = std::max(last, y);
+    }
+}
+
+void FrameRows::Update(const Bitmap& bitmap, int width, int height, const ChangedParts& changed) {
     width = std::clamp(width, 0, bitmap.Width());
     height = std::clamp(height, 0, bitmap.Height());
     const bool resized = width != width_ || height != height_;
@@ -81,13 +132,11 @@ void FrameRows::Update(const Bitmap& bitmap, int width, int height) {
         return;
     int first = height;
     int last = -1;
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
-    for (int y = 0; y < height; ++y) {
-        if (!UpdateRow(bitmap.Row32(y), rgba_.data() + static_cast<std::size_t>(y) * rowBytes,
-                       width, resized))
-            continue;
-        first = std::min(first, y);
-        last = y;
+    if (resized || changed.IsAll()) {
+        UpdateBox(bitmap, {0, 0, width, height}, resized, first, last);
+    } else {
+        for (int y = std::max(changed.Top(), 0); y < std::min(changed.Bottom(), height); ++y)
+            UpdateBox(bitmap, {changed.Left(y), y, changed.Right(y), y + 1}, false, first, last);
     }
     top_ = last < 0 ? 0 : first;
     count_ = last < 0 ? 0 : last - first + 1;

@@ -36,12 +36,28 @@ namespace {
 struct Page {
     std::unique_ptr<TarvelSession> session;
     FrameRows rows;
+    // The parts the ticks changed since the copy was brought up to date, trusted while the
+    // canvas is the one seen last and its count of outside changes (a Clear, its drawing context
+    // handed out) stands where it was after the last tick or frame.
+    ChangedParts changed;
+    const Bitmap* seenPicture = nullptr;
+    std::uint64_t seenChanges = 0;
     std::string text;  // the last text handed to the page
 };
 
 Page& ThePage() {
     static Page page;
     return page;
+}
+
+void NoteOutsideChanges(Page& page, const TarvelSession& s) {
+    if (s.canvas.Picture() != page.seenPicture || s.canvas.Changes() != page.seenChanges)
+        page.changed.All();
+}
+
+void NoteSeen(Page& page, const TarvelSession& s) {
+    page.seenPicture = s.canvas.Picture();
+    page.seenChanges = s.canvas.Changes();
 }
 
 TarvelSession* Session() {
@@ -155,6 +171,8 @@ EMSCRIPTEN_KEEPALIVE int tv_start(int screenWidth, int screenHeight, int width, 
     InstallPageWarnings();
     ClearFatalRequest();
     page.session.reset();
+    page.changed.All();
+    page.seenPicture = nullptr;
     ScreenMetrics m = GetScreenMetrics();
     m.screenWidth = screenWidth;
     m.screenHeight = screenHeight;
@@ -171,9 +189,21 @@ EMSCRIPTEN_KEEPALIVE int tv_start(int screenWidth, int screenHeight, int width, 
 }
 
 EMSCRIPTEN_KEEPALIVE void tv_tick(int count) try {
+    Page& page = ThePage();
     if (TarvelSession* s = Session()) {
-        for (int n = 0; n < count && !FatalRequested(); ++n)
+        for (int n = 0; n < count && !FatalRequested(); ++n) {
+            NoteOutsideChanges(page, *s);
+            // A tick cut short by a throw has changed rows no one knows.
+            page.seenPicture = nullptr;
             s->Tick();
+            if (const std::vector<PixelRect>* boxes = s->ChangedBoxes()) {
+                for (const PixelRect& box : *boxes)
+                    page.changed.Add(box);
+            } else {
+                page.changed.All();
+            }
+            NoteSeen(page, *s);
+        }
     }
 } catch (...) {
     ApiFailed();
@@ -583,7 +613,10 @@ EMSCRIPTEN_KEEPALIVE int tv_frame(int width, int height) try {
     TarvelSession* s = Session();
     if (!s || !s->canvas.Picture())
         return 0;
-    page.rows.Update(*s->canvas.Picture(), width, height);
+    NoteOutsideChanges(page, *s);
+    page.rows.Update(*s->canvas.Picture(), width, height, page.changed);
+    page.changed.None();
+    NoteSeen(page, *s);
     return page.rows.Count();
 } catch (...) {
     return ApiFailed(0);
