@@ -45,6 +45,7 @@ FramePresenter& FramePresenter::Instance() {
 
 FramePresenter::FramePresenter(QObject* parent) : QObject(parent) {
     entries_.reserve(kUsualWidgets);
+    presenting_.reserve(kUsualWidgets);
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &FramePresenter::Present);
@@ -129,19 +130,32 @@ void FramePresenter::Present() {
     if (entries_.empty())
         return;
     schedule_.Take(clock_.nsecsElapsed(), period_);
-    // One update a widget: each update posts Qt's repaint request anew, and maps the part
-    // to the window on its own.
-    for (const Entry& entry : entries_) {
+    // One request a widget: each posts Qt's repaint request anew, and maps the part to the
+    // window on its own. The last is painted at once: that paints every widget of its window
+    // asked for so far and flushes them together, in this wake-up, where a posted request
+    // would wake the event loop once more for each frame. What the painting asks for goes to
+    // the next frame.
+    presenting_.swap(entries_);
+    entries_.clear();
+    for (std::size_t e = 0; e < presenting_.size(); ++e) {
+        const Entry& entry = presenting_[e];
         if (!entry.widget)
             continue;
+        const bool now = e + 1 == presenting_.size();
         if (entry.count == 1) {
-            entry.widget->update(entry.parts[0]);
+            if (now)
+                entry.widget->repaint(entry.parts[0]);
+            else
+                entry.widget->update(entry.parts[0]);
             continue;
         }
         QRegion region;
         for (int i = 0; i < entry.count; ++i)
             region += entry.parts[static_cast<std::size_t>(i)];
-        entry.widget->update(region);
+        if (now)
+            entry.widget->repaint(region);
+        else
+            entry.widget->update(region);
     }
-    entries_.clear();
+    presenting_.clear();
 }

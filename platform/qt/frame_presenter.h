@@ -15,10 +15,11 @@
 // Repaints widgets at most once per display frame. A program's idle work may redraw its
 // canvas far more often than the screen shows a picture; each redraw asks for the part of a
 // widget that changed, the parts asked for are gathered, and at the next display frame every
-// widget is told to repaint its parts once (QWidget::update, which Qt merges further). A
-// widget's parts are kept as a few rectangles: one that meets another grows it, so scattered
-// small changes (sprites far apart) repaint only themselves, and beyond kMaxParts they go into
-// one. A request after a quiet spell is shown at the next pass of the event loop.
+// widget is told to repaint its parts once (QWidget::update, which Qt merges further; the
+// last one painted at once). A widget's parts are kept as a few rectangles: one that meets
+// another grows it, so scattered small changes (sprites far apart) repaint only themselves, and
+// beyond kMaxParts they go into one. A request after a quiet spell is shown at the next pass of the
+// event loop.
 //
 // One presenter serves the whole program (Instance); it lives as long as the application
 // object.
@@ -55,7 +56,8 @@ class FramePresenter final : public QObject {
         int partCalls = 0;  // RequestParts since the last frame
         void Add(const QRect& rect);
     };
-    std::vector<Entry> entries_;  // capacity kept between frames: requests allocate nothing
+    std::vector<Entry> entries_;     // capacity kept between frames: requests allocate nothing
+    std::vector<Entry> presenting_;  // the frame being presented
     QTimer timer_;
     QElapsedTimer clock_;
     FrameSchedule schedule_;
