@@ -273,9 +273,12 @@ export default async function (ctx) {
     await page.mouse.up();
     const moved = await at(empty[0][0] + 40, empty[0][1] + 25) === n0;
     // Ctrl+drag ties a spring from it to critter 0.
+    // The world ran until Edit mode began, so critter 0 may lie under the bar: take a point of
+    // it where the picture itself is what the mouse meets.
     const to = (await marks()) && await inPage(page, (p, M) => {
+      const onPicture = (x, y) => ["canvas", "marks"].includes(document.elementFromPoint(x, y)?.id);
       for (let y = 0; y < 700; y += 3) for (let x = 0; x < 900; x += 3)
-        if (M._kv_edit_critter_at(x, y) === 0) return [x, y];
+        if (M._kv_edit_critter_at(x, y) === 0 && onPicture(x, y)) return [x, y];
       return null;
     });
     const springsBefore = (await marks()).split("\n").filter((l) => l.startsWith("s ")).length;
