@@ -603,7 +603,17 @@ class MainFrameTest : public QObject {
         opened.SetRunning(false);
         drop(png);
         QCOMPARE(opened.m_pBackground->GetPixel(0, 0), MakeColor(10, 200, 30));
-        QCOMPARE(opened.m_pCanvas->GetPixel(1, 1), MakeColor(10, 200, 30));  // shown at once
+        // Shown at once: the world region holds the new picture but where the world's sprites
+        // are (wherever the running world had taken them when it was saved).
+        const PixelRect region = opened.WorldRegion();
+        int samples = 0, shown = 0;
+        for (int y = region.top; y < region.bottom; y += 16) {
+            for (int x = region.left; x < region.right; x += 16, ++samples)
+                shown += opened.m_pCanvas->GetPixel(x, y) == MakeColor(10, 200, 30);
+        }
+        QVERIFY(samples > 0);
+        QVERIFY2(shown * 10 >= samples * 9,
+                 qPrintable(QStringLiteral("%1 of %2 samples").arg(shown).arg(samples)));
         QCOMPARE(app->Documents()[0]->m_pBackground->GetPixel(0, 0), kWhite);
     }
 
