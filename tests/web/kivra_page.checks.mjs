@@ -272,15 +272,26 @@ export default async function (ctx) {
     await page.mouse.move(empty[0][0] + 40, empty[0][1] + 25, { steps: 4 });
     await page.mouse.up();
     const moved = await at(empty[0][0] + 40, empty[0][1] + 25) === n0;
-    // Ctrl+drag ties a spring from it to critter 0.
-    // The world ran until Edit mode began, so critter 0 may lie under the bar: take a point of
-    // it where the picture itself is what the mouse meets.
-    const to = (await marks()) && await inPage(page, (p, M) => {
+    // Ctrl+drag ties a spring from it to another critter.
+    // The world ran until Edit mode began, so any critter may lie under the bar or beyond the
+    // window: tie to whichever other critter shows most, at the middle of where a click finds it.
+    const to = (await marks()) && await inPage(page, (p, M, spring) => {
       const onPicture = (x, y) => ["canvas", "marks"].includes(document.elementFromPoint(x, y)?.id);
-      for (let y = 0; y < 700; y += 3) for (let x = 0; x < 900; x += 3)
-        if (M._kv_edit_critter_at(x, y) === 0 && onPicture(x, y)) return [x, y];
-      return null;
-    });
+      const points = new Map();
+      for (let y = 0; y < 700; y += 3) for (let x = 0; x < 900; x += 3) {
+        const c = M._kv_edit_critter_at(x, y);
+        if (c < 0 || c === spring || !onPicture(x, y)) continue;
+        if (!points.has(c)) points.set(c, []);
+        points.get(c).push([x, y]);
+      }
+      let best = null;
+      for (const [c, list] of points) if (!best || list.length > best[1].length) best = [c, list];
+      if (!best) return null;
+      const [c, list] = best;
+      const mid = [Math.round(list.reduce((s, q) => s + q[0], 0) / list.length),
+                   Math.round(list.reduce((s, q) => s + q[1], 0) / list.length)];
+      return M._kv_edit_critter_at(...mid) === c && onPicture(...mid) ? mid : list[0];
+    }, n0);
     const springsBefore = (await marks()).split("\n").filter((l) => l.startsWith("s ")).length;
     await page.keyboard.down("Control");
     await page.mouse.move(empty[0][0] + 40, empty[0][1] + 25);
