@@ -113,11 +113,35 @@ function GrownSide(side, grow) {
   return side;
 }
 
+// kivra's canvas, whose shape its sprites follow (the Vary fit scales them by window over canvas
+// on each axis, as the desktop's does over a canvas the screen's size): the screen's width and
+// height in device pixels as it is turned now, never less than the window, at most the largest
+// side. A square canvas would squash them in any window not square.
+function CanvasShape() {
+  const ratio = window.devicePixelRatio || 1;
+  const side = (screenSide, windowSide) => Math.min(kLargestCanvasSide,
+    Math.max(1, Math.round(Math.max(screenSide || 0, windowSide) * ratio)));
+  return [side(screen.width, window.innerWidth), side(screen.height, window.innerHeight)];
+}
+
+// The canvas's shape for the window as it is now: `shape`, or when the screen has turned or the
+// window has outgrown it the shape `make(width, height)` made the canvas. A shape the module
+// refused is not asked for again, so its box shows once.
+let refusedShape = "";
+function ReshapedCanvas(shape, make) {
+  const next = CanvasShape();
+  if (next[0] === shape[0] && next[1] === shape[1]) return shape;
+  if (next.join("x") === refusedShape) return shape;
+  if (make(...next)) return next;
+  refusedShape = next.join("x");
+  return shape;
+}
+
 // The window's size in device pixels, within the canvas: what the picture is drawn at.
-function ClientSize(side) {
+function ClientSize(side, height = side) {
   const ratio = window.devicePixelRatio || 1;
   return [Math.min(side, Math.max(1, Math.round(window.innerWidth * ratio))),
-          Math.min(side, Math.max(1, Math.round(window.innerHeight * ratio)))];
+          Math.min(height, Math.max(1, Math.round(window.innerHeight * ratio)))];
 }
 
 // The element covers the window; where the window has outgrown the canvas it is stretched.
