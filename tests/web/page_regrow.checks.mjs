@@ -3,31 +3,6 @@
 // world or the clock as it was and the picture sharp and centred on it.
 const pages = [["kivra", "kivraPage", "seed=4&demo=chase&dt=0.01"], ["tarvel", "tarvelPage", "seed=4"]];
 
-const screenOf = async (page, [width, height, deviceScaleFactor], [screenWidth, screenHeight]) => {
-  const cdp = await page.createCDPSession();
-  await cdp.send("Emulation.setDeviceMetricsOverride", {
-    width, height, deviceScaleFactor, mobile: false, screenWidth, screenHeight });
-  await new Promise((r) => setTimeout(r, 300));
-};
-
-// The canvas, its element's box, and the box of the pixels unlike the corner's, as fractions.
-const shown = (page) => page.evaluate(() => {
-  const c = document.getElementById("canvas");
-  const r = c.getBoundingClientRect();
-  const d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
-  let x0 = c.width, y0 = c.height, x1 = -1, y1 = -1;
-  for (let y = 0; y < c.height; y += 2)
-    for (let x = 0; x < c.width; x += 2) {
-      const i = (y * c.width + x) * 4;
-      if (Math.abs(d[i] - d[0]) + Math.abs(d[i + 1] - d[1]) + Math.abs(d[i + 2] - d[2]) > 60) {
-        x0 = Math.min(x0, x); y0 = Math.min(y0, y); x1 = Math.max(x1, x); y1 = Math.max(y1, y);
-      }
-    }
-  return { width: c.width, height: c.height, box: [r.left, r.top, r.width, r.height],
-           window: [innerWidth, innerHeight, devicePixelRatio],
-           ink: [x0 / c.width, y0 / c.height, x1 / c.width, y1 / c.height] };
-});
-
 // One canvas pixel to a device pixel over the whole window.
 const sharpOver = (s) => {
   const [w, h, ratio] = s.window;
@@ -46,7 +21,9 @@ const state = (page, program) => page.evaluate((program) => window[program + "Pa
   return { critters: M._kv_critter_count(), first, steps };
 }), program);
 
-export default async function ({ browser, origin, fail, pass, shoot }) {
+export default async function ({ browser, origin, fail, pass, shoot, screenOf: emulate, shown }) {
+  // [width, height, scale] of the window, [width, height] of the screen.
+  const screenOf = (page, [width, height, scale], screen) => emulate(page, width, height, scale, false, screen);
   const cases = [
     // what, screen and window at load, then the window and the screen
     ["moved to a 1920x1200 monitor", [800, 600, 1], [800, 600], [1600, 1000, 1], [1920, 1200]],

@@ -70,6 +70,33 @@ function checkFrame(what, bmp, shown) {
   else fail(`${what}: ${differ} pixels differ`);
 }
 
+// The screen and window a page is shown in, through the browser's device emulation.
+const screenOf = async (page, width, height, scale, mobile, screen) => {
+  const cdp = await page.createCDPSession();
+  await cdp.send("Emulation.setDeviceMetricsOverride", {
+    width, height, deviceScaleFactor: scale, mobile,
+    screenWidth: screen[0], screenHeight: screen[1] });
+  await new Promise((r) => setTimeout(r, 300));
+};
+// The canvas's size, its box on the page, and where the picture lies: the box of the
+// pixels that differ from the corner's colour, as fractions of the canvas.
+const shown = (page) => page.evaluate(() => {
+  const c = document.getElementById("canvas");
+  const r = c.getBoundingClientRect();
+  const d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+  let x0 = c.width, y0 = c.height, x1 = -1, y1 = -1;
+  for (let y = 0; y < c.height; y += 2)
+    for (let x = 0; x < c.width; x += 2) {
+      const i = (y * c.width + x) * 4;
+      if (Math.abs(d[i] - d[0]) + Math.abs(d[i + 1] - d[1]) + Math.abs(d[i + 2] - d[2]) > 60) {
+        x0 = Math.min(x0, x); y0 = Math.min(y0, y); x1 = Math.max(x1, x); y1 = Math.max(y1, y);
+      }
+    }
+  return { width: c.width, height: c.height, box: [r.left, r.top, r.width, r.height],
+           window: [innerWidth, innerHeight, devicePixelRatio],
+           ink: [x0 / c.width, y0 / c.height, x1 / c.width, y1 / c.height] };
+});
+
 // --- The browser --------------------------------------------------------------------------
 const browser = await launchChromium(
   puppeteer, { defaultViewport: { width: 900, height: 700, deviceScaleFactor: 1 } },
@@ -525,31 +552,6 @@ try {
   // part too, tarvel's figure about the middle). The screen is a desktop's, larger than the
   // window, as the programs assume.
   {
-    const screenOf = async (page, width, height, scale, mobile, screen) => {
-      const cdp = await page.createCDPSession();
-      await cdp.send("Emulation.setDeviceMetricsOverride", {
-        width, height, deviceScaleFactor: scale, mobile,
-        screenWidth: screen[0], screenHeight: screen[1] });
-      await new Promise((r) => setTimeout(r, 300));
-    };
-    // The canvas's size, its box on the page, and where the picture lies: the box of the
-    // pixels that differ from the corner's colour, as fractions of the canvas.
-    const shown = (page) => page.evaluate(() => {
-      const c = document.getElementById("canvas");
-      const r = c.getBoundingClientRect();
-      const d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
-      let x0 = c.width, y0 = c.height, x1 = -1, y1 = -1;
-      for (let y = 0; y < c.height; y += 2)
-        for (let x = 0; x < c.width; x += 2) {
-          const i = (y * c.width + x) * 4;
-          if (Math.abs(d[i] - d[0]) + Math.abs(d[i + 1] - d[1]) + Math.abs(d[i + 2] - d[2]) > 60) {
-            x0 = Math.min(x0, x); y0 = Math.min(y0, y); x1 = Math.max(x1, x); y1 = Math.max(y1, y);
-          }
-        }
-      return { width: c.width, height: c.height, box: [r.left, r.top, r.width, r.height],
-               window: [innerWidth, innerHeight, devicePixelRatio],
-               ink: [x0 / c.width, y0 / c.height, x1 / c.width, y1 / c.height] };
-    });
     const covers = (s) => {
       const [w, h, ratio] = s.window;
       return s.width === Math.round(w * ratio) && s.height === Math.round(h * ratio) &&
@@ -608,7 +610,7 @@ try {
   {
     const here = dirname(fileURLToPath(import.meta.url));
     const context = { browser, origin, work, webDir, kivraBatch, tarvelBatch, fail, pass, open,
-                      poll, shoot, canvasPixels, readBmp, compare, checkFrame };
+                      poll, shoot, canvasPixels, readBmp, compare, checkFrame, screenOf, shown };
     for (const file of readdirSync(here).filter((f) => f.endsWith(".checks.mjs")).sort()) {
       const checks = await import(pathToFileURL(join(here, file)).href);
       await checks.default(context);
